@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <unicode/locid.h>
+
+#include "model/date_order.h"
+
+// Pure readers and writers of money and dates. None keeps state or throws; each gives
+// nothing for text it cannot read.
+namespace OstrelValue {
+
+// Bank amount text (1,234.56 / 1.234,56 / (12.00) / 12.00 DR / -$5 ...) as signed cents.
+// Refuses ambiguous grouping, a third non-zero decimal and more than twelve integer digits.
+std::optional<int64_t> parseAmount(std::string_view text);
+
+// Cents as plain decimal text with two decimals: -1234.56. Exact for every 64-bit value.
+std::string formatCents(int64_t cents);
+
+// A bank date (20240131, 31.12.99, 03/04/2024, 5 Jan 2024, ...) as ISO YYYY-MM-DD.
+// `order` decides only when both leading numbers could be a month.
+std::optional<std::string> normalizeDate(std::string_view text, DateOrder order);
+
+// Six digits YYMMDD (years 70-99 are 19xx, 00-69 are 20xx) as ISO YYYY-MM-DD.
+std::optional<std::string> dateFromYYMMDD(std::string_view text);
+
+// The ISO text of a real calendar day from 1900-01-01 to 9999-12-31; nothing otherwise.
+std::optional<std::string> isoDate(std::optional<int> year, std::optional<int> month, std::optional<int> day);
+
+// The fixed English POSIX locale, made once and shared read-only.
+const icu::Locale &posixLocale();
+
+}  // namespace OstrelValue

@@ -1,0 +1,142 @@
+#include "values/text.h"
+
+#include <algorithm>
+
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/locid.h>
+#include <unicode/utf8.h>
+
+namespace OstrelText {
+namespace {
+
+template <typename Predicate>
+std::string_view trimWith(std::string_view text, Predicate keep)
+{
+    const auto *bytes = reinterpret_cast<const uint8_t *>(text.data());
+    const int32_t length = static_cast<int32_t>(text.size());
+    int32_t start = 0;
+    while (start < length) {
+        int32_t next = start;
+        UChar32 c;
+        U8_NEXT(bytes, next, length, c);
+        if (!keep(c))
+            break;
+        start = next;
+    }
+    int32_t end = length;
+    while (end > start) {
+        int32_t previous = end;
+        UChar32 c;
+        U8_PREV(bytes, start, previous, c);
+        if (!keep(c))
+            break;
+        end = previous;
+    }
+    return text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
+}
+
+}  // namespace
+
+bool isWhitespaceOrNewline(UChar32 c)
+{
+    if (c < 0x80)
+        return c == ' ' || (c >= 0x09 && c <= 0x0D);
+    return c == 0x85 || c == 0x2028 || c == 0x2029 || u_charType(c) == U_SPACE_SEPARATOR;
+}
+
+bool isHorizontalWhitespace(UChar32 c)
+{
+    if (c < 0x80)
+        return c == ' ' || c == '\t';
+    return u_charType(c) == U_SPACE_SEPARATOR;
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    return trimWith(text, [](UChar32 c) { return c >= 0 && isWhitespaceOrNewline(c); });
+}
+
+std::string_view trimmedHorizontal(std::string_view text)
+{
+    return trimWith(text, [](UChar32 c) { return c >= 0 && isHorizontalWhitespace(c); });
+}
+
+std::vector<std::string_view> splitLines(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    size_t lineStart = 0;
+    size_t i = 0;
+    const size_t n = text.size();
+    while (i < n) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        size_t breakLength = 0;
+        if (c == '\r') {
+            breakLength = (i + 1 < n && text[i + 1] == '\n') ? 2 : 1;
+        } else if (c == '\n' || c == 0x0B || c == 0x0C) {
+            breakLength = 1;
+        } else if (c == 0xC2 && i + 1 < n && static_cast<unsigned char>(text[i + 1]) == 0x85) {
+            breakLength = 2;  // U+0085
+        } else if (c == 0xE2 && i + 2 < n && static_cast<unsigned char>(text[i + 1]) == 0x80 &&
+                   (static_cast<unsigned char>(text[i + 2]) == 0xA8 ||
+                    static_cast<unsigned char>(text[i + 2]) == 0xA9)) {
+            breakLength = 3;  // U+2028, U+2029
+        }
+        if (breakLength == 0) {
+            ++i;
+            continue;
+        }
+        lines.push_back(text.substr(lineStart, i - lineStart));
+        i += breakLength;
+        lineStart = i;
+    }
+    lines.push_back(text.substr(lineStart));
+    return lines;
+}
+
+std::string upper(std::string_view text)
+{
+    bool ascii = true;
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    std::string out;
+    if (ascii) {
+        out.assign(text);
+        for (char &c : out) {
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+        }
+        return out;
+    }
+    icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())))
+        .toUpper(icu::Locale::getRoot())
+        .toUTF8String(out);
+    return out;
+}
+
+bool isValidUTF8(std::string_view text)
+{
+    const auto *bytes = reinterpret_cast<const uint8_t *>(text.data());
+    const int64_t length = static_cast<int64_t>(text.size());
+    int64_t i = 0;
+    while (i < length) {
+        if (bytes[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        int32_t offset = 0;
+        UChar32 c;
+        const int32_t chunk = static_cast<int32_t>(std::min<int64_t>(length - i, 4));
+        U8_NEXT(bytes + i, offset, chunk, c);
+        if (c < 0)
+            return false;
+        i += offset;
+    }
+    return true;
+}
+
+}  // namespace OstrelText

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <unicode/umachine.h>
+
+// Small text services on UTF-8 shared by the readers and writers.
+namespace OstrelText {
+
+// White space and newline characters: the Unicode space separators, U+0009 to U+000D,
+// U+0085, U+2028 and U+2029.
+bool isWhitespaceOrNewline(UChar32 c);
+
+// Horizontal white space: spaces of any width (no-break spaces included) and tabs.
+bool isHorizontalWhitespace(UChar32 c);
+
+// `text` without white space and newline characters at both ends.
+std::string_view trimmed(std::string_view text);
+
+// `text` without horizontal white space at both ends.
+std::string_view trimmedHorizontal(std::string_view text);
+
+// The lines of `text`, cut at CR LF and at each of LF, CR, VT, FF, U+0085, U+2028 and
+// U+2029. A text ending in a line break gives a last empty line; an empty text gives one.
+std::vector<std::string_view> splitLines(std::string_view text);
+
+// Full Unicode upper case (root locale rules).
+std::string upper(std::string_view text);
+
+// True when `text` is well-formed UTF-8.
+bool isValidUTF8(std::string_view text);
+
+}  // namespace OstrelText

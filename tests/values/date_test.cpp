@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "values/ostrel_value.h"
+
+using OstrelValue::dateFromYYMMDD;
+using OstrelValue::isoDate;
+using OstrelValue::normalizeDate;
+
+namespace {
+constexpr auto monthFirst = DateOrder::monthFirst;
+constexpr auto dayFirst = DateOrder::dayFirst;
+}  // namespace
+
+TEST(NormalizeDate, ReadsNumericAndMonthNameForms)
+{
+    const struct {
+        const char *input;
+        DateOrder order;
+        std::optional<std::string> iso;
+    } cases[] = {
+        {"20240131", monthFirst, "2024-01-31"},
+        {"20240131", dayFirst, "2024-01-31"},
+        {"20240230", monthFirst, std::nullopt},
+        {"20241301", dayFirst, std::nullopt},
+        {"2024-1-5", monthFirst, "2024-01-05"},
+        {"2024-1-5", dayFirst, "2024-01-05"},
+        {"2024/01-05", monthFirst, std::nullopt},
+        {"03/04/2024", monthFirst, "2024-03-04"},
+        {"03/04/2024", dayFirst, "2024-04-03"},
+        {"13/04/2024", monthFirst, "2024-04-13"},
+        {"04/13/2024", dayFirst, "2024-04-13"},
+        {"31.12.99", dayFirst, "1999-12-31"},
+        {"1-2-69", monthFirst, "2069-01-02"},
+        {"1-2-0024", monthFirst, "2024-01-02"},
+        {"29/02/2023", dayFirst, std::nullopt},
+        {"29/02/2000", dayFirst, "2000-02-29"},
+        {"01/01/1899", monthFirst, std::nullopt},
+        {"1/1/241", monthFirst, std::nullopt},
+        {"5 Jan 2024", monthFirst, "2024-01-05"},
+        {"Jan 5, 2024", monthFirst, "2024-01-05"},
+        {"05-Jan-2024", monthFirst, "2024-01-05"},
+        {"05-JAN-2024", dayFirst, "2024-01-05"},
+        {"5 jan 2024", monthFirst, "2024-01-05"},
+        {"05-Jan-24", monthFirst, "2024-01-05"},
+        {"05-Jan-99", monthFirst, "1999-01-05"},
+        {"31 Feb 2024", monthFirst, std::nullopt},
+        {"5 January 2024", monthFirst, std::nullopt},
+        {"5  Jan 2024", monthFirst, std::nullopt},
+        {"2024-01-05T10:00", monthFirst, std::nullopt},
+        {"", monthFirst, std::nullopt},
+        {" \t2024-01-05\r\n", monthFirst, "2024-01-05"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.input);
+        EXPECT_EQ(normalizeDate(c.input, c.order), c.iso);
+    }
+}
+
+TEST(NormalizeDate, TwoDigitMonthNameYearsFallInTheEightyYearWindow)
+{
+    using namespace std::chrono;
+    const int year = static_cast<int>(year_month_day(floor<days>(system_clock::now())).year());
+    const int first = year - 80;  // the window is [first, first + 99]
+    for (int yy = 0; yy < 100; ++yy) {
+        char text[16];
+        std::snprintf(text, sizeof text, "15-Mar-%02d", yy);
+        const auto iso = normalizeDate(text, monthFirst);
+        ASSERT_TRUE(iso) << text;
+        const int read = std::stoi(iso->substr(0, 4));
+        EXPECT_EQ(read % 100, yy);
+        EXPECT_GE(read, first);
+        EXPECT_LE(read, first + 99);
+    }
+}
+
+TEST(DateFromYYMMDD, ReadsSixDigitsOnly)
+{
+    const struct {
+        const char *input;
+        std::optional<std::string> iso;
+    } cases[] = {
+        {"240115", "2024-01-15"}, {"991231", "1999-12-31"}, {"700101", "1970-01-01"},
+        {"690101", "2069-01-01"}, {"240230", std::nullopt}, {"24011", std::nullopt},
+        {"2401150", std::nullopt}, {" 24011", std::nullopt}, {"24o115", std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.input);
+        EXPECT_EQ(dateFromYYMMDD(c.input), c.iso);
+    }
+}
+
+// Every day from 1900 to 2100 in every numeric form agrees with std::chrono's calendar.
+TEST(IsoDate, AgreesWithTheCalendarForEveryDay)
+{
+    using namespace std::chrono;
+    for (sys_days day = sys_days(1900y / January / 1); day <= sys_days(2100y / December / 31); day += days(1)) {
+        const year_month_day ymd(day);
+        const int y = static_cast<int>(ymd.year());
+        const int m = static_cast<int>(static_cast<unsigned>(ymd.month()));
+        const int d = static_cast<int>(static_cast<unsigned>(ymd.day()));
+        char expected[16];
+        std::snprintf(expected, sizeof expected, "%04d-%02d-%02d", y, m, d);
+        ASSERT_EQ(isoDate(y, m, d), expected);
+        ASSERT_EQ(normalizeDate(expected, monthFirst), expected);
+        if (d == 28 && m == 2) {
+            ASSERT_EQ(isoDate(y, 2, 29).has_value(), year_month_day(year(y) / 2 / 29).ok()) << y;
+        }
+    }
+    EXPECT_FALSE(isoDate(std::nullopt, 1, 1));
+    EXPECT_FALSE(isoDate(1899, 12, 31));
+    EXPECT_FALSE(isoDate(10000, 1, 1));
+    EXPECT_FALSE(isoDate(2024, 0, 1));
+    EXPECT_FALSE(isoDate(2024, 4, 31));
+}
