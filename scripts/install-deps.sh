@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  cmake ninja-build g++ pkg-config git
+  cmake ninja-build g++ pkg-config git ccache
   # core libraries
   libicu-dev libpoppler-cpp-dev libssl-dev libseccomp-dev nlohmann-json3-dev
   # tests and benchmarks

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/date_order.h"
+#include "model/statement.h"
+
+// The extensions the intake accepts, compared in lower case.
+inline constexpr std::string_view supportedExtensions[] = {"csv", "tsv", "txt", "mt940", "sta", "bai", "bai2", "pdf"};
+inline constexpr std::uintmax_t maxStatementFileSize = 33'554'432;
+
+struct ImportResult {
+    std::vector<Statement> statements;  // in the order of the files, then of each reader
+    std::vector<std::string> errors;    // "File N: message", one per failed file
+};
+
+// Reads each file, chooses its reader and collects the statements. Never throws: every
+// failure becomes one error text, and the other files go on.
+ImportResult loadStatements(const std::vector<std::filesystem::path> &locations, DateOrder dateOrder, bool invert);
