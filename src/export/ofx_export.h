@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "export/export_format.h"
+#include "model/statement.h"
+
+// The statement as a QuickBooks Web Connect file: OFX 2.03 XML in UTF-8 (`xml` true) or
+// OFX 1.02 SGML in Windows-1252 (`xml` false), lines ending in CR LF. Returns the file's
+// bytes. Throws OstrelError when the settings fail their rules or the SGML text cannot be
+// encoded. Expects at least one row and canonical ISO dates.
+std::string renderOFX(const Statement &statement, const QBOSettings &settings, bool xml);
+
+// One element line "<TAG>value", with "</TAG>" after it in the XML form. The value is
+// inserted as given.
+std::string ofxElement(std::string_view tag, std::string_view value, bool xml);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "export/export_format.h"
+#include "model/statement.h"
+
+// Turns a statement into the bytes of an export file after the checks every format and the
+// chosen format need.
+namespace StatementExport {
+
+// The complete file contents for `format`. `settings` are needed by the two QuickBooks
+// formats and ignored by the CSV formats. Throws OstrelError with the sentence to show when
+// a row date is not canonical ISO, settings are missing or invalid, a Xero limit is broken
+// or the SGML text cannot be encoded; nothing is returned then.
+std::string render(const Statement &statement, ExportFormat format, const std::optional<QBOSettings> &settings);
+
+}  // namespace StatementExport

@@ -1,0 +1,6 @@
+#include "review/review.h"
+
+Reconciliation reconcile(const Statement &)
+{
+    return {};
+}

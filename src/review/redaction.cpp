@@ -1,0 +1,6 @@
+#include "review/review.h"
+
+Statement redacted(const Statement &statement)
+{
+    return statement;
+}
