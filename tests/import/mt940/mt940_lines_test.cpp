@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "import/mt940/mt940_lines.h"
+#include "values/pattern.h"
+
+namespace {
+
+std::vector<std::string> asStrings(std::initializer_list<std::string_view> views)
+{
+    return std::vector<std::string>(views.begin(), views.end());
+}
+
+// Lines near the three shapes: valid lines with random characters replaced, inserted or
+// removed, from an alphabet that the patterns care about.
+class LineGenerator {
+public:
+    std::string next()
+    {
+        static const std::string seeds[] = {
+            ":20:REF",      ":86:text",           ":60F:C240101EUR1,00", ":28C:1/1",
+            "C240101EUR1,", "D991231USD123,4",    "2401150115RC100,00NTRFNONREF//B123",
+            "240115C5,NMSCAB-77", "240115DR0,5S202ref", "2401150115D1,NTRF//x//y",
+        };
+        static const std::string alphabet = ":0123456789ACDFMNRTUXZ,/ -\xC3\xA9";
+        std::string line = seeds[pick(std::size(seeds))];
+        const size_t edits = pick(4);
+        for (size_t i = 0; i < edits; ++i) {
+            const size_t at = pick(line.size() + 1);
+            const std::string c(1, alphabet[pick(alphabet.size() - 2)]);
+            switch (pick(3)) {
+            case 0:
+                line.insert(at, c);
+                break;
+            case 1:
+                if (at < line.size())
+                    line.replace(at, 1, c);
+                break;
+            default:
+                if (at < line.size())
+                    line.erase(at, 1);
+            }
+        }
+        if (pick(20) == 0)
+            line += "\xC3\xA9";  // a non-ASCII character in the free text
+        return line;
+    }
+
+private:
+    size_t pick(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(m_random); }
+    std::mt19937 m_random{940};
+};
+
+}  // namespace
+
+TEST(MT940Lines, AgreeWithTheirPatterns)
+{
+    LineGenerator generator;
+    size_t matched[3] = {};
+    for (int i = 0; i < 30000; ++i) {
+        const std::string line = generator.next();
+        SCOPED_TRACE(line);
+
+        const auto tagGroups = OstrelPattern::firstMatchGroups(MT940Lines::tagPattern, line);
+        const auto tag = MT940Lines::matchTag(line);
+        ASSERT_EQ(tag.has_value(), tagGroups.has_value());
+        if (tag) {
+            EXPECT_EQ(asStrings({tag->tag, tag->content}), std::vector<std::string>(tagGroups->begin() + 1, tagGroups->end()));
+            ++matched[0];
+        }
+
+        const auto balanceGroups = OstrelPattern::firstMatchGroups(MT940Lines::balancePattern, line);
+        const auto balance = MT940Lines::matchBalance(line);
+        ASSERT_EQ(balance.has_value(), balanceGroups.has_value());
+        if (balance) {
+            EXPECT_EQ(asStrings({balance->mark, balance->date, balance->currency, balance->amount}),
+                      std::vector<std::string>(balanceGroups->begin() + 1, balanceGroups->end()));
+            ++matched[1];
+        }
+
+        const auto statementGroups = OstrelPattern::firstMatchGroups(MT940Lines::statementLinePattern, line);
+        const auto statement = MT940Lines::matchStatementLine(line);
+        ASSERT_EQ(statement.has_value(), statementGroups.has_value());
+        if (statement) {
+            EXPECT_EQ(asStrings({statement->valueDate, statement->entryDate, statement->mark, statement->amount,
+                                 statement->typeCode, statement->rest}),
+                      std::vector<std::string>(statementGroups->begin() + 1, statementGroups->end()));
+            ++matched[2];
+        }
+    }
+    // The generator must reach both sides of every pattern for the comparison to mean anything.
+    for (size_t count : matched) {
+        EXPECT_GT(count, 1000u);
+        EXPECT_LT(count, 29000u);
+    }
+}
