@@ -1,0 +1,28 @@
+#include <iostream>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "cli/convert_arguments.h"
+#include "cli/json_output.h"
+#include "import/statement_intake.h"
+
+int main(int argc, char **argv)
+{
+    const ConvertRequest request = parseConvertArguments(std::vector<std::string>(argv + 1, argv + argc));
+    if (std::holds_alternative<HelpRequest>(request)) {
+        std::cout << convertUsage();
+        return 0;
+    }
+    if (const auto *error = std::get_if<UsageError>(&request)) {
+        std::cerr << "ostrel-convert: " << error->message << "\n\n" << convertUsage();
+        return 2;
+    }
+    const auto &import = std::get<ImportRequest>(request);
+    const ImportResult result = loadStatements(import.files, import.dateOrder, import.invert);
+    std::cout << importResultJSON(result) << '\n';
+    std::cout.flush();
+    if (!std::cout)
+        return 1;
+    return result.errors.empty() ? 0 : 1;
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/date_order.h"
+#include "model/statement.h"
+
+// One record of a CSV text: its fields in line order, stored end to end so that a line of
+// many empty fields costs a few bytes per field.
+class CSVRecord {
+public:
+    CSVRecord() = default;
+    CSVRecord(std::initializer_list<std::string_view> fields);
+
+    size_t size() const { return m_ends.size(); }
+    bool empty() const { return m_ends.empty(); }
+    std::string_view operator[](size_t i) const;
+    std::vector<std::string> fields() const;
+
+    // Building, as the tokenizer does: text is added to the last, open field.
+    void append(std::string_view bytes) { m_text.append(bytes); }
+    void append(char c) { m_text.push_back(c); }
+    std::string_view openField() const { return std::string_view(m_text).substr(openFieldStart()); }
+    void clearOpenField() { m_text.resize(openFieldStart()); }
+    void closeField() { m_ends.push_back(static_cast<uint32_t>(m_text.size())); }
+    void clear();
+
+    friend bool operator==(const CSVRecord &, const CSVRecord &) = default;
+
+private:
+    size_t openFieldStart() const { return m_ends.empty() ? 0 : m_ends.back(); }
+
+    std::string m_text;
+    std::vector<uint32_t> m_ends;
+};
+
+// The position of each known column in a header record, or nothing.
+struct CSVColumns {
+    std::optional<size_t> date;
+    std::optional<size_t> description;
+    std::optional<size_t> reference;
+    std::optional<size_t> amount;
+    std::optional<size_t> debit;
+    std::optional<size_t> credit;
+    std::optional<size_t> balance;
+    std::optional<size_t> account;
+    std::optional<size_t> currency;
+
+    friend bool operator==(const CSVColumns &, const CSVColumns &) = default;
+};
+
+namespace CSVStatement {
+
+// The records of `text` split at `delimiter` (",", ";", tab or "|"), with RFC 4180 quoting
+// read leniently. Records without visible content are dropped. Throws OstrelError for an
+// unclosed or malformed quoted field.
+std::vector<CSVRecord> records(std::string_view text, char delimiter);
+
+// A header cell as a comparable key: lower case, runs of other characters as one space.
+std::string headerKey(std::string_view cell);
+
+// The known columns of a header record, each at its leftmost matching cell.
+CSVColumns columns(const CSVRecord &header);
+
+// The rows and balances of the records below a header. `firstRecordNumber` is how warnings
+// name the first of them. Throws OstrelError when no row can be read or the records name
+// two accounts or two currencies.
+Statement readRecords(std::span<const CSVRecord> records, const CSVColumns &columns, int64_t firstRecordNumber,
+                      DateOrder dateOrder, bool invert);
+
+// The statement of a bank CSV text: finds the delimiter and the header itself, or reads a
+// header-less date, description, amount file. Throws OstrelError when it cannot be read.
+Statement parse(std::string_view text, DateOrder dateOrder, bool invert);
+
+// True when `text` begins like an opening or closing balance line; the same answers as the
+// two balance patterns applied case-insensitively, quickly for the usual transaction text.
+bool isOpeningBalanceText(std::string_view text);
+bool isClosingBalanceText(std::string_view text);
+
+}  // namespace CSVStatement

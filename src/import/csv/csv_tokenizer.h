@@ -1,0 +1,36 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "import/csv/csv_statement.h"
+
+namespace CSVStatement {
+
+// Walks a CSV text record by record, so that a caller that needs only the first records
+// does not split the whole text. The records are those `records` returns, in order.
+class Tokenizer {
+public:
+    Tokenizer(std::string_view text, char delimiter);
+
+    // The next record with visible content into `record`; false at the end of the text.
+    // Throws OstrelError for an unclosed or malformed quoted field.
+    bool next(CSVRecord &record);
+
+private:
+    bool standsAlone(size_t i) const;
+    void skipLineBreak();
+    bool finishRecord(CSVRecord &record);
+
+    std::string_view m_text;
+    char m_delimiter;
+    bool m_delimiterIsControl;
+    std::array<bool, 256> m_special{};
+    size_t m_pos = 0;
+    bool m_inQuotes = false;
+    bool m_quoteClosed = false;
+    bool m_done = false;
+};
+
+}  // namespace CSVStatement
