@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace BAI2Records {
+
+// A record ends at a slash that the next record's code and a comma follow, white space between.
+inline constexpr std::string_view boundaryPattern = "/\\s*(?=(?:01|02|03|16|88|49|98|99),)";
+
+// The records of one trimmed line, cut as replacing every boundary match with "/" and a line
+// feed and cutting there would cut them; each record keeps its closing slash.
+std::vector<std::string_view> splitRecords(std::string_view line);
+
+}  // namespace BAI2Records

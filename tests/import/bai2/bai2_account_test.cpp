@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "import/bai2/bai2_account.h"
+#include "model/ostrel_error.h"
+
+using namespace BAI2Statement;
+
+namespace {
+
+std::vector<std::string> fields(std::string_view text)
+{
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (size_t comma = text.find(','); comma != std::string_view::npos; comma = text.find(',', start)) {
+        out.emplace_back(text.substr(start, comma - start));
+        start = comma + 1;
+    }
+    out.emplace_back(text.substr(start));
+    return out;
+}
+
+std::string failureOf(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const OstrelError &error) {
+        return error.what();
+    }
+    return {};
+}
+
+Statement account(std::string currency)
+{
+    return Statement{.account = "1", .currency = std::move(currency), .opening = {}, .closing = {}, .rows = {}};
+}
+
+const std::string badDetail = "BAI2 has an invalid transaction code or amount.";
+const std::string badRange = "BAI2 has a transaction type outside the supported credit/debit ranges.";
+const std::string badFunds = "BAI2 has an unsupported funds availability type.";
+const std::string badDistribution = "BAI2 has invalid distributed funds availability.";
+const std::string badCurrency = "BAI2 account has an invalid currency code.";
+const std::string fractionalCent = "BAI2 amount contains a fractional cent.";
+
+}  // namespace
+
+TEST(BAI2Detail, TurnsADetailIntoOneRow)
+{
+    struct Case {
+        const char *values;
+        const char *currency;
+        int64_t cents;
+        const char *description;
+        const char *reference;
+        int64_t total;
+    };
+    const Case cases[] = {
+        {"195,150000,0,REF,,Wire", "USD", 150000, "Wire", "REF", 150000},
+        {"495,150000,0,,CUST,", "USD", -150000, "BAI2 495", "CUST", 150000},
+        {"195,100,S,10,20,70,B,C,Text", "USD", 100, "Text", "B", 100},
+        {"195,100,D,2,0,50,1,50,B,C,Text", "USD", 100, "Text", "B", 100},
+        {"195,100,V,240115,1200,,C,Text,with,commas ", "USD", 100, "Text,with,commas", "C", 100},
+        {"195,100,D,1000", "USD", 100, "BAI2 195", "", 100},  // the group runs past the record
+        {"100,1,Z", "USD", 1, "BAI2 100", "", 1},
+        {"399,1,U", "USD", 1, "BAI2 399", "", 1},
+        {"400,1,2", "USD", -1, "BAI2 400", "", 1},
+        {"+0699,1,1", "USD", -1, "BAI2 699", "", 1},
+        {"195,-100,0", "USD", 100, "BAI2 195", "", -100},  // the code, not the sign, gives the direction
+        {"475,+00100,", "USD", -100, "BAI2 475", "", 100},
+        {"195,1500,0", "JPY", 150000, "BAI2 195", "", 1500},
+        {"195,1500,0", "BHD", 150, "BAI2 195", "", 1500},
+        {"195,12300,0", "CLF", 123, "BAI2 195", "", 12300},
+        {"495,999999999999999,0", "ISK", -99999999999999900, "BAI2 495", "", 999999999999999},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.values);
+        std::optional<std::vector<std::string>> detail = fields(c.values);
+        Statement statement = account(c.currency);
+        ControlTotal total = 0;
+        emitDetail(detail, statement, total, "2024-01-15");
+        EXPECT_FALSE(detail);
+        ASSERT_EQ(statement.rows.size(), 1u);
+        EXPECT_EQ(statement.rows[0], BankRow("2024-01-15", c.description, c.cents, c.reference));
+        EXPECT_TRUE(total == c.total);
+    }
+
+    std::optional<std::vector<std::string>> none;
+    Statement statement = account("USD");
+    ControlTotal total = 0;
+    emitDetail(none, statement, total, "2024-01-15");
+    EXPECT_TRUE(statement.rows.empty());
+}
+
+TEST(BAI2Detail, RefusesBadDetailsInTheOrderOfItsChecks)
+{
+    struct Case {
+        const char *values;
+        const char *currency;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"195,1", "USD", badDetail},
+        {",1,0", "USD", badDetail},
+        {"1x5,1,0", "USD", badDetail},
+        {"195,12.50,0", "USD", badDetail},
+        {"195,,0", "USD", badDetail},
+        {"195,1000000000000000,0", "USD", badDetail},
+        {"195,1,Q", "USD", badFunds},
+        {"195,1,s", "USD", badFunds},
+        {"195,1,D,x", "USD", badDistribution},
+        {"195,1,D,1001", "USD", badDistribution},
+        {"195,1,D,-1", "USD", badDistribution},
+        {"195,1,D", "USD", badDistribution},
+        {"195,1,D,99999999999999999999", "USD", badDistribution},
+        {"099,1,0", "USD", badRange},
+        {"700,1,0", "USD", badRange},
+        {"099,1,Q", "USD", badFunds},
+        {"700,1,0", "US", badRange},
+        {"195,1,0", "US", badCurrency},
+        {"195,1505,0", "BHD", fractionalCent},
+        {"195,12345,0", "UYW", fractionalCent},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.values);
+        std::optional<std::vector<std::string>> detail = fields(c.values);
+        Statement statement = account(c.currency);
+        ControlTotal total = 0;
+        EXPECT_EQ(failureOf([&] { emitDetail(detail, statement, total, "2024-01-15"); }), c.message);
+    }
+}
+
+TEST(BAI2Summary, ReadsBalancesAndAddsEveryAmount)
+{
+    struct Case {
+        const char *summary;
+        std::optional<int64_t> opening;
+        std::optional<int64_t> closing;
+        int64_t total;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"010,-5000,,", -5000, {}, -5000, ""},
+        {"010,,,", {}, {}, 0, ""},
+        {"", {}, {}, 0, ""},
+        {"010,100,,S,1,2,3,015,200,,,,,", 100, 200, 300, ""},
+        {"010,100,,D,2,1,5,1,5,015,200", 100, 200, 300, ""},
+        {"010,100,2,,040,7,,,015,9", 100, 9, 116, ""},
+        {"010,1,,,010,2", 2, {}, 3, ""},
+        {"010,100,,D,1000", 100, {}, 100, ""},
+        {"10,5000", {}, {}, 0, "BAI2 has an invalid account summary."},
+        {"abc,1", {}, {}, 0, "BAI2 has an invalid account summary."},
+        {"010", {}, {}, 0, "BAI2 has an invalid account summary."},
+        {",,,010,5", {}, {}, 0, "BAI2 has an invalid account summary."},
+        {"010,abc", {}, {}, 0, "BAI2 has an invalid summary amount."},
+        {"010,1 000", {}, {}, 0, "BAI2 has an invalid summary amount."},
+        {"010,100,,Q,015,1", {}, {}, 0, badFunds},
+        {"010,100,,D,1001", {}, {}, 0, badDistribution},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.summary);
+        std::vector<std::string> summary = std::string_view(c.summary).empty() ? std::vector<std::string>() : fields(c.summary);
+        Statement statement = account("USD");
+        ControlTotal total = 0;
+        EXPECT_EQ(failureOf([&] { applySummaries(summary, statement, total); }), c.message);
+        if (!c.message.empty())
+            continue;
+        EXPECT_TRUE(summary.empty());
+        EXPECT_EQ(statement.opening, c.opening);
+        EXPECT_EQ(statement.closing, c.closing);
+        EXPECT_TRUE(total == c.total);
+    }
+}
+
+TEST(BAI2Detail, ContinuationsFillFieldsThenText)
+{
+    struct Case {
+        const char *detail;
+        const char *continuation;
+        std::vector<std::string> result;
+    };
+    const Case cases[] = {
+        {"195,100,0,B,C", "Payment for,invoice 7", {"195", "100", "0", "B", "C", "Payment for,invoice 7"}},
+        {"195,100,0,B,C,Part one", "part two", {"195", "100", "0", "B", "C", "Part one part two"}},
+        {"195,100", "0,B,C,Text", {"195", "100", "0", "B", "C", "Text"}},
+        {"195,100,S,1,2", "3,B,C,Text", {"195", "100", "S", "1", "2", "3", "B", "C", "Text"}},
+        {"195,100,D,1000", "1,2", {"195", "100", "D", "1000", "1", "2"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.detail);
+        std::vector<std::string> detail = fields(c.detail);
+        extendDetail(detail, fields(c.continuation));
+        EXPECT_EQ(detail, c.result);
+    }
+    std::vector<std::string> unknownFunds = fields("195,100,X");
+    EXPECT_EQ(failureOf([&] { extendDetail(unknownFunds, {"a"}); }), badFunds);
+}
+
+TEST(BAI2Amount, ReadsOnlyPlainWholeNumbersBelowTheLimit)
+{
+    EXPECT_EQ(bai2Amount("999999999999999"), 999999999999999);
+    EXPECT_EQ(bai2Amount("-000999999999999999"), -999999999999999);
+    EXPECT_EQ(bai2Amount("+0"), 0);
+    for (const char *text : {"1000000000000000", "", "+", "-", " 1", "1 ", "1.0", "1,000", "1e3", "--1"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(bai2Amount(text));
+    }
+    EXPECT_EQ(wholeInteger("-9223372036854775808"), INT64_MIN);
+    EXPECT_EQ(wholeInteger("9223372036854775807"), INT64_MAX);
+    EXPECT_FALSE(wholeInteger("9223372036854775808"));
+    EXPECT_FALSE(wholeInteger("18446744073709551616"));
+    EXPECT_EQ(minorUnitsToCents(-1500, "BHD"), -150);
+    EXPECT_EQ(minorUnitsToCents(-7, "EUR"), -7);
+    EXPECT_EQ(failureOf([] { minorUnitsToCents(1, "usd"); }), badCurrency);
+}
