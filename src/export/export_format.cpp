@@ -55,13 +55,25 @@ std::optional<BankAccountType> bankAccountTypeFromRawValue(std::string_view raw)
     return std::nullopt;
 }
 
+namespace {
+
+// The whole value matches `pattern`. "$" also matches before a final line break, which
+// would carry the break into the file and split the element's line; none of the patterns
+// allows a line break anywhere else.
+bool wholeValueMatches(std::string_view pattern, std::string_view value)
+{
+    return OstrelPattern::matches(pattern, value) && OstrelText::splitLines(value).size() == 1;
+}
+
+}  // namespace
+
 bool qboSettingsAreValid(const QBOSettings &settings, const Statement &statement)
 {
     static constexpr std::string_view identifier = "^[A-Za-z0-9_-]{1,22}$";
-    return OstrelPattern::matches(identifier, settings.accountID)
-        && (settings.type == BankAccountType::creditCard || OstrelPattern::matches(identifier, settings.bankID))
-        && OstrelPattern::matches("^[A-Z]{3}$", settings.currency)
-        && OstrelPattern::matches("^[0-9]{4,5}$", settings.intubid)
+    return wholeValueMatches(identifier, settings.accountID)
+        && (settings.type == BankAccountType::creditCard || wholeValueMatches(identifier, settings.bankID))
+        && wholeValueMatches("^[A-Z]{3}$", settings.currency)
+        && wholeValueMatches("^[0-9]{4,5}$", settings.intubid)
         && !OstrelText::trimmed(settings.institution).empty()
         && statement.closing.has_value();
 }

@@ -1,12 +1,69 @@
 #include "export/statement_export.h"
 
+#include "export/csv_export.h"
+#include "export/ofx_export.h"
+#include "export/statement_export_detail.h"
 #include "model/ostrel_error.h"
+#include "values/ostrel_value.h"
+
+namespace StatementExportDetail {
+
+bool isCanonicalISODate(std::string_view date)
+{
+    // Shape YYYY-MM-DD first: most dates pass here without the general date reader.
+    if (date.size() == 10 && date[4] == '-' && date[7] == '-') {
+        int parts[3] = {0, 0, 0};
+        const size_t starts[3] = {0, 5, 8};
+        const size_t lengths[3] = {4, 2, 2};
+        bool digits = true;
+        for (int p = 0; p < 3; ++p) {
+            for (size_t i = starts[p]; i < starts[p] + lengths[p]; ++i) {
+                const char c = date[i];
+                digits = digits && c >= '0' && c <= '9';
+                parts[p] = parts[p] * 10 + (c - '0');
+            }
+        }
+        if (digits) {
+            const std::optional<std::string> iso = OstrelValue::isoDate(parts[0], parts[1], parts[2]);
+            return iso && *iso == date;
+        }
+    }
+    const std::optional<std::string> normalized = OstrelValue::normalizeDate(date, DateOrder::monthFirst);
+    return normalized && *normalized == date;
+}
+
+}  // namespace StatementExportDetail
 
 namespace StatementExport {
 
-std::string render(const Statement &, ExportFormat, const std::optional<QBOSettings> &)
+std::string render(const Statement &statement, ExportFormat format, const std::optional<QBOSettings> &settings)
 {
-    throwInvalid("Export is not available yet.");
+    static constexpr std::string_view dateMessage = "Export requires at least one transaction with a valid ISO date.";
+    if (statement.rows.empty())
+        throwInvalid(std::string(dateMessage));
+    for (const BankRow &row : statement.rows) {
+        if (!StatementExportDetail::isCanonicalISODate(row.date))
+            throwInvalid(std::string(dateMessage));
+    }
+
+    switch (format) {
+    case ExportFormat::qboSGML:
+    case ExportFormat::qboXML:
+        if (!settings)
+            throwInvalid("Enter the QuickBooks bank settings.");
+        return renderOFX(statement, *settings, format == ExportFormat::qboXML);
+    case ExportFormat::xero: {
+        bool hasZero = false;
+        for (const BankRow &row : statement.rows)
+            hasZero = hasZero || row.cents == 0;
+        if (statement.rows.size() > 100000 || hasZero)
+            throwInvalid("Xero CSV requires at most 100,000 rows with no zero-amount transactions.");
+        return renderCSV(statement, true);
+    }
+    case ExportFormat::excel:
+        return renderCSV(statement, false);
+    }
+    throwInvalid(std::string(dateMessage));
 }
 
 }  // namespace StatementExport

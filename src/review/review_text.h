@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Text steps of the review operations, open to the tests that hold the fast paths equal to
+// the ICU ones.
+namespace ReviewText {
+
+// NFC, White_Space runs joined by one space with both ends trimmed, default lowercase: the
+// description as the fingerprint sees it. Always through ICU.
+std::string normalizedDescription(std::string_view text);
+
+// The same result, with a plain loop for ASCII text.
+std::string normalizedDescriptionFast(std::string_view text);
+
+// `text` in NFC; ASCII text is returned as it is.
+std::string composed(std::string_view text);
+
+}  // namespace ReviewText
