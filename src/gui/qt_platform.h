@@ -1,0 +1,56 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include <QFutureWatcher>
+#include <QObject>
+#include <QThreadPool>
+
+#include "app/workbench_services.h"
+
+class QWidget;
+
+// The file picker of the import command: several files, any kind. Gives nothing when cancelled.
+class FilePicker {
+public:
+    virtual ~FilePicker() = default;
+    virtual std::optional<std::vector<std::filesystem::path>> pickFiles(QWidget *parent) = 0;
+};
+
+class QtFilePicker : public FilePicker {
+public:
+    std::optional<std::vector<std::filesystem::path>> pickFiles(QWidget *parent) override;
+};
+
+// Reads on a one-thread pool with copies of its inputs; the result comes back through the
+// event loop of the thread that started it.
+class QtImportRunner : public QObject, public ImportRunner {
+    Q_OBJECT
+public:
+    explicit QtImportRunner(QObject *parent = nullptr);
+    ~QtImportRunner() override;
+    void run(std::vector<std::filesystem::path> locations, DateOrder dateOrder, bool invert,
+             std::function<void(ImportResult)> done) override;
+
+private:
+    QThreadPool m_pool;
+};
+
+// The toolkit's modal save dialog.
+class QtSaveDialog : public SaveDialog {
+public:
+    explicit QtSaveDialog(QWidget *parent) : m_parent(parent) {}
+    std::optional<std::filesystem::path> chooseLocation(const std::string &suggestedName,
+                                                        std::string_view extension) override;
+
+private:
+    QWidget *m_parent;
+};
+
+// Writes through QSaveFile: the target is either the complete new file or untouched.
+class QtFileWriter : public FileWriter {
+public:
+    void write(const std::filesystem::path &location, const std::string &bytes) override;
+};

@@ -1,0 +1,290 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <QUrl>
+
+#include "gui/row_table_model.h"
+#include "gui/workbench_window.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QApplication &application()
+{
+    static int argc = 1;
+    static char name[] = "test_gui";
+    static char *argv[] = {name, nullptr};
+    static QApplication *app = new QApplication(argc, argv);
+    return *app;
+}
+
+class CountingPicker : public FilePicker {
+public:
+    explicit CountingPicker(int &opened, std::optional<std::vector<fs::path>> answer = std::nullopt)
+        : m_opened(opened), m_answer(std::move(answer))
+    {
+    }
+    std::optional<std::vector<fs::path>> pickFiles(QWidget *) override
+    {
+        ++m_opened;
+        return m_answer;
+    }
+
+private:
+    int &m_opened;
+    std::optional<std::vector<fs::path>> m_answer;
+};
+
+Statement sampleStatement(std::vector<std::string> warnings = {})
+{
+    return Statement{.account = "12345678",
+                     .opening = 10000,
+                     .closing = 13000,
+                     .rows = {BankRow("2024-03-01", "Salary", 5000, "R1"), BankRow("2024-03-02", "Shop", -2000, "R2")},
+                     .warnings = std::move(warnings)};
+}
+
+fs::path writeCsv(const std::string &name)
+{
+    const fs::path folder = fs::temp_directory_path() / ("ostrel-gui-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    const fs::path file = folder / name;
+    std::ofstream(file, std::ios::binary) << "Date,Description,Amount\n2024-03-01,Salary,50.00\n2024-03-02,Shop,-20.00\n";
+    return file;
+}
+
+void dropFiles(QWidget &window, const std::vector<fs::path> &files, bool &accepted)
+{
+    QMimeData mime;
+    QList<QUrl> urls;
+    for (const fs::path &file : files)
+        urls << QUrl::fromLocalFile(QString::fromStdString(file.string()));
+    mime.setUrls(urls);
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &drop);
+    accepted = drop.isAccepted();
+}
+
+template <typename T> T *child(QWidget &window, const char *name)
+{
+    T *found = window.findChild<T *>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+bool shown(QWidget &window, const char *name)
+{
+    QWidget *widget = child<QWidget>(window, name);
+    return widget && widget->isVisibleTo(&window);
+}
+
+struct WindowTest : ::testing::Test {
+    void SetUp() override { application(); }
+};
+
+}  // namespace
+
+TEST_F(WindowTest, RowModelKeepsTheModelContract)
+{
+    RowTableModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(model.rowCount(), 0);
+    model.setStatement(sampleStatement());
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.columnCount(), 3);
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "Date");
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "Description");
+    EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), "Amount");
+    EXPECT_EQ(model.data(model.index(1, 0)).toString(), "2024-03-02");
+    EXPECT_EQ(model.data(model.index(1, 1)).toString(), "Shop");
+    EXPECT_EQ(model.data(model.index(1, 2)).toString(), "-20.00");
+    EXPECT_EQ(model.data(model.index(1, 2), RowTableModel::centsRole).toLongLong(), -2000);
+    EXPECT_FALSE(model.flags(model.index(0, 0)) & (Qt::ItemIsSelectable | Qt::ItemIsEditable));
+    model.setStatement(std::nullopt);
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST_F(WindowTest, NewWindowShowsTheEmptyStateAndKeepsItsMinimumSizes)
+{
+    WorkbenchWindow window;
+    window.show();
+    EXPECT_EQ(window.windowTitle(), "Ostrel");
+    EXPECT_EQ(window.size(), QSize(1040, 715));
+    EXPECT_FALSE(child<QPushButton>(window, "clearButton")->isEnabled());
+    EXPECT_TRUE(shown(window, "emptyState"));
+    EXPECT_FALSE(shown(window, "split"));
+    EXPECT_FALSE(shown(window, "statusLine"));
+    EXPECT_FALSE(shown(window, "progress"));
+    EXPECT_TRUE(child<QLabel>(window, "emptyStateDescription")->text().startsWith(
+        "Import CSV, MT940, BAI2 or a PDF with a text layer. Statements stay on this "));
+
+    window.resize(100, 100);
+    EXPECT_GE(window.width(), 830);
+    EXPECT_GE(window.height(), 600);
+    window.workbench().finishImport({sampleStatement()}, {});
+    EXPECT_GE(child<QWidget>(window, "statementPane")->minimumWidth(), 440);
+    EXPECT_GE(child<QWidget>(window, "reviewPane")->minimumWidth(), 300);
+    QApplication::processEvents();
+    EXPECT_GE(child<QWidget>(window, "statementPane")->width(), 440);
+    EXPECT_GE(child<QWidget>(window, "reviewPane")->width(), 300);
+}
+
+TEST_F(WindowTest, ShortcutOpensThePickerAndPickedFilesAreImported)
+{
+    int opened = 0;
+    const fs::path file = writeCsv("picked.csv");
+    WorkbenchWindow window(std::make_unique<CountingPicker>(opened, std::vector<fs::path>{file}));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keySequence(&window, QKeySequence::Open);
+    EXPECT_EQ(opened, 1);
+    EXPECT_FALSE(window.workbench().importing());
+    EXPECT_TRUE(shown(window, "progress"));
+    EXPECT_FALSE(child<QPushButton>(window, "clearButton")->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.workbench().reading(); }, 10000));
+    EXPECT_FALSE(shown(window, "progress"));
+    EXPECT_EQ(child<QLabel>(window, "statusLine")->text(), "1 statement(s) loaded");
+    EXPECT_TRUE(shown(window, "split"));
+    EXPECT_EQ(child<QTableView>(window, "rowTable")->model()->rowCount(), 2);
+}
+
+TEST_F(WindowTest, DropImportsLocalFilesAndIsRefusedDuringAnImport)
+{
+    WorkbenchWindow window;
+    window.show();
+    const fs::path file = writeCsv("dropped.csv");
+    bool accepted = false;
+    dropFiles(window, {}, accepted);
+    EXPECT_FALSE(accepted);
+
+    dropFiles(window, {file}, accepted);
+    EXPECT_TRUE(accepted);
+    ASSERT_TRUE(window.workbench().reading());
+    // The result only arrives through the event loop, so the first import is still running.
+    dropFiles(window, {file}, accepted);
+    EXPECT_FALSE(accepted);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.workbench().reading(); }, 10000));
+    EXPECT_EQ(window.workbench().statements().size(), 1u);
+    EXPECT_EQ(child<QComboBox>(window, "statementPicker")->currentText(), "Statement 1");
+    dropFiles(window, {file}, accepted);
+    EXPECT_TRUE(accepted);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.workbench().reading(); }, 10000));
+    EXPECT_EQ(window.workbench().statements().size(), 2u);
+}
+
+TEST_F(WindowTest, ReviewPaneFollowsTheState)
+{
+    WorkbenchWindow window;
+    window.show();
+    Workbench &bench = window.workbench();
+    bench.finishImport({sampleStatement({"CSV row 3: skipped.", "CSV row 4: skipped."})}, {});
+
+    EXPECT_EQ(child<QComboBox>(window, "statementPicker")->currentText(), "Statement 1 \u00B7 12345678");
+    EXPECT_EQ(child<QLineEdit>(window, "openingField")->text(), "100.00");
+    EXPECT_EQ(child<QLabel>(window, "creditsLine")->text(), "Credits 50.00 \u00B7 Debits 20.00");
+    EXPECT_EQ(child<QLabel>(window, "verdict")->text(), "Balanced");
+    EXPECT_FALSE(shown(window, "balanceMessage"));
+    EXPECT_FALSE(shown(window, "skippedLine"));
+    EXPECT_TRUE(child<QPushButton>(window, "exportButton")->isEnabled());
+
+    // The warnings group starts collapsed and opens to one line per warning.
+    EXPECT_TRUE(shown(window, "warningsGroup"));
+    auto *toggle = child<QToolButton>(window, "warningsToggle");
+    EXPECT_EQ(toggle->text(), "Import warnings (2)");
+    EXPECT_FALSE(shown(window, "warningsList"));
+    toggle->click();
+    EXPECT_TRUE(shown(window, "warningsList"));
+
+    // Typing reaches the state and the verdict at once.
+    auto *closing = child<QLineEdit>(window, "closingField");
+    closing->selectAll();
+    QTest::keyClicks(closing, "120.00");
+    EXPECT_EQ(bench.closing(), "120.00");
+    EXPECT_EQ(child<QLabel>(window, "verdict")->text(), "Variance 10.00");
+    QTest::keyClicks(closing, "5");
+    EXPECT_TRUE(shown(window, "balanceMessage"));
+    EXPECT_EQ(child<QLabel>(window, "verdict")->text(), "Enter both balances to verify the statement.");
+
+    // Export form: a CSV format hides every QBO field, sharing mode hides the account ID.
+    const char *qboRows[] = {"accountTypePicker", "accountIDField", "bankIDField", "currencyField", "bidField",
+                             "institutionField"};
+    for (const char *name : qboRows)
+        EXPECT_TRUE(shown(window, name)) << name;
+    EXPECT_FALSE(shown(window, "sharingNote"));
+    child<QComboBox>(window, "formatPicker")->setCurrentIndex(3);
+    EXPECT_EQ(bench.format(), ExportFormat::excel);
+    for (const char *name : qboRows)
+        EXPECT_FALSE(shown(window, name)) << name;
+    child<QComboBox>(window, "formatPicker")->setCurrentIndex(0);
+    child<QComboBox>(window, "accountTypePicker")->setCurrentIndex(2);
+    EXPECT_EQ(child<QComboBox>(window, "accountTypePicker")->currentText(), "Creditcard");
+    EXPECT_FALSE(shown(window, "bankIDField"));
+    child<QCheckBox>(window, "maskedSwitch")->click();
+    EXPECT_TRUE(bench.masked());
+    EXPECT_FALSE(shown(window, "accountIDField"));
+    EXPECT_TRUE(shown(window, "sharingNote"));
+    EXPECT_EQ(child<QComboBox>(window, "statementPicker")->currentText(), "Statement 1");
+    auto *table = child<QTableView>(window, "rowTable");
+    EXPECT_NE(table->model()->data(table->model()->index(0, 1)).toString(), "Salary");
+
+    // Clear empties the window again; the switches keep their values.
+    child<QPushButton>(window, "clearButton")->click();
+    EXPECT_FALSE(shown(window, "split"));
+    EXPECT_FALSE(shown(window, "statusLine"));
+    EXPECT_TRUE(child<QCheckBox>(window, "maskedSwitch")->isChecked());
+}
+
+// Renders the window to PNG files when OSTREL_SCREENSHOT_DIR names a folder; see
+// scripts/render-screenshots.sh.
+TEST_F(WindowTest, RendersScreenshots)
+{
+    const char *folder = std::getenv("OSTREL_SCREENSHOT_DIR");
+    if (!folder)
+        GTEST_SKIP() << "OSTREL_SCREENSHOT_DIR is not set";
+    const QDir target(QString::fromLocal8Bit(folder));
+    WorkbenchWindow window;
+    window.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(window.grab().save(target.filePath("empty.png")));
+
+    Statement sample = sampleStatement({"CSV row 7: The date 31/02/2024 is not a calendar day; row skipped.",
+                                        "CSV row 9: The amount is empty; row skipped."});
+    for (int day = 3; day <= 28; ++day)
+        sample.rows.push_back(BankRow("2024-03-" + std::string(day < 10 ? "0" : "") + std::to_string(day),
+                                      "Card payment " + std::to_string(day), -137 * day, "C" + std::to_string(day)));
+    sample.rows.push_back(sample.rows[2]);
+    window.workbench().finishImport({sample}, {});
+    window.findChild<QToolButton *>("warningsToggle")->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(window.grab().save(target.filePath("loaded.png")));
+
+    window.workbench().setMasked(true);
+    window.workbench().setFormat(ExportFormat::qboXML);
+    QApplication::processEvents();
+    ASSERT_TRUE(window.grab().save(target.filePath("sharing.png")));
+}
