@@ -46,8 +46,11 @@ TEST(NormalizeDate, ReadsNumericAndMonthNameForms)
         {"05-Jan-24", monthFirst, "2024-01-05"},
         {"05-Jan-99", monthFirst, "1999-01-05"},
         {"31 Feb 2024", monthFirst, std::nullopt},
-        {"5 January 2024", monthFirst, std::nullopt},
-        {"5  Jan 2024", monthFirst, std::nullopt},
+        {"5 January 2024", monthFirst, "2024-01-05"},
+        {"5 Sept 2024", monthFirst, std::nullopt},
+        {"5-Jan-2024", monthFirst, std::nullopt},
+        {"5  Jan 2024", monthFirst, "2024-01-05"},
+        {"5Jan 2024", monthFirst, std::nullopt},
         {"2024-01-05T10:00", monthFirst, std::nullopt},
         {"", monthFirst, std::nullopt},
         {" \t2024-01-05\r\n", monthFirst, "2024-01-05"},
@@ -58,20 +61,26 @@ TEST(NormalizeDate, ReadsNumericAndMonthNameForms)
     }
 }
 
-TEST(NormalizeDate, TwoDigitMonthNameYearsFallInTheEightyYearWindow)
+TEST(NormalizeDate, TwoDigitMonthNameYearsFallInTheHundredYearsFromEightyYearsAgo)
 {
     using namespace std::chrono;
-    const int year = static_cast<int>(year_month_day(floor<days>(system_clock::now())).year());
-    const int first = year - 80;  // the window is [first, first + 99]
-    for (int yy = 0; yy < 100; ++yy) {
-        char text[16];
-        std::snprintf(text, sizeof text, "15-Mar-%02d", yy);
-        const auto iso = normalizeDate(text, monthFirst);
-        ASSERT_TRUE(iso) << text;
-        const int read = std::stoi(iso->substr(0, 4));
-        EXPECT_EQ(read % 100, yy);
-        EXPECT_GE(read, first);
-        EXPECT_LE(read, first + 99);
+    const year_month_day today(floor<days>(system_clock::now()));
+    const sys_days start = sys_days(year_month_day(today.year() - years(80), today.month(), today.day()));
+    const sys_days end = sys_days(year_month_day(today.year() + years(20), today.month(), today.day()));
+    for (const char *monthDay : {"01-Jan", "15-Jun", "31-Dec"}) {
+        for (int yy = 0; yy < 100; ++yy) {
+            char text[16];
+            std::snprintf(text, sizeof text, "%s-%02d", monthDay, yy);
+            const auto iso = normalizeDate(text, monthFirst);
+            ASSERT_TRUE(iso) << text;
+            const int y = std::stoi(iso->substr(0, 4));
+            const unsigned m = static_cast<unsigned>(std::stoi(iso->substr(5, 2)));
+            const unsigned d = static_cast<unsigned>(std::stoi(iso->substr(8, 2)));
+            const sys_days read = sys_days(year(y) / month(m) / day(d));
+            EXPECT_EQ(y % 100, yy) << text;
+            EXPECT_GE(read, start) << text;
+            EXPECT_LT(read, end) << text;
+        }
     }
 }
 
