@@ -1,0 +1,171 @@
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "import/statement_intake.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string coffeeCSV = "Date,Description,Amount\n2024-01-05,Coffee,-3.50\n";
+
+class StatementIntake : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_folder = fs::temp_directory_path() /
+                   ("ostrel-intake-" + std::to_string(::getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+    }
+    void TearDown() override { fs::remove_all(m_folder); }
+
+    fs::path write(const std::string &name, const std::string &bytes)
+    {
+        const fs::path path = m_folder / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    static ImportResult load(const std::vector<fs::path> &paths)
+    {
+        return loadStatements(paths, DateOrder::monthFirst, false);
+    }
+
+    // True when some statement holds the coffee row of `coffeeCSV`, which only the CSV
+    // reader can have produced.
+    static bool readAsCoffeeCSV(const ImportResult &result)
+    {
+        for (const Statement &statement : result.statements) {
+            for (const BankRow &row : statement.rows) {
+                if (row.description == "Coffee" && row.cents == -350)
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    fs::path m_folder;
+};
+
+TEST_F(StatementIntake, ChecksExtensionsInAnyCase)
+{
+    const struct {
+        const char *name;
+        bool accepted;
+    } cases[] = {{"upper.CSV", true}, {"lower.csv", true}, {"tab.Tsv", true}, {"text.txt", true},
+                 {"noextension", false}, {"sheet.xlsx", false}, {"archive.csv.zip", false}, {"dot.", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ImportResult result = load({write(c.name, coffeeCSV)});
+        if (c.accepted) {
+            EXPECT_TRUE(readAsCoffeeCSV(result));
+            EXPECT_TRUE(result.errors.empty());
+        } else {
+            EXPECT_TRUE(result.statements.empty());
+            EXPECT_EQ(result.errors, std::vector<std::string>{"File 1: Unsupported file extension."});
+        }
+    }
+}
+
+TEST_F(StatementIntake, AcceptsFilesUpTo32MiBThatAreRegular)
+{
+    std::string largest = coffeeCSV;
+    largest.resize(maxStatementFileSize, ' ');
+    const fs::path fits = write("fits.csv", largest);
+    largest.push_back(' ');
+    const fs::path tooLarge = write("large.csv", largest);
+    largest = std::string();
+    fs::create_directories(m_folder / "folder.csv");
+    fs::create_symlink(fits, m_folder / "link.csv");
+
+    const ImportResult result =
+        load({fits, tooLarge, m_folder / "folder.csv", m_folder / "link.csv", m_folder / "missing.csv"});
+    EXPECT_EQ(result.statements.size(), 2u);
+    EXPECT_EQ(result.errors, (std::vector<std::string>{"File 2: Select a regular file up to 32 MiB.",
+                                                       "File 3: Select a regular file up to 32 MiB.",
+                                                       "File 5: the statement could not be read."}));
+}
+
+TEST_F(StatementIntake, DecodesUTF8ElseWindows1252)
+{
+    const struct {
+        const char *name;
+        std::string bytes;
+        std::string description;  // empty when the file must fail
+    } cases[] = {
+        {"bom.csv", "\xEF\xBB\xBF\r\n\r\n \xEF\xBB\xBF" "Date,Description,Amount\n2024-01-05,Caf\xC3\xA9,1.00\n\n",
+         "Caf\xC3\xA9"},
+        {"pound.csv", "Date,Description,Amount\n2024-01-05,Tea \xA3 \x80 \x9F,1.00", "Tea \xC2\xA3 \xE2\x82\xAC \xC5\xB8"},
+        {"unassigned.csv", "Date,Description,Amount\n2024-01-05,Tea \xA3\x81,1.00", ""},
+        {"junk.csv", std::string("\x00\xFF\x8D\x01", 4), ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ImportResult result = load({write(c.name, c.bytes)});
+        if (c.description.empty()) {
+            EXPECT_EQ(result.errors, std::vector<std::string>{"File 1: Unsupported text encoding."});
+        } else {
+            ASSERT_EQ(result.statements.size(), 1u) << (result.errors.empty() ? "" : result.errors[0]);
+            EXPECT_EQ(result.statements[0].rows.at(0).description, c.description);
+        }
+    }
+}
+
+// What the other readers make of these files is theirs to say; here it only matters that the
+// CSV reader does not get them.
+TEST_F(StatementIntake, RoutesByExtensionThenByFirstCharacters)
+{
+    const struct {
+        const char *name;
+        std::string text;
+    } cases[] = {
+        {"message.txt", "\n:20:REF\n" + coffeeCSV},
+        {"header.txt", "{1:F01}\n" + coffeeCSV},
+        {"records.csv", "01,x\n" + coffeeCSV},
+        {"records.sta", "01,x\n" + coffeeCSV},
+        {"coffee.bai", coffeeCSV},
+        {"coffee.BAI2", coffeeCSV},
+        {"coffee.mt940", coffeeCSV},
+        {"coffee.sta", coffeeCSV},
+        {"coffee.pdf", coffeeCSV},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ImportResult result = load({write(c.name, c.text)});
+        EXPECT_FALSE(readAsCoffeeCSV(result));
+        EXPECT_GT(result.statements.size() + result.errors.size(), 0u);
+    }
+    // The same text with a plain CSV name does reach the CSV reader.
+    EXPECT_TRUE(readAsCoffeeCSV(load({write("plain.csv", "\n" + coffeeCSV)})));
+}
+
+TEST_F(StatementIntake, KeepsOrderAndGoesOnAfterAFailure)
+{
+    const ImportResult result = load({write("first.csv", "Date,Description,Amount\n2024-01-05,First,1.00"),
+                                      write("second.csv", "Date,Description,Amount\nsoon,Bad,1.00"),
+                                      write("third.csv", "Date,Description,Amount\n2024-01-07,Third,3.00")});
+    ASSERT_EQ(result.statements.size(), 2u);
+    EXPECT_EQ(result.statements[0].rows.at(0).description, "First");
+    EXPECT_EQ(result.statements[1].rows.at(0).description, "Third");
+    EXPECT_EQ(result.errors, std::vector<std::string>{"File 2: No valid transactions were found in the CSV."});
+
+    EXPECT_TRUE(load({}).statements.empty());
+    EXPECT_TRUE(load({}).errors.empty());
+}
+
+TEST_F(StatementIntake, PassesDateOrderAndInversionToCSV)
+{
+    const fs::path path = write("ambiguous.csv", "Date,Description,Amount\n03/04/2024,A,1.00");
+    const ImportResult result = loadStatements({path}, DateOrder::dayFirst, true);
+    ASSERT_EQ(result.statements.size(), 1u);
+    EXPECT_EQ(result.statements[0].rows.at(0), BankRow("2024-04-03", "A", -100));
+}
+
+}  // namespace
