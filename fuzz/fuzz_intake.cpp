@@ -1,0 +1,35 @@
+// Statement intake: decoding, trimming and the choice of reader, through a real file.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "fuzz_support.h"
+#include "import/statement_intake.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static const char *const extensions[] = {"csv", "txt", "tsv", "sta", "mt940", "bai", "BAI2", "xlsx"};
+    static const std::filesystem::path folder = [] {
+        auto path = std::filesystem::temp_directory_path() / ("ostrel-fuzz-intake-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path);
+        return path;
+    }();
+    if (size == 0)
+        return 0;
+    const std::filesystem::path file = folder / (std::string("statement.") + extensions[data[0] % 8]);
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char *>(data + 1), static_cast<std::streamsize>(size - 1));
+    }
+    const DateOrder order = (data[0] & 0x10) ? DateOrder::dayFirst : DateOrder::monthFirst;
+    const ImportResult result = loadStatements({file, folder / "missing.csv"}, order, (data[0] & 0x20) != 0);
+    for (const Statement &statement : result.statements)
+        FuzzSupport::checkStatement(statement);
+    for (const std::string &error : result.errors)
+        FuzzSupport::checkMessage(error);
+    // The missing second file always fails, alone.
+    if (result.errors.empty() || result.errors.back().rfind("File 2: ", 0) != 0)
+        FuzzSupport::fail("the missing second file was not reported", "");
+    return 0;
+}

@@ -1,0 +1,102 @@
+#include "fuzz_support.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+
+#include "values/ostrel_value.h"
+#include "values/pattern.h"
+
+namespace FuzzSupport {
+namespace {
+
+constexpr std::string_view fixedMessages[] = {
+    "BAI2 account has an invalid currency code.",
+    "BAI2 account trailer total or record count differs from the records.",
+    "BAI2 amount contains a fractional cent.",
+    "BAI2 contains an unsupported record type.",
+    "BAI2 file trailer total or counts differ from the records.",
+    "BAI2 group trailer total or counts differ from the records.",
+    "BAI2 has a transaction type outside the supported credit/debit ranges.",
+    "BAI2 has an invalid account summary.",
+    "BAI2 has an invalid summary amount.",
+    "BAI2 has an invalid transaction code or amount.",
+    "BAI2 has an unsupported funds availability type.",
+    "BAI2 has invalid distributed funds availability.",
+    "No complete BAI2 file with an account was found.",
+    "CSV contains multiple accounts.",
+    "CSV contains multiple currencies.",
+    "CSV has an unclosed quoted field.",
+    "CSV needs a Date and Amount header, or Date with Debit and Credit.",
+    "Malformed quoted CSV field.",
+    "No valid transactions were found in the CSV.",
+    "MT940 has no opening or closing ledger balance.",
+    "No MT940 statement was found.",
+    "No readable date, description and amount rows were found in this PDF.",
+    "Open an unlocked bank statement PDF.",
+    "Review PDF-extracted rows against the original statement before export.",
+    "The PDF has no usable text layer. Import a bank CSV or a text-layer statement.",
+    "This PDF has separate debit and credit columns. Export a bank CSV to preserve signs.",
+    "Select a regular file up to 32 MiB.",
+    "Unsupported file extension.",
+    "Unsupported text encoding.",
+    "the statement could not be read.",
+    "Debit exceeds the supported range.",
+    "The balance difference exceeds the supported range.",
+    "The statement balance exceeds the supported range.",
+    "Enter a valid account ID, bank ID, currency, institution, INTU.BID and stated closing balance.",
+    "Enter the QuickBooks bank settings.",
+    "Export requires at least one transaction with a valid ISO date.",
+    "This statement could not be encoded as OFX SGML.",
+    "Xero CSV requires at most 100,000 rows with no zero-amount transactions.",
+};
+
+// Sentences that carry a line number, record number or record code.
+constexpr std::string_view numberedMessages[] = {
+    "^MT940 line [1-9][0-9]* has an invalid (?:balance or currency|transaction)\\.$",
+    "^BAI2 record [^\\n]* is out of order or incomplete\\.$",
+    "^CSV row [1-9][0-9]* skipped because its date or amount is invalid\\.$",
+    "^PDF text line [1-9][0-9]* looks like an unreadable transaction\\.$",
+};
+
+bool isKnown(std::string_view message)
+{
+    if (message.empty())
+        return false;
+    if (std::find(std::begin(fixedMessages), std::end(fixedMessages), message) != std::end(fixedMessages))
+        return true;
+    return std::any_of(std::begin(numberedMessages), std::end(numberedMessages),
+                       [&](std::string_view pattern) { return OstrelPattern::matches(pattern, message); });
+}
+
+}  // namespace
+
+void fail(std::string_view what, std::string_view detail)
+{
+    std::fprintf(stderr, "INVARIANT BROKEN: %.*s\n  %.*s\n", static_cast<int>(what.size()), what.data(),
+                 static_cast<int>(detail.size()), detail.data());
+    std::abort();
+}
+
+void checkMessage(std::string_view message)
+{
+    std::string_view sentence = message;
+    if (const auto groups = OstrelPattern::firstMatchGroups("^File [1-9][0-9]*: ", message)) {
+        sentence.remove_prefix((*groups)[0].size());
+    }
+    if (!isKnown(sentence))
+        fail("unknown message", message);
+}
+
+void checkStatement(const Statement &statement)
+{
+    for (const BankRow &row : statement.rows) {
+        if (row.date.size() != 10 || OstrelValue::normalizeDate(row.date, DateOrder::monthFirst) != row.date)
+            fail("row date is not the ISO text of a real day", row.date);
+    }
+    for (const std::string &warning : statement.warnings)
+        checkMessage(warning);
+}
+
+}  // namespace FuzzSupport

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "model/statement.h"
+
+// Invariants every fuzz target asserts. A broken invariant prints what broke and aborts, so
+// libFuzzer and the replay runner both report it as a finding.
+namespace FuzzSupport {
+
+[[noreturn]] void fail(std::string_view what, std::string_view detail);
+
+// Every row date is the ISO text of a real day; every warning is a known sentence.
+void checkStatement(const Statement &statement);
+
+// `message` is one of the product's own sentences (an intake error may carry "File N: ").
+void checkMessage(std::string_view message);
+
+// Runs `read`, accepting only success or OstrelError with a known sentence.
+template <typename Read> void expectReadOrKnownFailure(Read read);
+
+// The bytes of one fuzz input as text.
+inline std::string_view asText(const uint8_t *data, size_t size)
+{
+    return {reinterpret_cast<const char *>(data), size};
+}
+
+}  // namespace FuzzSupport
+
+#include "model/ostrel_error.h"
+
+template <typename Read> void FuzzSupport::expectReadOrKnownFailure(Read read)
+{
+    try {
+        read();
+    } catch (const OstrelError &error) {
+        checkMessage(error.what());
+    } catch (const std::exception &error) {
+        fail("a reader threw something other than OstrelError", error.what());
+    }
+}
