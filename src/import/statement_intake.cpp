@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include <unicode/ucnv.h>
@@ -42,12 +43,13 @@ bool isSupported(std::string_view extension)
 
 // The whole file. Reads at most one byte past the limit, so a file that grew after its size
 // was checked is still refused rather than read without bound.
-std::string readWholeFile(const std::filesystem::path &location)
+std::string readWholeFile(const std::filesystem::path &location, std::uintmax_t expectedSize)
 {
     const std::unique_ptr<FILE, int (*)(FILE *)> file(std::fopen(location.c_str(), "rb"), &std::fclose);
     if (!file)
         throw ReadFailure{};
     std::string bytes;
+    bytes.resize(static_cast<size_t>(std::min<std::uintmax_t>(expectedSize, maxStatementFileSize) + 1));
     size_t used = 0;
     while (true) {
         if (used == bytes.size())
@@ -107,6 +109,21 @@ std::optional<std::string> decodeWindows1252(std::string_view bytes)
     return text;
 }
 
+// Bank files are mostly ASCII: skip that part eight bytes at a time before the full check.
+size_t asciiPrefixLength(std::string_view bytes)
+{
+    size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        if (word & 0x8080808080808080ULL)
+            break;
+    }
+    while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80)
+        ++i;
+    return i;
+}
+
 bool isTrimmed(UChar32 c) { return c == 0xFEFF || (c >= 0 && OstrelText::isWhitespaceOrNewline(c)); }
 
 // The text without white space, line breaks and byte-order marks at both ends.
@@ -140,6 +157,14 @@ void append(std::vector<Statement> &to, std::vector<Statement> statements)
     to.insert(to.end(), std::make_move_iterator(statements.begin()), std::make_move_iterator(statements.end()));
 }
 
+// A list of one statement, moved rather than copied from an initializer list.
+std::vector<Statement> single(Statement statement)
+{
+    std::vector<Statement> list;
+    list.push_back(std::move(statement));
+    return list;
+}
+
 // The statements of one file; throws OstrelError or ReadFailure.
 std::vector<Statement> readFile(const std::filesystem::path &location, DateOrder dateOrder, bool invert)
 {
@@ -154,16 +179,18 @@ std::vector<Statement> readFile(const std::filesystem::path &location, DateOrder
         throw ReadFailure{};
     if (!std::filesystem::is_regular_file(status))
         throwInvalid(sizeMessage);
-    const std::uintmax_t size = std::filesystem::file_size(location, error);
-    if (!error && size > maxStatementFileSize)
+    std::uintmax_t size = std::filesystem::file_size(location, error);
+    if (error)
+        size = 0;
+    else if (size > maxStatementFileSize)
         throwInvalid(sizeMessage);
 
-    std::string bytes = readWholeFile(location);
+    std::string bytes = readWholeFile(location, size);
     if (extension == "pdf")
-        return {PDFStatement::parse(bytes, dateOrder, invert)};
+        return single(PDFStatement::parse(bytes, dateOrder, invert));
 
     std::string decoded;
-    if (OstrelText::isValidUTF8(bytes)) {
+    if (OstrelText::isValidUTF8(std::string_view(bytes).substr(asciiPrefixLength(bytes)))) {
         decoded = std::move(bytes);
     } else {
         std::optional<std::string> text = decodeWindows1252(bytes);
@@ -178,7 +205,7 @@ std::vector<Statement> readFile(const std::filesystem::path &location, DateOrder
         return BAI2Statement::parse(text);
     if (extension == "mt940" || extension == "sta" || text.starts_with(":20:") || text.starts_with("{1:"))
         return MT940Statement::parse(text);
-    return {CSVStatement::parse(text, dateOrder, invert)};
+    return single(CSVStatement::parse(text, dateOrder, invert));
 }
 
 }  // namespace

@@ -112,17 +112,29 @@ std::string lowercased(std::string_view text)
     return out;
 }
 
-// The balance patterns can only match when the first character after leading white space
-// is one of `initials` in either case; anything else is decided without the regex.
-bool mayMatchBalance(std::string_view text, std::string_view initials)
+// Decides the usual transaction text without the regex: the patterns need one of `phrases`,
+// in any letter case, right after leading white space. Text that leaves any doubt (non-ASCII
+// where a letter is needed, or a phrase found) goes to the regex.
+bool mayMatchBalance(std::string_view text, std::initializer_list<std::string_view> phrases)
 {
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
         ++i;
-    if (i == text.size())
-        return false;
-    const auto c = static_cast<unsigned char>(text[i]);
-    return c >= 0x80 || initials.find(asciiLower(static_cast<char>(c))) != std::string_view::npos;
+    for (std::string_view phrase : phrases) {
+        if (text.size() - i < phrase.size())
+            continue;
+        size_t j = 0;
+        for (; j < phrase.size(); ++j) {
+            const char c = text[i + j];
+            if (static_cast<unsigned char>(c) >= 0x80)
+                return true;
+            if (asciiLower(c) != phrase[j])
+                break;
+        }
+        if (j == phrase.size())
+            return true;
+    }
+    return false;
 }
 
 std::string joined(const CSVRecord &record)
@@ -154,12 +166,14 @@ namespace CSVStatement {
 
 bool isOpeningBalanceText(std::string_view text)
 {
-    return mayMatchBalance(text, "ob") && OstrelPattern::matches(openingPattern, text, true);
+    return mayMatchBalance(text, {"opening balance", "beginning balance", "balance brought forward"}) &&
+           OstrelPattern::matches(openingPattern, text, true);
 }
 
 bool isClosingBalanceText(std::string_view text)
 {
-    return mayMatchBalance(text, "ceb") && OstrelPattern::matches(closingPattern, text, true);
+    return mayMatchBalance(text, {"closing balance", "ending balance", "balance carried forward"}) &&
+           OstrelPattern::matches(closingPattern, text, true);
 }
 
 std::string headerKey(std::string_view cell)
@@ -204,6 +218,7 @@ Statement readRecords(std::span<const CSVRecord> records, const CSVColumns &colu
                       DateOrder dateOrder, bool invert)
 {
     Statement statement{.currency = ""};
+    statement.rows.reserve(records.size());
     for (size_t k = 0; k < records.size(); ++k) {
         const CSVRecord &record = records[k];
         const auto cell = [&record](std::optional<size_t> column) -> std::string_view {
@@ -283,6 +298,7 @@ Statement parse(std::string_view text, DateOrder dateOrder, bool invert)
     if (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
 
+    // Records are copied at their exact size while the tokenizer reuses one buffer.
     // Only the first records decide whether a delimiter has a header, so the rest of the
     // text is split only for the delimiter that has one.
     for (char delimiter : delimiters) {
@@ -293,7 +309,7 @@ Statement parse(std::string_view text, DateOrder dateOrder, bool invert)
         try {
             CSVRecord record;
             while (found.size() < headerSearchDepth && tokenizer.next(record)) {
-                found.push_back(std::move(record));
+                found.push_back(record);
                 if (CSVColumns candidate = columns(found.back()); hasMoneyHeader(candidate)) {
                     header = candidate;
                     break;
@@ -303,7 +319,7 @@ Statement parse(std::string_view text, DateOrder dateOrder, bool invert)
                 continue;
             headerIndex = found.size() - 1;
             while (tokenizer.next(record))
-                found.push_back(std::move(record));
+                found.push_back(record);
         } catch (const OstrelError &) {
             continue;
         }
@@ -319,9 +335,9 @@ Statement parse(std::string_view text, DateOrder dateOrder, bool invert)
             if (!tokenizer.next(record) || record.size() != 3 || !OstrelValue::normalizeDate(record[0], dateOrder) ||
                 !OstrelValue::parseAmount(record[2]))
                 continue;
-            found.push_back(std::move(record));
+            found.push_back(record);
             while (tokenizer.next(record))
-                found.push_back(std::move(record));
+                found.push_back(record);
         } catch (const OstrelError &) {
             continue;
         }

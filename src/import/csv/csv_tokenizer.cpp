@@ -185,7 +185,7 @@ std::vector<CSVRecord> records(std::string_view text, char delimiter)
     std::vector<CSVRecord> result;
     CSVRecord record;
     while (tokenizer.next(record))
-        result.push_back(std::move(record));
+        result.push_back(record);
     return result;
 }
 

@@ -89,7 +89,7 @@ TEST(CSVBalanceText, MatchesBalancePatterns)
 {
     const std::vector<std::string> pieces = {"opening balance", "Beginning Balance", "BALANCE BROUGHT FORWARD",
                                              "closing balance", "Ending balance", "balance carried forward",
-                                             " ", "\t", "\n", "x", "s", "\xC2\xA0", "\xC3\x89", "-", "e", "o", "c"};
+                                             " ", "\t", "\n", "x", "s", "\xC2\xA0", "\xC3\x89", "-", "e", "o", "c", "\x0B", "\x1C", "\xC5\xBF", "balance", "opening"};
     std::mt19937 random(11);
     std::uniform_int_distribution<size_t> pick(0, pieces.size() - 1);
     for (int round = 0; round < 3000; ++round) {
