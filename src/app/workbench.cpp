@@ -145,13 +145,16 @@ std::optional<Statement> Workbench::shownStatement() const
 {
     if (m_selected < 0 || static_cast<uint64_t>(m_selected) >= m_statements.size())
         return std::nullopt;
-    // The balances come first, and redaction last so that duplicate removal sees the real
-    // descriptions and references.
-    Statement shown = m_statements[static_cast<std::size_t>(m_selected)];
+    const Statement &stored = m_statements[static_cast<std::size_t>(m_selected)];
+    // Duplicate removal copies every field apart from the dropped rows and never reads the
+    // balances, so it may run on the stored statement: the typed balances set on its result
+    // give the same statement as setting them first, with one copy of the rows fewer.
+    Statement shown = m_removeExact || m_removeUnreferenced
+                          ? removeDuplicates(stored, m_removeUnreferenced, m_removeExact)
+                          : stored;
     shown.opening = OstrelValue::parseAmount(m_opening);
     shown.closing = OstrelValue::parseAmount(m_closing);
-    if (m_removeExact || m_removeUnreferenced)
-        shown = removeDuplicates(shown, m_removeUnreferenced, m_removeExact);
+    // Redaction last, so that duplicate removal sees the real descriptions and references.
     if (m_masked)
         shown = redacted(shown);
     return shown;

@@ -16,6 +16,14 @@ void RowTableModel::setStatement(std::optional<Statement> statement)
     endResetModel();
 }
 
+void RowTableModel::setStatement(const std::function<std::optional<Statement>()> &derive)
+{
+    beginResetModel();
+    m_statement.reset();
+    m_statement = derive();
+    endResetModel();
+}
+
 int RowTableModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid() || !m_statement)

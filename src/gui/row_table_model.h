@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QAbstractTableModel>
@@ -20,6 +21,9 @@ public:
 
     // Shows `statement`'s rows, or none.
     void setStatement(std::optional<Statement> statement);
+    // Shows the rows of the statement that `derive` gives. The rows shown so far are released
+    // before `derive` runs, so that a large statement is never held twice.
+    void setStatement(const std::function<std::optional<Statement>()> &derive);
     const std::optional<Statement> &statement() const { return m_statement; }
 
     int rowCount(const QModelIndex &parent = {}) const override;

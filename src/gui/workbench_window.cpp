@@ -563,7 +563,9 @@ void WorkbenchWindow::exportShownStatement()
 void WorkbenchWindow::refresh()
 {
     const Workbench &bench = *m_bench;
-    std::optional<Statement> shown = bench.shownStatement();
+    // The table takes the statement derived for this redraw, and the rest reads it there.
+    m_rows->setStatement([&bench] { return bench.shownStatement(); });
+    const std::optional<Statement> &shown = m_rows->statement();
 
     m_clearButton->setEnabled(bench.canClear());
     {
@@ -677,9 +679,6 @@ void WorkbenchWindow::refresh()
     m_institutionRow->setVisible(qbo);
     m_sharingNote->setVisible(bench.masked());
     m_exportButton->setEnabled(exportable);
-
-    // Last, so that the table takes the statement derived for this redraw without a copy.
-    m_rows->setStatement(std::move(shown));
 }
 
 void WorkbenchWindow::dragEnterEvent(QDragEnterEvent *event)
