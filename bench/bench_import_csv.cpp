@@ -34,9 +34,9 @@ std::string money(int64_t cents, char decimal, char grouping)
 // amounts and day-first dates.
 fs::path generate(bool european)
 {
-    const fs::path path = fs::temp_directory_path() /
-                          (std::string("ostrel-bench-") + (european ? "semicolon" : "comma") + "-" +
-                           std::to_string(::getpid()) + ".csv");
+    const fs::path path =
+        fs::temp_directory_path() / (std::string("ostrel-bench-") + (european ? "semicolon" : "comma") + "-" +
+                                     std::to_string(::getpid()) + ".csv");
     const char delimiter = european ? ';' : ',';
     std::string text = european ? "Date;Description;Reference;Amount;Balance\n"
                                 : "Date,Description,Reference,Amount,Balance\n";
@@ -79,7 +79,10 @@ long peakResidentKiB()
 }
 
 // Forgets the peak so far, so that the next reading covers only the import.
-void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+void resetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
 
 void importFile(benchmark::State &state, bool european)
 {
@@ -105,10 +108,16 @@ void importFile(benchmark::State &state, bool european)
     fs::remove(path);
 }
 
-void BM_ImportCommaCSV(benchmark::State &state) { importFile(state, false); }
-void BM_ImportSemicolonEuropeanCSV(benchmark::State &state) { importFile(state, true); }
+void BM_ImportCommaCSV(benchmark::State &state)
+{
+    importFile(state, false);
+}
+void BM_ImportSemicolonEuropeanCSV(benchmark::State &state)
+{
+    importFile(state, true);
+}
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_ImportCommaCSV)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ImportSemicolonEuropeanCSV)->Unit(benchmark::kMillisecond)->Iterations(3);

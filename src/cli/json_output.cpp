@@ -6,7 +6,10 @@ namespace {
 
 using JSON = nlohmann::ordered_json;
 
-JSON balanceJSON(const std::optional<int64_t> &cents) { return cents ? JSON(*cents) : JSON(nullptr); }
+JSON balanceJSON(const std::optional<int64_t> &cents)
+{
+    return cents ? JSON(*cents) : JSON(nullptr);
+}
 
 JSON statementJSON(const Statement &statement)
 {
@@ -17,12 +20,15 @@ JSON statementJSON(const Statement &statement)
                         {"reference", row.reference},
                         {"cents", row.cents}});
     }
-    return {{"account", statement.account},      {"currency", statement.currency},
-            {"opening", balanceJSON(statement.opening)}, {"closing", balanceJSON(statement.closing)},
-            {"rows", std::move(rows)},           {"warnings", statement.warnings}};
+    return {{"account", statement.account},
+            {"currency", statement.currency},
+            {"opening", balanceJSON(statement.opening)},
+            {"closing", balanceJSON(statement.closing)},
+            {"rows", std::move(rows)},
+            {"warnings", statement.warnings}};
 }
 
-}  // namespace
+} // namespace
 
 std::string importResultJSON(const ImportResult &result)
 {

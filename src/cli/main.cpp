@@ -4,14 +4,18 @@
 #include <vector>
 
 #include "cli/convert_arguments.h"
+#include "cli/export_mode.h"
 #include "cli/json_output.h"
 #include "import/statement_intake.h"
 
 int main(int argc, char **argv)
 {
-    const ConvertRequest request = parseConvertArguments(std::vector<std::string>(argv + 1, argv + argc));
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (isExportCommand(arguments))
+        return runExportCommand(arguments);
+    const ConvertRequest request = parseConvertArguments(arguments);
     if (std::holds_alternative<HelpRequest>(request)) {
-        std::cout << convertUsage();
+        std::cout << convertUsage() << '\n' << exportUsage();
         return 0;
     }
     if (const auto *error = std::get_if<UsageError>(&request)) {

@@ -53,7 +53,8 @@ std::string readWholeFile(const std::filesystem::path &location, std::uintmax_t 
     size_t used = 0;
     while (true) {
         if (used == bytes.size())
-            bytes.resize(std::min<size_t>(std::max<size_t>(bytes.size() * 2, 1 << 16), maxStatementFileSize + 1));
+            bytes.resize(
+                std::min<size_t>(std::max<size_t>(bytes.size() * 2, 1 << 16), maxStatementFileSize + 1));
         const size_t got = std::fread(bytes.data() + used, 1, bytes.size() - used, file.get());
         used += got;
         if (used > maxStatementFileSize)
@@ -78,7 +79,7 @@ std::optional<std::string> decodeWindows1252(std::string_view bytes)
         return std::nullopt;
     UErrorCode status = U_ZERO_ERROR;
     const std::unique_ptr<UConverter, void (*)(UConverter *)> converter(ucnv_open("windows-1252", &status),
-                                                                         &ucnv_close);
+                                                                        &ucnv_close);
     if (U_FAILURE(status))
         throw ReadFailure{};
     ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
@@ -89,8 +90,8 @@ std::optional<std::string> decodeWindows1252(std::string_view bytes)
     std::u16string units(bytes.size(), u'\0');
     UChar *target = units.data();
     const char *source = bytes.data();
-    ucnv_toUnicode(converter.get(), &target, units.data() + units.size(), &source, bytes.data() + bytes.size(),
-                   nullptr, true, &status);
+    ucnv_toUnicode(converter.get(), &target, units.data() + units.size(), &source,
+                   bytes.data() + bytes.size(), nullptr, true, &status);
     if (U_FAILURE(status))
         return std::nullopt;
     const auto unitCount = static_cast<int32_t>(target - units.data());
@@ -124,7 +125,10 @@ size_t asciiPrefixLength(std::string_view bytes)
     return i;
 }
 
-bool isTrimmed(UChar32 c) { return c == 0xFEFF || (c >= 0 && OstrelText::isWhitespaceOrNewline(c)); }
+bool isTrimmed(UChar32 c)
+{
+    return c == 0xFEFF || (c >= 0 && OstrelText::isWhitespaceOrNewline(c));
+}
 
 // The text without white space, line breaks and byte-order marks at both ends.
 std::string_view trimmedText(std::string_view text)
@@ -154,7 +158,8 @@ std::string_view trimmedText(std::string_view text)
 
 void append(std::vector<Statement> &to, std::vector<Statement> statements)
 {
-    to.insert(to.end(), std::make_move_iterator(statements.begin()), std::make_move_iterator(statements.end()));
+    to.insert(to.end(), std::make_move_iterator(statements.begin()),
+              std::make_move_iterator(statements.end()));
 }
 
 // A list of one statement, moved rather than copied from an initializer list.
@@ -208,9 +213,10 @@ std::vector<Statement> readFile(const std::filesystem::path &location, DateOrder
     return single(CSVStatement::parse(text, dateOrder, invert));
 }
 
-}  // namespace
+} // namespace
 
-ImportResult loadStatements(const std::vector<std::filesystem::path> &locations, DateOrder dateOrder, bool invert)
+ImportResult loadStatements(const std::vector<std::filesystem::path> &locations, DateOrder dateOrder,
+                            bool invert)
 {
     ImportResult result;
     for (size_t i = 0; i < locations.size(); ++i) {

@@ -22,7 +22,8 @@ struct ProgramRun {
 // dropped.
 ProgramRun convert(const std::string &arguments)
 {
-    const std::string command = std::string("'") + OSTREL_BIN_DIR + "/ostrel-convert' " + arguments + " 2>/dev/null";
+    const std::string command =
+        std::string("'") + OSTREL_BIN_DIR + "/ostrel-convert' " + arguments + " 2>/dev/null";
     ProgramRun run;
     FILE *pipe = ::popen(command.c_str(), "r");
     if (!pipe)
@@ -40,9 +41,9 @@ class ConvertProgram : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_folder = fs::temp_directory_path() /
-                   ("ostrel-convert-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_folder =
+            fs::temp_directory_path() / ("ostrel-convert-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
     }
@@ -60,11 +61,11 @@ protected:
 
 TEST_F(ConvertProgram, PrintsStatementsAndErrorsAsJSON)
 {
-    const std::string statement = write("statement.csv",
-                                        "Account,Date,Description,Amount,Balance,Reference,Currency\n"
-                                        ",,Opening balance,,100.00,,\n"
-                                        "12-34,2024-01-15,\"Say \"\"hi\"\" \\ \x01 caf\xC3\xA9\",-12.34,,R1,eur\n"
-                                        "12-34,soon,Bad,1.00,,,\n");
+    const std::string statement =
+        write("statement.csv", "Account,Date,Description,Amount,Balance,Reference,Currency\n"
+                               ",,Opening balance,,100.00,,\n"
+                               "12-34,2024-01-15,\"Say \"\"hi\"\" \\ \x01 caf\xC3\xA9\",-12.34,,R1,eur\n"
+                               "12-34,soon,Bad,1.00,,,\n");
     const ProgramRun run = convert(statement + " " + write("sheet.xlsx", "x"));
     EXPECT_EQ(run.status, 1);
     const auto expected = nlohmann::json::parse(R"({"statements":[{"account":"12-34","currency":"EUR",
@@ -84,7 +85,9 @@ TEST_F(ConvertProgram, PassesImportOptions)
         std::string options;
         std::string date;
         int64_t cents;
-    } cases[] = {{"", "2024-03-04", 100}, {"--day-first", "2024-04-03", 100}, {"--invert --day-first", "2024-04-03", -100}};
+    } cases[] = {{"", "2024-03-04", 100},
+                 {"--day-first", "2024-04-03", 100},
+                 {"--invert --day-first", "2024-04-03", -100}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.options);
         const ProgramRun run = convert(c.options + " " + file);
@@ -112,4 +115,4 @@ TEST_F(ConvertProgram, AnswersUsageAndHelp)
     EXPECT_EQ(nlohmann::json::parse(dashed.output)["errors"][0], "File 1: Unsupported file extension.");
 }
 
-}  // namespace
+} // namespace

@@ -18,9 +18,9 @@ class StatementIntake : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_folder = fs::temp_directory_path() /
-                   ("ostrel-intake-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_folder =
+            fs::temp_directory_path() / ("ostrel-intake-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
     }
@@ -59,8 +59,9 @@ TEST_F(StatementIntake, ChecksExtensionsInAnyCase)
     const struct {
         const char *name;
         bool accepted;
-    } cases[] = {{"upper.CSV", true}, {"lower.csv", true}, {"tab.Tsv", true}, {"text.txt", true},
-                 {"noextension", false}, {"sheet.xlsx", false}, {"archive.csv.zip", false}, {"dot.", false}};
+    } cases[] = {{"upper.CSV", true},        {"lower.csv", true},    {"tab.Tsv", true},
+                 {"text.txt", true},         {"noextension", false}, {"sheet.xlsx", false},
+                 {"archive.csv.zip", false}, {"dot.", false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const ImportResult result = load({write(c.name, coffeeCSV)});
@@ -98,11 +99,14 @@ TEST_F(StatementIntake, DecodesUTF8ElseWindows1252)
     const struct {
         const char *name;
         std::string bytes;
-        std::string description;  // empty when the file must fail
+        std::string description; // empty when the file must fail
     } cases[] = {
-        {"bom.csv", "\xEF\xBB\xBF\r\n\r\n \xEF\xBB\xBF" "Date,Description,Amount\n2024-01-05,Caf\xC3\xA9,1.00\n\n",
+        {"bom.csv",
+         "\xEF\xBB\xBF\r\n\r\n \xEF\xBB\xBF"
+         "Date,Description,Amount\n2024-01-05,Caf\xC3\xA9,1.00\n\n",
          "Caf\xC3\xA9"},
-        {"pound.csv", "Date,Description,Amount\n2024-01-05,Tea \xA3 \x80 \x9F,1.00", "Tea \xC2\xA3 \xE2\x82\xAC \xC5\xB8"},
+        {"pound.csv", "Date,Description,Amount\n2024-01-05,Tea \xA3 \x80 \x9F,1.00",
+         "Tea \xC2\xA3 \xE2\x82\xAC \xC5\xB8"},
         {"unassigned.csv", "Date,Description,Amount\n2024-01-05,Tea \xA3\x81,1.00", ""},
         {"junk.csv", std::string("\x00\xFF\x8D\x01", 4), ""},
     };
@@ -154,7 +158,8 @@ TEST_F(StatementIntake, KeepsOrderAndGoesOnAfterAFailure)
     ASSERT_EQ(result.statements.size(), 2u);
     EXPECT_EQ(result.statements[0].rows.at(0).description, "First");
     EXPECT_EQ(result.statements[1].rows.at(0).description, "Third");
-    EXPECT_EQ(result.errors, std::vector<std::string>{"File 2: No valid transactions were found in the CSV."});
+    EXPECT_EQ(result.errors,
+              std::vector<std::string>{"File 2: No valid transactions were found in the CSV."});
 
     EXPECT_TRUE(load({}).statements.empty());
     EXPECT_TRUE(load({}).errors.empty());
@@ -168,4 +173,4 @@ TEST_F(StatementIntake, PassesDateOrderAndInversionToCSV)
     EXPECT_EQ(result.statements[0].rows.at(0), BankRow("2024-04-03", "A", -100));
 }
 
-}  // namespace
+} // namespace

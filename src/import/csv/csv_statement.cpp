@@ -19,10 +19,11 @@ constexpr size_t headerSearchDepth = 25;
 
 constexpr std::string_view openingPattern =
     R"(^\s*(opening balance|beginning balance|balance brought forward)\b)";
-constexpr std::string_view closingPattern = R"(^\s*(closing balance|ending balance|balance carried forward)\b)";
-constexpr std::array<std::string_view, 6> balancePhrases{"opening balance", "beginning balance",
-                                                         "balance brought forward", "closing balance",
-                                                         "ending balance", "balance carried forward"};
+constexpr std::string_view closingPattern =
+    R"(^\s*(closing balance|ending balance|balance carried forward)\b)";
+constexpr std::array<std::string_view, 6> balancePhrases{
+    "opening balance", "beginning balance", "balance brought forward",
+    "closing balance", "ending balance",    "balance carried forward"};
 
 using ColumnField = std::optional<size_t> CSVColumns::*;
 
@@ -33,45 +34,80 @@ struct Synonym {
 
 // No key belongs to two columns.
 constexpr Synonym synonymTable[] = {
-    {"date", &CSVColumns::date}, {"transaction date", &CSVColumns::date}, {"posting date", &CSVColumns::date},
-    {"posted date", &CSVColumns::date}, {"post date", &CSVColumns::date}, {"date posted", &CSVColumns::date},
-    {"trans date", &CSVColumns::date}, {"booking date", &CSVColumns::date}, {"value date", &CSVColumns::date},
-    {"effective date", &CSVColumns::date}, {"dtposted", &CSVColumns::date},
+    {"date", &CSVColumns::date},
+    {"transaction date", &CSVColumns::date},
+    {"posting date", &CSVColumns::date},
+    {"posted date", &CSVColumns::date},
+    {"post date", &CSVColumns::date},
+    {"date posted", &CSVColumns::date},
+    {"trans date", &CSVColumns::date},
+    {"booking date", &CSVColumns::date},
+    {"value date", &CSVColumns::date},
+    {"effective date", &CSVColumns::date},
+    {"dtposted", &CSVColumns::date},
 
-    {"description", &CSVColumns::description}, {"transaction description", &CSVColumns::description},
-    {"payee", &CSVColumns::description}, {"payee name", &CSVColumns::description},
-    {"merchant", &CSVColumns::description}, {"merchant name", &CSVColumns::description},
-    {"memo", &CSVColumns::description}, {"name", &CSVColumns::description},
-    {"narrative", &CSVColumns::description}, {"details", &CSVColumns::description},
+    {"description", &CSVColumns::description},
+    {"transaction description", &CSVColumns::description},
+    {"payee", &CSVColumns::description},
+    {"payee name", &CSVColumns::description},
+    {"merchant", &CSVColumns::description},
+    {"merchant name", &CSVColumns::description},
+    {"memo", &CSVColumns::description},
+    {"name", &CSVColumns::description},
+    {"narrative", &CSVColumns::description},
+    {"details", &CSVColumns::description},
     {"particulars", &CSVColumns::description},
 
-    {"reference", &CSVColumns::reference}, {"bank reference", &CSVColumns::reference},
-    {"reference id", &CSVColumns::reference}, {"reference number", &CSVColumns::reference},
-    {"reference no", &CSVColumns::reference}, {"fitid", &CSVColumns::reference},
-    {"transaction id", &CSVColumns::reference}, {"transaction reference", &CSVColumns::reference},
-    {"id", &CSVColumns::reference}, {"check number", &CSVColumns::reference},
+    {"reference", &CSVColumns::reference},
+    {"bank reference", &CSVColumns::reference},
+    {"reference id", &CSVColumns::reference},
+    {"reference number", &CSVColumns::reference},
+    {"reference no", &CSVColumns::reference},
+    {"fitid", &CSVColumns::reference},
+    {"transaction id", &CSVColumns::reference},
+    {"transaction reference", &CSVColumns::reference},
+    {"id", &CSVColumns::reference},
+    {"check number", &CSVColumns::reference},
     {"cheque number", &CSVColumns::reference},
 
-    {"amount", &CSVColumns::amount}, {"transaction amount", &CSVColumns::amount},
-    {"signed amount", &CSVColumns::amount}, {"net amount", &CSVColumns::amount}, {"trnamt", &CSVColumns::amount},
+    {"amount", &CSVColumns::amount},
+    {"transaction amount", &CSVColumns::amount},
+    {"signed amount", &CSVColumns::amount},
+    {"net amount", &CSVColumns::amount},
+    {"trnamt", &CSVColumns::amount},
 
-    {"debit", &CSVColumns::debit}, {"debit amount", &CSVColumns::debit}, {"withdrawal", &CSVColumns::debit},
-    {"withdrawals", &CSVColumns::debit}, {"withdrawals amount", &CSVColumns::debit},
-    {"payments", &CSVColumns::debit}, {"payments out", &CSVColumns::debit}, {"money out", &CSVColumns::debit},
-    {"outflow", &CSVColumns::debit}, {"paid out", &CSVColumns::debit}, {"charges", &CSVColumns::debit},
+    {"debit", &CSVColumns::debit},
+    {"debit amount", &CSVColumns::debit},
+    {"withdrawal", &CSVColumns::debit},
+    {"withdrawals", &CSVColumns::debit},
+    {"withdrawals amount", &CSVColumns::debit},
+    {"payments", &CSVColumns::debit},
+    {"payments out", &CSVColumns::debit},
+    {"money out", &CSVColumns::debit},
+    {"outflow", &CSVColumns::debit},
+    {"paid out", &CSVColumns::debit},
+    {"charges", &CSVColumns::debit},
 
-    {"credit", &CSVColumns::credit}, {"credit amount", &CSVColumns::credit}, {"deposit", &CSVColumns::credit},
-    {"deposits", &CSVColumns::credit}, {"deposits amount", &CSVColumns::credit},
-    {"payments in", &CSVColumns::credit}, {"money in", &CSVColumns::credit}, {"inflow", &CSVColumns::credit},
+    {"credit", &CSVColumns::credit},
+    {"credit amount", &CSVColumns::credit},
+    {"deposit", &CSVColumns::credit},
+    {"deposits", &CSVColumns::credit},
+    {"deposits amount", &CSVColumns::credit},
+    {"payments in", &CSVColumns::credit},
+    {"money in", &CSVColumns::credit},
+    {"inflow", &CSVColumns::credit},
     {"paid in", &CSVColumns::credit},
 
-    {"balance", &CSVColumns::balance}, {"running balance", &CSVColumns::balance},
+    {"balance", &CSVColumns::balance},
+    {"running balance", &CSVColumns::balance},
     {"ledger balance", &CSVColumns::balance},
 
-    {"account", &CSVColumns::account}, {"account number", &CSVColumns::account},
+    {"account", &CSVColumns::account},
+    {"account number", &CSVColumns::account},
     {"account id", &CSVColumns::account},
 
-    {"currency", &CSVColumns::currency}, {"currency code", &CSVColumns::currency},
+    {"currency", &CSVColumns::currency},
+    {"currency code", &CSVColumns::currency},
 };
 
 const std::unordered_map<std::string_view, ColumnField> &synonyms()
@@ -94,7 +130,10 @@ bool isASCII(std::string_view text)
     return true;
 }
 
-char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char asciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // Full Unicode lower case; bank text is nearly always ASCII, which skips ICU.
 std::string lowercased(std::string_view text)
@@ -160,7 +199,7 @@ bool hasMoneyHeader(const CSVColumns &columns)
     return columns.date && (columns.amount || columns.debit || columns.credit);
 }
 
-}  // namespace
+} // namespace
 
 namespace CSVStatement {
 
@@ -214,8 +253,8 @@ CSVColumns columns(const CSVRecord &header)
     return result;
 }
 
-Statement readRecords(std::span<const CSVRecord> records, const CSVColumns &columns, int64_t firstRecordNumber,
-                      DateOrder dateOrder, bool invert)
+Statement readRecords(std::span<const CSVRecord> records, const CSVColumns &columns,
+                      int64_t firstRecordNumber, DateOrder dateOrder, bool invert)
 {
     Statement statement{.currency = ""};
     statement.rows.reserve(records.size());
@@ -229,7 +268,8 @@ Statement readRecords(std::span<const CSVRecord> records, const CSVColumns &colu
 
         const std::string_view description = cell(columns.description);
         const std::string balanceText = description.empty() ? joined(record) : std::string();
-        const std::string_view balanceSource = description.empty() ? std::string_view(balanceText) : description;
+        const std::string_view balanceSource =
+            description.empty() ? std::string_view(balanceText) : description;
         const bool opening = isOpeningBalanceText(balanceSource);
         const bool closing = !opening && isClosingBalanceText(balanceSource);
         if (opening || closing) {
@@ -270,8 +310,10 @@ Statement readRecords(std::span<const CSVRecord> records, const CSVColumns &colu
                 amount = *amount == INT64_MIN ? std::nullopt : std::optional<int64_t>(-*amount);
         } else {
             // The columns say the direction, so a sign written in them never matters.
-            const auto debit = debitCell.empty() ? std::optional<int64_t>(0) : OstrelValue::parseAmount(debitCell);
-            const auto credit = creditCell.empty() ? std::optional<int64_t>(0) : OstrelValue::parseAmount(creditCell);
+            const auto debit =
+                debitCell.empty() ? std::optional<int64_t>(0) : OstrelValue::parseAmount(debitCell);
+            const auto credit =
+                creditCell.empty() ? std::optional<int64_t>(0) : OstrelValue::parseAmount(creditCell);
             const auto debitSize = debit ? magnitude(*debit) : std::nullopt;
             const auto creditSize = credit ? magnitude(*credit) : std::nullopt;
             int64_t net = 0;
@@ -281,12 +323,14 @@ Statement readRecords(std::span<const CSVRecord> records, const CSVColumns &colu
         std::optional<std::string> date = OstrelValue::normalizeDate(cell(columns.date), dateOrder);
 
         if (!amount || !date) {
-            statement.warnings.push_back("CSV row " + std::to_string(firstRecordNumber + static_cast<int64_t>(k)) +
+            statement.warnings.push_back("CSV row " +
+                                         std::to_string(firstRecordNumber + static_cast<int64_t>(k)) +
                                          " skipped because its date or amount is invalid.");
             continue;
         }
-        statement.rows.emplace_back(std::move(*date), description.empty() ? "Transaction" : std::string(description),
-                                    *amount, std::string(cell(columns.reference)));
+        statement.rows.emplace_back(std::move(*date),
+                                    description.empty() ? "Transaction" : std::string(description), *amount,
+                                    std::string(cell(columns.reference)));
     }
     if (statement.rows.empty())
         throwInvalid("No valid transactions were found in the CSV.");
@@ -332,8 +376,8 @@ Statement parse(std::string_view text, DateOrder dateOrder, bool invert)
         std::vector<CSVRecord> found;
         try {
             CSVRecord record;
-            if (!tokenizer.next(record) || record.size() != 3 || !OstrelValue::normalizeDate(record[0], dateOrder) ||
-                !OstrelValue::parseAmount(record[2]))
+            if (!tokenizer.next(record) || record.size() != 3 ||
+                !OstrelValue::normalizeDate(record[0], dateOrder) || !OstrelValue::parseAmount(record[2]))
                 continue;
             found.push_back(record);
             while (tokenizer.next(record))
@@ -347,4 +391,4 @@ Statement parse(std::string_view text, DateOrder dateOrder, bool invert)
     throwInvalid("CSV needs a Date and Amount header, or Date with Debit and Credit.");
 }
 
-}  // namespace CSVStatement
+} // namespace CSVStatement

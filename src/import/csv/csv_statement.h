@@ -70,8 +70,8 @@ CSVColumns columns(const CSVRecord &header);
 // The rows and balances of the records below a header. `firstRecordNumber` is how warnings
 // name the first of them. Throws OstrelError when no row can be read or the records name
 // two accounts or two currencies.
-Statement readRecords(std::span<const CSVRecord> records, const CSVColumns &columns, int64_t firstRecordNumber,
-                      DateOrder dateOrder, bool invert);
+Statement readRecords(std::span<const CSVRecord> records, const CSVColumns &columns,
+                      int64_t firstRecordNumber, DateOrder dateOrder, bool invert);
 
 // The statement of a bank CSV text: finds the delimiter and the header itself, or reads a
 // header-less date, description, amount file. Throws OstrelError when it cannot be read.
@@ -82,4 +82,4 @@ Statement parse(std::string_view text, DateOrder dateOrder, bool invert);
 bool isOpeningBalanceText(std::string_view text);
 bool isClosingBalanceText(std::string_view text);
 
-}  // namespace CSVStatement
+} // namespace CSVStatement

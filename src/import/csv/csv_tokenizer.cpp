@@ -11,7 +11,10 @@ namespace {
 const char unclosedQuoteMessage[] = "CSV has an unclosed quoted field.";
 const char malformedQuoteMessage[] = "Malformed quoted CSV field.";
 
-uint8_t byteAt(std::string_view text, size_t i) { return static_cast<uint8_t>(text[i]); }
+uint8_t byteAt(std::string_view text, size_t i)
+{
+    return static_cast<uint8_t>(text[i]);
+}
 
 // The code point that starts at `i`, or a negative value for ill-formed bytes.
 UChar32 codePointAt(std::string_view text, size_t i, size_t *next = nullptr)
@@ -31,7 +34,7 @@ int32_t graphemeBreak(UChar32 c)
     return c < 0 ? U_GCB_OTHER : u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK);
 }
 
-}  // namespace
+} // namespace
 
 namespace CSVStatement {
 
@@ -42,11 +45,9 @@ Tokenizer::Tokenizer(std::string_view text, char delimiter)
         m_special[c] = true;
 }
 
-// Whether the ASCII character at `i` is a user-perceived character of its own. A combining
-// mark (or joiner, or spacing mark) after it, or a prepended mark before it, makes it part
-// of a larger character, and then a delimiter or quote is ordinary text. Only non-ASCII
-// neighbours can do that, so plain text never reaches ICU.
-bool Tokenizer::standsAlone(size_t i) const
+// A combining mark (or joiner, or spacing mark) after the character, or a prepended mark
+// before it, makes it part of a larger character, and then a delimiter or quote is text.
+bool Tokenizer::joinsNoNeighbour(size_t i) const
 {
     if (i + 1 < m_text.size() && byteAt(m_text, i + 1) >= 0x80) {
         const int32_t next = graphemeBreak(codePointAt(m_text, i + 1));
@@ -189,7 +190,7 @@ std::vector<CSVRecord> records(std::string_view text, char delimiter)
     return result;
 }
 
-}  // namespace CSVStatement
+} // namespace CSVStatement
 
 CSVRecord::CSVRecord(std::initializer_list<std::string_view> fields)
 {

@@ -19,7 +19,15 @@ public:
     bool next(CSVRecord &record);
 
 private:
-    bool standsAlone(size_t i) const;
+    // Whether the ASCII character at `i` is a user-perceived character of its own. Only a
+    // non-ASCII neighbour can join it to another, so plain text never reaches ICU.
+    bool standsAlone(size_t i) const
+    {
+        const bool nextIsASCII = i + 1 >= m_text.size() || static_cast<unsigned char>(m_text[i + 1]) < 0x80;
+        const bool previousIsASCII = i == 0 || static_cast<unsigned char>(m_text[i - 1]) < 0x80;
+        return (nextIsASCII && previousIsASCII) || joinsNoNeighbour(i);
+    }
+    bool joinsNoNeighbour(size_t i) const;
     void skipLineBreak();
     bool finishRecord(CSVRecord &record);
 
@@ -33,4 +41,4 @@ private:
     bool m_done = false;
 };
 
-}  // namespace CSVStatement
+} // namespace CSVStatement

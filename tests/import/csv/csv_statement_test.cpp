@@ -47,7 +47,9 @@ TEST(CSVHeaderKey, LowersAndCollapsesPunctuation)
         {"Debit (\xC2\xA3)", "debit"},
         {"Amount (EUR)", "amount eur"},
         {"W\xC3\xA4hrung", "w hrung"},
-        {"\xE2\x84\xAA" "ey", "key"},  // the Kelvin sign lowers to k
+        {"\xE2\x84\xAA"
+         "ey",
+         "key"}, // the Kelvin sign lowers to k
         {"", ""},
     };
     for (const auto &c : cases) {
@@ -78,18 +80,43 @@ TEST(CSVHeaderKey, MatchesPatternOnASCII)
 
 TEST(CSVColumns, TakesLeftmostCellOfEachKind)
 {
-    const CSVColumns columns = CSVStatement::columns(
-        {"Posting Date", "Payee", "Memo", "Money Out", "Money In", "Running Balance", "Amount (EUR)", "Date",
-         "Account Number", "Currency Code", "Cheque Number"});
-    EXPECT_EQ(columns, (CSVColumns{.date = 0, .description = 1, .reference = 10, .debit = 3, .credit = 4,
-                                   .balance = 5, .account = 8, .currency = 9}));
+    const CSVColumns columns =
+        CSVStatement::columns({"Posting Date", "Payee", "Memo", "Money Out", "Money In", "Running Balance",
+                               "Amount (EUR)", "Date", "Account Number", "Currency Code", "Cheque Number"});
+    EXPECT_EQ(columns, (CSVColumns{.date = 0,
+                                   .description = 1,
+                                   .reference = 10,
+                                   .debit = 3,
+                                   .credit = 4,
+                                   .balance = 5,
+                                   .account = 8,
+                                   .currency = 9}));
 }
 
 TEST(CSVBalanceText, MatchesBalancePatterns)
 {
-    const std::vector<std::string> pieces = {"opening balance", "Beginning Balance", "BALANCE BROUGHT FORWARD",
-                                             "closing balance", "Ending balance", "balance carried forward",
-                                             " ", "\t", "\n", "x", "s", "\xC2\xA0", "\xC3\x89", "-", "e", "o", "c", "\x0B", "\x1C", "\xC5\xBF", "balance", "opening"};
+    const std::vector<std::string> pieces = {"opening balance",
+                                             "Beginning Balance",
+                                             "BALANCE BROUGHT FORWARD",
+                                             "closing balance",
+                                             "Ending balance",
+                                             "balance carried forward",
+                                             " ",
+                                             "\t",
+                                             "\n",
+                                             "x",
+                                             "s",
+                                             "\xC2\xA0",
+                                             "\xC3\x89",
+                                             "-",
+                                             "e",
+                                             "o",
+                                             "c",
+                                             "\x0B",
+                                             "\x1C",
+                                             "\xC5\xBF",
+                                             "balance",
+                                             "opening"};
     std::mt19937 random(11);
     std::uniform_int_distribution<size_t> pick(0, pieces.size() - 1);
     for (int round = 0; round < 3000; ++round) {
@@ -98,8 +125,8 @@ TEST(CSVBalanceText, MatchesBalancePatterns)
             text += pieces[pick(random)];
         SCOPED_TRACE(text);
         EXPECT_EQ(CSVStatement::isOpeningBalanceText(text),
-                  OstrelPattern::matches(R"(^\s*(opening balance|beginning balance|balance brought forward)\b)",
-                                         text, true));
+                  OstrelPattern::matches(
+                      R"(^\s*(opening balance|beginning balance|balance brought forward)\b)", text, true));
         EXPECT_EQ(CSVStatement::isClosingBalanceText(text),
                   OstrelPattern::matches(R"(^\s*(closing balance|ending balance|balance carried forward)\b)",
                                          text, true));
@@ -119,21 +146,29 @@ struct ParseCase {
 TEST(CSVParse, ReadsDialectsAndColumns)
 {
     const ParseCase cases[] = {
-        {"semicolon with European amounts", "Date;Description;Amount\n2024-01-05;Rent;1.234,56\n", false,
+        {"semicolon with European amounts",
+         "Date;Description;Amount\n2024-01-05;Rent;1.234,56\n",
+         false,
          {{"2024-01-05", "Rent", 123456}}},
         {"preamble lines and a bad first record",
          "\xEF\xBB\xBFStatement export\nAccount: 123\n\n"
          "Date,Description,Amount\nsoon,Coffee,1.00\n2024-01-06,Tea,-2.00",
-         false, {{"2024-01-06", "Tea", -200}}, {"CSV row 4 skipped because its date or amount is invalid."}},
+         false,
+         {{"2024-01-06", "Tea", -200}},
+         {"CSV row 4 skipped because its date or amount is invalid."}},
         {"debit and credit columns ignore signs and invert",
          "Date,Description,Withdrawals,Deposits,Balance\n"
          "2024-01-05,A,10.00,,90.00\n2024-01-06,B,,10.00,100.00\n2024-01-07,C,-10.00,,90.00\n"
          "2024-01-08,D,1.00,3.00,\n",
          true,
-         {{"2024-01-05", "A", -1000}, {"2024-01-06", "B", 1000}, {"2024-01-07", "C", -1000},
+         {{"2024-01-05", "A", -1000},
+          {"2024-01-06", "B", 1000},
+          {"2024-01-07", "C", -1000},
           {"2024-01-08", "D", 200}}},
         {"signed amount", "Date,Description,Amount\n2024-01-05,A,10.00", false, {{"2024-01-05", "A", 1000}}},
-        {"signed amount inverted", "Date,Description,Amount\n2024-01-05,A,10.00", true,
+        {"signed amount inverted",
+         "Date,Description,Amount\n2024-01-05,A,10.00",
+         true,
          {{"2024-01-05", "A", -1000}}},
         {"balance lines",
          "Date,Description,Amount,Balance\n"
@@ -141,28 +176,50 @@ TEST(CSVParse, ReadsDialectsAndColumns)
          ",Balance brought forward,5.00,\n"
          "2024-01-05,Opening balance adjustment,1.00,\n"
          "2024-01-06,Closing balance,,101.00\n",
-         false, {{"2024-01-05", "Opening balance adjustment", 100}}, {}, 500, 10100},
+         false,
+         {{"2024-01-05", "Opening balance adjustment", 100}},
+         {},
+         500,
+         10100},
         {"balance line without amount clears the balance",
-         "Date,Description,Amount,Balance\n,Opening balance,,100.00\n,Opening balance,,\n2024-01-05,A,1.00,", false,
+         "Date,Description,Amount,Balance\n,Opening balance,,100.00\n,Opening balance,,\n2024-01-05,A,1.00,",
+         false,
          {{"2024-01-05", "A", 100}}},
         {"balance text from all fields when the description is empty",
-         "Note,Date,Amount,Balance\n  Closing balance,,,12.00\n,2024-01-05,1.00,", false,
-         {{"2024-01-05", "Transaction", 100}}, {}, std::nullopt, 1200},
+         "Note,Date,Amount,Balance\n  Closing balance,,,12.00\n,2024-01-05,1.00,",
+         false,
+         {{"2024-01-05", "Transaction", 100}},
+         {},
+         std::nullopt,
+         1200},
         {"header-less line", "2024-01-05,Coffee,-3.50", false, {{"2024-01-05", "Coffee", -350}}},
-        {"header-less with later records of other shapes", "2024-01-05,Coffee,-3.50\n2024-01-06,Tea\nbad,x,1,2",
-         false, {{"2024-01-05", "Coffee", -350}},
+        {"header-less with later records of other shapes",
+         "2024-01-05,Coffee,-3.50\n2024-01-06,Tea\nbad,x,1,2",
+         false,
+         {{"2024-01-05", "Coffee", -350}},
          {"CSV row 2 skipped because its date or amount is invalid.",
           "CSV row 3 skipped because its date or amount is invalid."}},
-        {"short records and missing descriptions", "Date,Description,Amount,Reference\n2024-01-05,,1.00\n", false,
+        {"short records and missing descriptions",
+         "Date,Description,Amount,Reference\n2024-01-05,,1.00\n",
+         false,
          {{"2024-01-05", "Transaction", 100}}},
-        {"reference and trimmed cells", "Date,Description,Amount,ID\n 2024-01-05 , Coffee , 1.00 , R1 \n", false,
+        {"reference and trimmed cells",
+         "Date,Description,Amount,ID\n 2024-01-05 , Coffee , 1.00 , R1 \n",
+         false,
          {{"2024-01-05", "Coffee", 100, "R1"}}},
-        {"semicolon header with a comma inside", "Date;Description, long;Amount\n2024-01-05;A;1,00\n", false,
+        {"semicolon header with a comma inside",
+         "Date;Description, long;Amount\n2024-01-05;A;1,00\n",
+         false,
          {{"2024-01-05", "Transaction", 100}}},
         {"comma split failing in its header records falls to tab",
-         "x,\"a b\"c\nDate\tDescription\tAmount\n2024-01-05\tA\t1.00", false, {{"2024-01-05", "A", 100}}},
-        {"multi-line record counts once", "Date,Description,Amount\n2024-01-05,\"two\nlines\",1.00\nx,y,z", false,
-         {{"2024-01-05", "two\nlines", 100}}, {"CSV row 3 skipped because its date or amount is invalid."}},
+         "x,\"a b\"c\nDate\tDescription\tAmount\n2024-01-05\tA\t1.00",
+         false,
+         {{"2024-01-05", "A", 100}}},
+        {"multi-line record counts once",
+         "Date,Description,Amount\n2024-01-05,\"two\nlines\",1.00\nx,y,z",
+         false,
+         {{"2024-01-05", "two\nlines", 100}},
+         {"CSV row 3 skipped because its date or amount is invalid."}},
     };
     for (const ParseCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -208,20 +265,25 @@ TEST(CSVParse, FailsWholeFileWithItsMessage)
         std::string text;
         std::string message;
     } cases[] = {
-        {"unknown header words", "Buchungstag;Verwendungszweck;Betrag\n05.01.2024;Miete;-500,00", headerMessage},
+        {"unknown header words", "Buchungstag;Verwendungszweck;Betrag\n05.01.2024;Miete;-500,00",
+         headerMessage},
         {"header-less with four fields", "2024-01-05,Coffee,-3.50,x", headerMessage},
         {"date without money column", "Date,Description\n2024-01-05,A", headerMessage},
-        {"header below record 25", repeated("x\n", 25) + "Date,Description,Amount\n2024-01-05,A,1.00", headerMessage},
+        {"header below record 25", repeated("x\n", 25) + "Date,Description,Amount\n2024-01-05,A,1.00",
+         headerMessage},
         {"empty text", "", headerMessage},
         {"two accounts", "Date,Description,Amount,Account\n2024-01-05,A,1.00,123\n2024-01-06,B,1.00,456",
          "CSV contains multiple accounts."},
-        {"accounts differ in letter case", "Date,Description,Amount,Account\n2024-01-05,A,1.00,ab\n2024-01-06,B,1.00,AB",
+        {"accounts differ in letter case",
+         "Date,Description,Amount,Account\n2024-01-05,A,1.00,ab\n2024-01-06,B,1.00,AB",
          "CSV contains multiple accounts."},
         {"two currencies on an invalid record",
-         "Date,Description,Amount,Currency\n2024-01-05,A,1.00,USD\nsoon,B,x,EUR", "CSV contains multiple currencies."},
+         "Date,Description,Amount,Currency\n2024-01-05,A,1.00,USD\nsoon,B,x,EUR",
+         "CSV contains multiple currencies."},
         {"no readable dates", "Date,Description,Amount\nsoon,A,1.00\nlater,B,2.00",
          "No valid transactions were found in the CSV."},
-        {"only balance lines", "Date,Description,Amount\n,Opening balance,1.00", "No valid transactions were found in the CSV."},
+        {"only balance lines", "Date,Description,Amount\n,Opening balance,1.00",
+         "No valid transactions were found in the CSV."},
         {"reading failure does not try the next delimiter", "Date,Description,Amount\nx;y;z\n2024;A;1",
          "No valid transactions were found in the CSV."},
         {"unclosed quote in every split", "Date,Description,Amount\n2024-01-05,\"A,1.00", headerMessage},
@@ -243,7 +305,8 @@ TEST(CSVParse, SurvivesHostileText)
     for (int i = 0; i < 200000; ++i)
         junk.push_back(static_cast<char>(random() % 128));
     const std::string message = parseError(junk);
-    EXPECT_TRUE(message == headerMessage || message == "No valid transactions were found in the CSV.") << message;
+    EXPECT_TRUE(message == headerMessage || message == "No valid transactions were found in the CSV.")
+        << message;
 }
 
-}  // namespace
+} // namespace

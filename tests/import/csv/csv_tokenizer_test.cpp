@@ -49,7 +49,9 @@ TEST(CSVRecords, SplitsFieldsAndRecords)
         {"CR alone", "a,b\rc,d", ',', {{"a", "b"}, {"c", "d"}}},
         {"LF", "a,b\nc,d\n", ',', {{"a", "b"}, {"c", "d"}}},
         {"blank, space-only and delimiter-only lines dropped", "\n   \n,,,\n\" \"\na\n", ',', {{"a"}}},
-        {"quoted field spans lines", "1,\"line one\r\nline two\",3\n4", ',',
+        {"quoted field spans lines",
+         "1,\"line one\r\nline two\",3\n4",
+         ',',
          {{"1", "line one\nline two", "3"}, {"4"}}},
         {"last line without line feed", "a\nb", ',', {{"a"}, {"b"}}},
         {"empty text", "", ',', {}},
@@ -58,9 +60,27 @@ TEST(CSVRecords, SplitsFieldsAndRecords)
         {"bar", "a|\"b|c\"", '|', {{"a", "b|c"}}},
         {"trailing delimiter gives an empty last field", "a,b,", ',', {{"a", "b", ""}}},
         // A delimiter or quote carrying a combining mark is one character of text.
-        {"comma with acute accent", "a,\xCC\x81" "b,c", ',', {{"a,\xCC\x81" "b", "c"}}},
-        {"quote with acute accent", "\"\xCC\x81" "a,b", ',', {{"\"\xCC\x81" "a", "b"}}},
-        {"combining mark after a line feed", "a\n\xCC\x81" "b", ',', {{"a"}, {"\xCC\x81" "b"}}},
+        {"comma with acute accent",
+         "a,\xCC\x81"
+         "b,c",
+         ',',
+         {{"a,\xCC\x81"
+           "b",
+           "c"}}},
+        {"quote with acute accent",
+         "\"\xCC\x81"
+         "a,b",
+         ',',
+         {{"\"\xCC\x81"
+           "a",
+           "b"}}},
+        {"combining mark after a line feed",
+         "a\n\xCC\x81"
+         "b",
+         ',',
+         {{"a"},
+          {"\xCC\x81"
+           "b"}}},
         {"prepended mark before a comma", "a\xD8\x80,b", ',', {{"a\xD8\x80,b"}}},
     };
     for (const RecordsCase &c : cases) {
@@ -105,7 +125,8 @@ std::variant<Records, std::string> referenceTokenize(std::string text, char deli
     }
     const icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(normalized);
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> breaks(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    std::unique_ptr<icu::BreakIterator> breaks(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
     breaks->setText(unicode);
     std::vector<std::string> characters;
     for (int32_t start = breaks->first(), end = breaks->next(); end != icu::BreakIterator::DONE;
@@ -177,15 +198,26 @@ std::variant<Records, std::string> referenceTokenize(std::string text, char deli
 TEST(CSVRecords, MatchesCharacterByCharacterReference)
 {
     const std::vector<std::string> alphabet = {
-        ",", ";", "|", "\t", "\"", "\"", "\n", "\r", " ", "a", "b", "1",
-        "\xC3\xA9",          // é
-        "\xCC\x81",          // combining acute accent
-        "\xD8\x80",          // Arabic number sign, a prepended mark
-        "\xE2\x80\x8D",      // zero-width joiner
-        "\xE0\xA4\x83",      // Devanagari visarga, a spacing mark
-        "\xC2\xA0",          // no-break space
-        "\xE2\x80\xA8",      // line separator
-        "\xF0\x9F\x98\x80",  // an emoji
+        ",",
+        ";",
+        "|",
+        "\t",
+        "\"",
+        "\"",
+        "\n",
+        "\r",
+        " ",
+        "a",
+        "b",
+        "1",
+        "\xC3\xA9",         // é
+        "\xCC\x81",         // combining acute accent
+        "\xD8\x80",         // Arabic number sign, a prepended mark
+        "\xE2\x80\x8D",     // zero-width joiner
+        "\xE0\xA4\x83",     // Devanagari visarga, a spacing mark
+        "\xC2\xA0",         // no-break space
+        "\xE2\x80\xA8",     // line separator
+        "\xF0\x9F\x98\x80", // an emoji
     };
     std::mt19937 random(20240105);
     std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1);
@@ -216,4 +248,4 @@ TEST(CSVRecords, HandlesHugeInputsInLinearTime)
     EXPECT_EQ(records[0][1].size(), size_t(1) << 20);
 }
 
-}  // namespace
+} // namespace
