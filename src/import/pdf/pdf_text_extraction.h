@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The text layer of a PDF, page by page. It stays apart from the statement reader so that
+// the PDF library, which reads untrusted bytes, can later run in a process of its own.
+namespace PDFTextExtraction {
+
+// The UTF-8 text of every page that has any, in page order, laid out so that a printed line
+// (date, description, amounts) stays on one line. Pages that cannot be loaded or hold only
+// white space are left out. Nothing when the bytes do not open as a PDF or it needs a
+// password. Never throws.
+std::optional<std::vector<std::string>> pageTexts(std::string_view bytes);
+
+}  // namespace PDFTextExtraction
