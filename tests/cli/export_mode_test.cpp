@@ -1,0 +1,156 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "export/statement_export.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ExportRun {
+    int status = -1;
+    std::string output;
+    std::string errors;
+};
+
+std::string readFile(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+const char *const csvWithRepeat = "Date,Description,Amount,Reference\n"
+                                  "2024-03-01,Salary,50.00,R1\n"
+                                  "2024-03-02,Shop,-20.00,R2\n"
+                                  "2024-03-02,Shop,-20.00,R2\n";
+
+class ExportMode : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_folder = fs::temp_directory_path() / ("ostrel-export-mode-" + std::to_string(::getpid()) + "-" +
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+        m_csv = write("statement.csv", csvWithRepeat);
+    }
+    void TearDown() override { fs::remove_all(m_folder); }
+
+    std::string write(const std::string &name, const std::string &bytes)
+    {
+        const fs::path path = m_folder / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return "'" + path.string() + "'";
+    }
+
+    // Runs ostrel-convert with `arguments` (quoted for the shell).
+    ExportRun convert(const std::string &arguments)
+    {
+        const fs::path errors = m_folder / "stderr.txt";
+        const std::string command = std::string("'") + OSTREL_BIN_DIR + "/ostrel-convert' " + arguments + " 2>'" +
+                                    errors.string() + "'";
+        ExportRun run;
+        FILE *pipe = ::popen(command.c_str(), "r");
+        if (!pipe)
+            return run;
+        char buffer[4096];
+        size_t got;
+        while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            run.output.append(buffer, got);
+        const int status = ::pclose(pipe);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.errors = readFile(errors);
+        return run;
+    }
+
+    fs::path m_folder;
+    std::string m_csv;
+};
+
+Statement shopAndSalary(std::vector<BankRow> rows)
+{
+    return Statement{.rows = std::move(rows)};
+}
+
+}  // namespace
+
+TEST_F(ExportMode, WritesTheShownStatementAsTheWindowWould)
+{
+    const BankRow salary("2024-03-01", "Salary", 5000, "R1");
+    const BankRow shop("2024-03-02", "Shop", -2000, "R2");
+
+    // Repeated references are removed by default, and the file and standard output agree.
+    const fs::path target = m_folder / "out.csv";
+    ExportRun run = convert("--to excel -o '" + target.string() + "' " + m_csv);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+    const std::string expected =
+        StatementExport::render(shopAndSalary({salary, shop}), ExportFormat::excel, std::nullopt);
+    EXPECT_EQ(readFile(target), expected);
+    run = convert("--to=excel -o - " + m_csv);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, expected);
+
+    run = convert("--to xero -o - --keep-repeated-references " + m_csv);
+    EXPECT_EQ(run.output, StatementExport::render(shopAndSalary({salary, shop, shop}), ExportFormat::xero, std::nullopt));
+
+    run = convert("--to xero -o - --redact " + m_csv);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output.find("Salary"), std::string::npos);
+
+    // The second statement of an import, with the balances and settings as typed.
+    const std::string second = write("second.csv", "Date,Description,Amount\n2024-04-01,Rent,-500.00\n");
+    run = convert("--to qbo-xml -o - --statement 2 --opening 1000 --closing=-500 --account-id ACC-1 --bank-id 021000021"
+                  " --currency eur --intu-bid 12345 --institution 'My Bank' --account-type savings " +
+                  m_csv + " " + second);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.output.find("Rent"), std::string::npos);
+    EXPECT_EQ(run.output.find("Salary"), std::string::npos);
+    EXPECT_NE(run.output.find("<CURDEF>EUR"), std::string::npos);
+    EXPECT_NE(run.output.find("<ACCTTYPE>SAVINGS"), std::string::npos);
+    EXPECT_NE(run.output.find("<ACCTID>ACC-1"), std::string::npos);
+}
+
+TEST_F(ExportMode, ReportsEveryFailureOnStandardErrorAndLeavesTheTargetAlone)
+{
+    const fs::path target = m_folder / "out.qbo";
+    std::ofstream(target, std::ios::binary) << "old";
+    const std::string out = " -o '" + target.string() + "' ";
+    const struct {
+        std::string arguments;
+        int status;
+        std::string message;
+    } cases[] = {
+        {"--to qbo-sgml" + out + m_csv, 1,
+         "Enter a valid account ID, bank ID, currency, institution, INTU.BID and stated closing balance.\n"},
+        {"--to excel" + out + "--opening 12.345 " + m_csv, 1, "Enter balances with up to two decimal places.\n"},
+        {"--to excel" + out + "--closing ' ' " + m_csv, 1, "Enter balances with up to two decimal places.\n"},
+        {"--to excel" + out + write("empty.csv", "Date,Description,Amount\n"), 1, ""},
+        {"--to excel" + out + write("notes.doc", "x"), 1, "File 1: "},
+        {"--to excel" + out + "--statement 3 " + m_csv, 1, ""},
+        {"--to pdf" + out + m_csv, 2, "ostrel-convert: unknown export format pdf"},
+        {"--to excel " + m_csv, 2, "ostrel-convert: -o needs"},
+        {"--to excel" + out + "--account-type loan " + m_csv, 2, "ostrel-convert: unknown account type loan"},
+        {"--to excel" + out + "--statement 0 " + m_csv, 2, "ostrel-convert: --statement needs"},
+        {"--to excel" + out, 2, "ostrel-convert: no statement files given"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const ExportRun run = convert(c.arguments);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.output, "");
+        EXPECT_NE(run.errors, "");
+        EXPECT_EQ(run.errors.rfind(c.message, 0), 0u) << run.errors;
+        EXPECT_EQ(readFile(target), "old");
+    }
+}
