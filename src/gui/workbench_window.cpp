@@ -146,12 +146,14 @@ QWidget *fieldRow(QWidget *parent, const QString &title, const QString &placehol
     return row;
 }
 
-QWidget *pickerRow(QWidget *parent, const QString &title, QComboBox *&picker, const QString &name)
+// `mnemonic` gives the picker an Alt+first-letter shortcut where the platform has them.
+QWidget *pickerRow(QWidget *parent, const QString &title, QComboBox *&picker, const QString &name,
+                   bool mnemonic = false)
 {
     auto *row = new QWidget(parent);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *label = new QLabel(title, row);
+    auto *label = new QLabel(mnemonic ? QStringLiteral("&") + title : title, row);
     label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("Account type")) + 12);
     picker = new QComboBox(row);
     picker->setObjectName(name);
@@ -463,7 +465,8 @@ QWidget *WorkbenchWindow::buildReviewPane()
     auto *exportHeading = new QLabel(QStringLiteral("Export"), body);
     exportHeading->setFont(headline);
     layout->addWidget(exportHeading);
-    layout->addWidget(pickerRow(body, QStringLiteral("Format"), m_formatPicker, QStringLiteral("formatPicker")));
+    layout->addWidget(
+        pickerRow(body, QStringLiteral("Format"), m_formatPicker, QStringLiteral("formatPicker"), true));
     for (ExportFormat format : allExportFormats)
         m_formatPicker->addItem(qs(rawValue(format)));
     m_accountTypeRow =
@@ -491,7 +494,7 @@ QWidget *WorkbenchWindow::buildReviewPane()
     m_sharingNote->setWordWrap(true);
     setSecondary(m_sharingNote);
     layout->addWidget(m_sharingNote);
-    m_exportButton = new QPushButton(QStringLiteral("Export\u2026"), body);
+    m_exportButton = new QPushButton(QStringLiteral("&Export\u2026"), body);
     m_exportButton->setObjectName(QStringLiteral("exportButton"));
     m_exportButton->setDefault(true);
     m_exportButton->setFont(scaledFont(font(), 1.0, QFont::DemiBold));

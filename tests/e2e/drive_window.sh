@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Drives the real window in a private X server as a user would: Ctrl+O, type the statement's
+# path, choose Excel CSV, press Export, type the target path in the save dialog.
+# Usage: drive_window.sh OSTREL_BINARY STATEMENT_FILE TARGET_FILE. Exit 77 when Xvfb or
+# xdotool is missing.
+set -uo pipefail
+ostrel=$1 statement=$2 target=$3
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null || exit 77
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A free display: Xvfb refuses one that is taken, so try a few.
+display=
+for n in $(seq $((100 + $$ % 400)) $((120 + $$ % 400))); do
+  [[ -e /tmp/.X$n-lock ]] && continue
+  Xvfb ":$n" -screen 0 1280x900x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  pid=$!
+  for _ in $(seq 50); do
+    if DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then display=":$n"; break; fi
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [[ -n $display ]]; then pids+=("$pid"); break; fi
+  kill "$pid" 2>/dev/null
+done
+[[ -n $display ]] || { echo "no X server could be started" >&2; exit 1; }
+export DISPLAY=$display
+unset QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME WAYLAND_DISPLAY
+
+HOME="$work" XDG_RUNTIME_DIR="$work" "$ostrel" >"$work/ostrel.log" 2>&1 &
+pids+=("$!")
+
+# Waits up to $1 seconds for a window whose name matches $2; prints its id.
+wait_window() {
+  timeout "$1" xdotool search --sync --onlyvisible --name "$2" 2>/dev/null | head -n 1
+}
+
+main=$(wait_window 20 '^Ostrel$')
+[[ -n $main ]] || { echo "the window did not open" >&2; cat "$work/ostrel.log" >&2; exit 1; }
+xdotool windowfocus --sync "$main"
+sleep 0.3
+xdotool key --clearmodifiers ctrl+o
+picker=$(wait_window 10 'Import Statements')
+[[ -n $picker ]] || { echo "Ctrl+O opened no file picker" >&2; exit 1; }
+xdotool windowfocus --sync "$picker"
+sleep 0.3
+xdotool type --delay 5 "$statement"
+xdotool key Return
+
+# The form appears with the table once the import is done; until then the keys fall on the
+# empty state and do nothing, so repeat them until the save dialog opens.
+saver=
+for _ in $(seq 30); do
+  xdotool windowfocus --sync "$main" 2>/dev/null
+  xdotool key --clearmodifiers alt+f
+  xdotool type E
+  xdotool key --clearmodifiers alt+e
+  saver=$(wait_window 1 'Export Statement')
+  [[ -n $saver ]] && break
+done
+[[ -n $saver ]] || { echo "the save dialog did not open" >&2; cat "$work/ostrel.log" >&2; exit 1; }
+xdotool windowfocus --sync "$saver"
+sleep 0.3
+xdotool key ctrl+a
+xdotool type --delay 5 "$target"
+xdotool key Return
+
+for _ in $(seq 100); do
+  [[ -s $target ]] && exit 0
+  sleep 0.1
+done
+echo "nothing was written to $target" >&2
+cat "$work/ostrel.log" >&2
+exit 1
