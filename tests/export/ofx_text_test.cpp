@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "export/ofx_text.h"
+#include "export/ofx_text_detail.h"
+
+TEST(OFXText, CleansCutsAndEscapes)
+{
+    const std::string forty = "ABCDEFGHIJ abcdefghij 0123456789 klmnopq";
+    std::string escapedAmpersands;
+    for (int i = 0; i < 32; ++i)
+        escapedAmpersands += "&amp;";
+    struct Case {
+        std::string text;
+        size_t limit;
+        std::string sgml, xml;
+    };
+    const Case cases[] = {
+        {"Coffee and\t \r\nbeans", 255, "Coffee and beans", "Coffee and beans"},
+        {forty, 32, forty.substr(0, 32), forty.substr(0, 32)},
+        {forty, 255, forty, forty},
+        {"Fish & Chips <2>", 255, "Fish &amp; Chips &lt;2&gt;", "Fish &amp; Chips &lt;2&gt;"},
+        {std::string(40, '&'), 32, escapedAmpersands, escapedAmpersands},
+        {"Zo\u00EB Dvo\u0159\u00E1k \u4E2D", 255, "Zo\u00EB Dvor\u00E1k ?", "Zo\u00EB Dvo\u0159\u00E1k \u4E2D"},
+        {"\u0150 \u0151 \u20AC \u0152 \u201Cq\u201D", 255, "O o \u20AC \u0152 \u201Cq\u201D", "\u0150 \u0151 \u20AC \u0152 \u201Cq\u201D"},
+        {"Cafe\u0301", 255, "Caf\u00E9", "Cafe\u0301"},  // one character, written composed
+        {" \u00A0\u2028\r\n\u3000 ", 32, "", ""},
+        {"a\u0001b\uFFFFc\u007F", 255, "abc\u007F", "abc\u007F"},
+        {"a \u0001 b", 255, "a  b", "a  b"},  // white space is joined before controls go
+        {"\u00E9\u00E9\u00E9\u00E9", 2, "\u00E9\u00E9", "\u00E9\u00E9"},
+        {"x\U0001F600y", 255, "x?y", "x\U0001F600y"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ofxText(c.text, c.limit, false), c.sgml);
+        EXPECT_EQ(ofxText(c.text, c.limit, true), c.xml);
+    }
+}
+
+TEST(Windows1252Character, KeepsFoldsOrReplaces)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"e", "e"}, {"\u00E9", "\u00E9"}, {"\u20AC", "\u20AC"}, {"\u0152", "\u0152"}, {"\u2019", "\u2019"},
+        {"\u0150", "O"}, {"\u0151", "o"}, {"\u0159", "r"}, {"\u4E2D", "?"}, {"e\u0301", "\u00E9"},
+    };
+    for (const auto &[character, expected] : cases) {
+        SCOPED_TRACE(character);
+        EXPECT_EQ(windows1252Character(character), expected);
+    }
+}
+
+TEST(OFXText, ASCIIPathEqualsICUPath)
+{
+    std::mt19937 random(11);
+    const std::string_view alphabet = "aZ9 &<>.\t\n\r\v\f\x01\x1C\x1F\x7F";
+    for (int i = 0; i < 5000; ++i) {
+        std::string text;
+        const int length = static_cast<int>(random() % 14);
+        for (int j = 0; j < length; ++j)
+            text += alphabet[random() % alphabet.size()];
+        const size_t limit = random() % 8;
+        SCOPED_TRACE(testing::Message() << '"' << text << "\" " << limit);
+        const std::string fast = OFXTextDetail::cleanedASCII(text, limit);
+        ASSERT_EQ(fast, OFXTextDetail::cleanedWithICU(text, limit, false));
+        ASSERT_EQ(fast, OFXTextDetail::cleanedWithICU(text, limit, true));
+    }
+}
