@@ -246,7 +246,10 @@ CSVColumns columns(const CSVRecord &header)
     CSVColumns result;
     const auto &table = synonyms();
     for (size_t i = 0; i < header.size(); ++i) {
-        const auto found = table.find(headerKey(header[i]));
+        const std::string key = headerKey(header[i]);
+        if (key.empty())
+            continue;
+        const auto found = table.find(key);
         if (found != table.end() && !(result.*(found->second)))
             result.*(found->second) = i;
     }

@@ -237,7 +237,7 @@ TEST(CSVRecords, MatchesCharacterByCharacterReference)
     }
 }
 
-TEST(CSVRecords, HandlesHugeInputsInLinearTime)
+TEST(CSVRecords, HandlesHugeInputs)
 {
     const std::string delimiters(32 * 1024 * 1024, ',');
     EXPECT_TRUE(CSVStatement::records(delimiters, ',').empty());
