@@ -70,6 +70,11 @@ std::vector<std::string_view> splitLines(std::string_view text)
     const size_t n = text.size();
     while (i < n) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
+        // Most bytes can begin no line break; pass them with one test (statements run to 32 MiB).
+        if (c > 0x0D && c != 0xC2 && c != 0xE2) {
+            ++i;
+            continue;
+        }
         size_t breakLength = 0;
         if (c == '\r') {
             breakLength = (i + 1 < n && text[i + 1] == '\n') ? 2 : 1;
