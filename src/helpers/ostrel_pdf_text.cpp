@@ -1,0 +1,91 @@
+// ostrel-pdf-text: reads a PDF on standard input and writes its page texts on standard output,
+// confined so that a fault in the PDF library reached by a hostile file can do no harm: no
+// network, no files opened after start-up, no new processes, limited CPU time and memory.
+//
+// Output: "P", then for each page its length as 8 bytes (little-endian) and its UTF-8 text,
+// then "E"; or "N" alone when the bytes do not open as an unlocked PDF.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include <unistd.h>
+
+#include "import/pdf/pdf_text_extraction.h"
+#include "import/statement_intake.h"
+#include "platform/no_network.h"
+#include "platform/sandbox.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define OSTREL_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OSTREL_UNDER_ASAN 1
+#endif
+#endif
+#ifdef OSTREL_UNDER_ASAN
+// The leak check at exit needs to start a thread and trace it, which the sandbox forbids.
+extern "C" const char *__asan_default_options() { return "detect_leaks=0"; }
+#endif
+
+namespace {
+
+// A one-page PDF with a line of text: extracting it once loads everything the library reads
+// from disk (its settings and tables) before the sandbox closes the file system.
+constexpr std::string_view warmUpPDF =
+    "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
+    "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
+    "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 50]/Contents 4 0 R"
+    "/Resources<</Font<</F1 5 0 R>>>>>>endobj\n"
+    "4 0 obj<</Length 44>>stream\nBT /F1 12 Tf 10 20 Td (01/15/2024 Ok 1.00) Tj ET\nendstream endobj\n"
+    "5 0 obj<</Type/Font/Subtype/Type1/BaseFont/Helvetica>>endobj\n"
+    "trailer<</Root 1 0 R>>\n%%EOF\n";
+
+bool writeAll(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+        if (written <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
+
+}  // namespace
+
+int main()
+{
+    OstrelPlatform::limitResources(60, 3ULL << 30);
+    OstrelPlatform::forbidNetwork();
+
+    std::string input;
+    char buffer[1 << 16];
+    while (true) {
+        const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (got < 0)
+            return 2;
+        if (got == 0)
+            break;
+        input.append(buffer, static_cast<size_t>(got));
+        if (input.size() > maxStatementFileSize)
+            return 2;
+    }
+
+    PDFTextExtraction::pageTexts(warmUpPDF);
+    if (!OstrelPlatform::enterComputeOnlySandbox())
+        return 3;
+
+    const auto texts = PDFTextExtraction::pageTexts(input);
+    if (!texts)
+        return writeAll("N") ? 0 : 2;
+    std::string output = "P";
+    for (const std::string &text : *texts) {
+        uint64_t length = text.size();
+        for (int i = 0; i < 8; ++i, length >>= 8)
+            output.push_back(static_cast<char>(length & 0xFF));
+        output += text;
+    }
+    output += "E";
+    return writeAll(output) ? 0 : 2;
+}
