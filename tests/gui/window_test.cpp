@@ -15,6 +15,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -257,6 +258,25 @@ TEST_F(WindowTest, ReviewPaneFollowsTheState)
     EXPECT_FALSE(shown(window, "split"));
     EXPECT_FALSE(shown(window, "statusLine"));
     EXPECT_TRUE(child<QCheckBox>(window, "maskedSwitch")->isChecked());
+}
+
+TEST_F(WindowTest, TypingKeepsTheTableWhereItWasScrolled)
+{
+    WorkbenchWindow window;
+    window.show();
+    Statement statement = sampleStatement();
+    for (int i = 0; i < 2000; ++i)
+        statement.rows.push_back(BankRow("2024-03-03", "Row " + std::to_string(i), i + 1, "X" + std::to_string(i)));
+    window.workbench().finishImport({statement}, {});
+    QApplication::processEvents();
+    auto *table = child<QTableView>(window, "rowTable");
+    table->scrollTo(table->model()->index(1500, 0), QAbstractItemView::PositionAtTop);
+    const int scrolled = table->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+    QTest::keyClicks(child<QLineEdit>(window, "closingField"), "1");
+    QApplication::processEvents();
+    EXPECT_EQ(table->verticalScrollBar()->value(), scrolled);
+    EXPECT_EQ(table->model()->rowCount(), 2002);
 }
 
 // Renders the window to PNG files when OSTREL_SCREENSHOT_DIR names a folder; see
