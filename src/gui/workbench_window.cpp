@@ -351,6 +351,11 @@ QWidget *WorkbenchWindow::buildStatementPane()
     header->resizeSection(RowTableModel::dateColumn, 98);
     header->resizeSection(RowTableModel::amountColumn, 98);
     header->setSectionsClickable(false);
+    // The user may widen the dates, never narrow them below what a date needs.
+    connect(header, &QHeaderView::sectionResized, this, [header](int section, int, int size) {
+        if (section == RowTableModel::dateColumn && size < 88)
+            header->resizeSection(section, 88);
+    });
     layout->addWidget(m_table, 1);
 
     m_warningsGroup = new QWidget(pane);
