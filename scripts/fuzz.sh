@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (ASan + UBSan) in build-fuzz and runs each for a
+# fixed budget: scripts/fuzz.sh [seconds per target] [target names...]
+# New crashes are written to build-fuzz/findings/<target>/; keep a fixed one as a regression
+# input in fuzz/regressions/<target>/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-30}
+shift || true
+bash scripts/install-deps.sh
+export OSTREL_BUILD_DIR=build-fuzz
+CC=clang CXX=clang++ bash scripts/build.sh -DOSTREL_BUILD_FUZZ=ON -DOSTREL_BUILD_TESTS=OFF -DOSTREL_BUILD_GUI=OFF \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+status=0
+while read -r name regressions seeds; do
+  [[ -n "$name" ]] || continue
+  if (($# > 0)) && [[ " $* " != *" $name "* ]]; then continue; fi
+  work=build-fuzz/corpus/$name
+  findings=build-fuzz/findings/$name
+  mkdir -p "$work" "$findings"
+  existing=()
+  for dir in $regressions $seeds; do [[ -d "$dir" ]] && existing+=("$dir"); done
+  echo "== fuzz_$name for ${seconds}s"
+  if ! build-fuzz/bin/fuzz_$name "$work" "${existing[@]}" -max_total_time="$seconds" -max_len=65536 \
+      -timeout=20 -rss_limit_mb=4096 -artifact_prefix="$findings/" -print_final_stats=1 2>build-fuzz/fuzz_$name.log; then
+    echo "fuzz_$name found a problem:"; tail -40 build-fuzz/fuzz_$name.log; status=1
+  else
+    grep -E 'stat::number_of_executed_units|Done [0-9]+ runs' build-fuzz/fuzz_$name.log | tail -2
+  fi
+done < build-fuzz/fuzz_targets.txt
+exit $status
