@@ -66,29 +66,29 @@ int minorUnitDigits(const std::string &currency)
 }
 
 // The currency pattern runs at every conversion; an account converts many amounts in one
-// currency, so the last answer is kept per thread.
-bool isCurrencyCode(const std::string &currency)
+// currency, so the last answer is kept per thread. Gives the minor-unit digits, or nothing
+// for an invalid code.
+std::optional<int> currencyDigits(const std::string &currency)
 {
     thread_local std::string lastCurrency;
-    thread_local bool lastValid = false;
+    thread_local std::optional<int> lastDigits;
     thread_local bool known = false;
     if (!known || currency != lastCurrency) {
-        lastValid = OstrelPattern::matches("^[A-Z]{3}$", currency);
+        lastDigits = OstrelPattern::matches("^[A-Z]{3}$", currency) ? std::optional<int>(minorUnitDigits(currency))
+                                                                     : std::nullopt;
         lastCurrency = currency;
         known = true;
     }
-    return lastValid;
+    return lastDigits;
 }
 
-std::string joined(const std::vector<std::string> &values, size_t from)
+void appendJoined(std::string &out, const std::vector<std::string> &values, size_t from)
 {
-    std::string text;
     for (size_t i = from; i < values.size(); ++i) {
         if (i > from)
-            text.push_back(',');
-        text.append(values[i]);
+            out.push_back(',');
+        out.append(values[i]);
     }
-    return text;
 }
 
 }  // namespace
@@ -122,9 +122,10 @@ std::optional<int64_t> wholeInteger(std::string_view text)
 
 int64_t minorUnitsToCents(int64_t amount, const std::string &currency)
 {
-    if (!isCurrencyCode(currency))
+    const std::optional<int> digits = currencyDigits(currency);
+    if (!digits)
         throwInvalid("BAI2 account has an invalid currency code.");
-    switch (minorUnitDigits(currency)) {
+    switch (*digits) {
     case 0:
         return amount * 100;  // below 10^17, well inside 64 bits
     case 3:
@@ -197,7 +198,7 @@ void emitDetail(std::optional<std::vector<std::string>> &detail, Statement &stat
 {
     if (!detail)
         return;
-    const std::vector<std::string> &values = *detail;
+    std::vector<std::string> &values = *detail;
     const std::optional<int64_t> code = values.size() >= 3 ? wholeInteger(values[0]) : std::nullopt;
     const std::optional<int64_t> amount = values.size() >= 3 ? bai2Amount(values[1]) : std::nullopt;
     if (!code || !amount)
@@ -208,8 +209,14 @@ void emitDetail(std::optional<std::vector<std::string>> &detail, Statement &stat
         reference = *bankReference;
     else if (const std::string *customerReference = fieldAt(values, k + 4); !isEmptyOrMissing(customerReference))
         reference = *customerReference;
-    std::string text = k + 5 <= values.size() ? joined(values, k + 4) : std::string();
-    text = std::string(OstrelText::trimmedHorizontal(text));
+    // The detail is used up here, so a single text field can be taken over as it is.
+    std::string text;
+    if (k + 5 == values.size())
+        text = std::move(detail->back());
+    else if (k + 5 < values.size())
+        appendJoined(text, values, k + 4);
+    if (const std::string_view kept = OstrelText::trimmedHorizontal(text); kept.size() != text.size())
+        text = std::string(kept);
     if (*code < 100 || *code > 699)
         throwInvalid("BAI2 has a transaction type outside the supported credit/debit ranges.");
     total += *amount;
@@ -228,10 +235,11 @@ void extendDetail(std::vector<std::string> &detail, const std::vector<std::strin
     if (detail.size() < fixedFields) {
         detail.insert(detail.end(), values.begin(), values.end());
     } else if (detail.size() == fixedFields) {
-        detail.push_back(joined(values, 0));
+        detail.emplace_back();
+        appendJoined(detail.back(), values, 0);
     } else {
         detail.back().push_back(' ');
-        detail.back().append(joined(values, 0));
+        appendJoined(detail.back(), values, 0);
     }
 }
 

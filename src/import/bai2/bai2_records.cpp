@@ -40,6 +40,13 @@ size_t skipWhiteSpace(std::string_view text, size_t at)
 std::vector<std::string_view> splitRecords(std::string_view line)
 {
     std::vector<std::string_view> records;
+    splitRecords(line, records);
+    return records;
+}
+
+void splitRecords(std::string_view line, std::vector<std::string_view> &records)
+{
+    records.clear();
     size_t recordStart = 0;
     size_t slash = line.find('/');
     while (slash != std::string_view::npos) {
@@ -53,7 +60,6 @@ std::vector<std::string_view> splitRecords(std::string_view line)
         }
     }
     records.push_back(line.substr(recordStart));
-    return records;
 }
 
 }  // namespace BAI2Records

@@ -11,5 +11,7 @@ inline constexpr std::string_view boundaryPattern = "/\\s*(?=(?:01|02|03|16|88|4
 // The records of one trimmed line, cut as replacing every boundary match with "/" and a line
 // feed and cutting there would cut them; each record keeps its closing slash.
 std::vector<std::string_view> splitRecords(std::string_view line);
+// The same into `records`, which is cleared first, so that one buffer serves every line.
+void splitRecords(std::string_view line, std::vector<std::string_view> &records);
 
 }  // namespace BAI2Records

@@ -1,5 +1,7 @@
 #include "import/bai2/bai2_statement.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -28,27 +30,37 @@ bool isRecordCode(std::string_view code)
            code == "98" || code == "99";
 }
 
-std::vector<std::string> fieldsOf(std::string_view record)
+// One record cut at its commas: the code, then its values numbered from 1.
+struct Record {
+    std::string_view code;
+    std::vector<std::string> values;
+};
+
+Record recordOf(std::string_view text)
 {
-    if (record.ends_with('/'))
-        record.remove_suffix(1);
-    std::vector<std::string> fields;
-    size_t start = 0;
+    if (text.ends_with('/'))
+        text.remove_suffix(1);
+    Record record;
+    size_t comma = text.find(',');
+    record.code = text.substr(0, comma);
+    if (comma == std::string_view::npos)
+        return record;
+    record.values.reserve(static_cast<size_t>(std::count(text.begin() + comma + 1, text.end(), ',')) + 1);
     while (true) {
-        const size_t comma = record.find(',', start);
+        const size_t start = comma + 1;
+        comma = text.find(',', start);
         if (comma == std::string_view::npos) {
-            fields.emplace_back(record.substr(start));
-            return fields;
+            record.values.emplace_back(text.substr(start));
+            return record;
         }
-        fields.emplace_back(record.substr(start, comma - start));
-        start = comma + 1;
+        record.values.emplace_back(text.substr(start, comma - start));
     }
 }
 
-// The 1-based value of a record (field 0 is its code), or nothing past the end.
-const std::string *valueAt(const std::vector<std::string> &fields, size_t value)
+// The 1-based value of a record, or nothing past the end.
+const std::string *valueAt(const std::vector<std::string> &values, size_t value)
 {
-    return value < fields.size() ? &fields[value] : nullptr;
+    return value >= 1 && value <= values.size() ? &values[value - 1] : nullptr;
 }
 
 // A trailer total equals the running total when it reads as the same number: an optional
@@ -91,14 +103,16 @@ class Reader {
 public:
     std::vector<Statement> read(std::string_view text)
     {
+        std::vector<std::string_view> records;
         for (std::string_view line : OstrelText::splitLines(text)) {
             line = OstrelText::trimmed(line);
             if (line.starts_with(byteOrderMark))
                 line.remove_prefix(byteOrderMark.size());
             if (line.empty())
                 continue;
-            for (std::string_view record : BAI2Records::splitRecords(line))
-                handle(fieldsOf(record));
+            BAI2Records::splitRecords(line, records);
+            for (std::string_view record : records)
+                handle(recordOf(record));
         }
         if (m_fileOpen || m_previousCode != "99" || m_result.empty())
             throwInvalid("No complete BAI2 file with an account was found.");
@@ -108,7 +122,7 @@ public:
     }
 
 private:
-    void handle(std::vector<std::string> fields)
+    void handle(Record record)
     {
         if (m_fileOpen)
             ++m_fileRecords;
@@ -116,43 +130,44 @@ private:
             ++m_groupRecords;
         if (m_accountOpen)
             ++m_accountRecords;
-        const std::string &code = fields[0];
+        const std::string_view code = record.code;
         if (!isRecordCode(code))
             throwInvalid("BAI2 contains an unsupported record type.");
 
+        std::vector<std::string> &values = record.values;
         if (code == "01")
-            openFile(fields);
+            openFile(values);
         else if (code == "02")
-            openGroup(fields);
+            openGroup(values);
         else if (code == "03")
-            openAccount(fields);
+            openAccount(values);
         else if (code == "16")
-            readDetail(std::move(fields));
+            readDetail(std::move(values));
         else if (code == "88")
-            readContinuation(fields);
+            readContinuation(std::move(values));
         else if (code == "49")
-            closeAccount(fields);
+            closeAccount(values);
         else if (code == "98")
-            closeGroup(fields);
+            closeGroup(values);
         else
-            closeFile(fields);
+            closeFile(values);
         m_previousCode = code;
     }
 
-    void openFile(const std::vector<std::string> &fields)
+    void openFile(const std::vector<std::string> &values)
     {
-        const std::string *version = valueAt(fields, 8);
+        const std::string *version = valueAt(values, 8);
         if (m_fileOpen || !m_result.empty() || !version || *version != "2")
             failOrder("01");
         m_fileRecords = 1;
         m_fileOpen = true;
     }
 
-    void openGroup(const std::vector<std::string> &fields)
+    void openGroup(const std::vector<std::string> &values)
     {
         if (!m_fileOpen || m_groupOpen)
             failOrder("02");
-        const std::string *asOf = valueAt(fields, 4);
+        const std::string *asOf = valueAt(values, 4);
         std::optional<std::string> date = asOf ? OstrelValue::dateFromYYMMDD(*asOf) : std::nullopt;
         if (!date)
             failOrder("02");
@@ -162,73 +177,73 @@ private:
         m_groupRecords = 1;
         m_accountCount = 0;
         m_groupFirstStatement = m_result.size();
-        const std::string *currency = valueAt(fields, 6);
+        const std::string *currency = valueAt(values, 6);
         m_groupCurrency = currency && !currency->empty() ? OstrelText::upper(*currency) : "USD";
         m_groupOpen = true;
     }
 
-    void openAccount(const std::vector<std::string> &fields)
+    void openAccount(const std::vector<std::string> &values)
     {
         if (!m_groupOpen || m_accountOpen)
             failOrder("03");
-        const std::string *account = valueAt(fields, 1);
+        const std::string *account = valueAt(values, 1);
         if (!account || account->empty())
             failOrder("03");
         ++m_accountCount;
         m_accountTotal = 0;
         m_accountRecords = 1;
-        const std::string *currency = valueAt(fields, 2);
+        const std::string *currency = valueAt(values, 2);
         m_open = Statement{.account = *account,
                            .currency = currency && !currency->empty() ? OstrelText::upper(*currency) : m_groupCurrency,
                            .opening = std::nullopt,
                            .closing = std::nullopt,
                            .rows = {}};
-        m_summary.assign(fields.size() > 3 ? fields.begin() + 3 : fields.end(), fields.end());
+        m_summary.assign(values.size() > 2 ? values.begin() + 2 : values.end(), values.end());
         m_detail.reset();
         m_accountOpen = true;
     }
 
-    void readDetail(std::vector<std::string> fields)
+    void readDetail(std::vector<std::string> values)
     {
         if (!m_accountOpen)
             failOrder("16");
         applySummaries(m_summary, m_open, m_accountTotal);
         emitDetail(m_detail, m_open, m_accountTotal, m_asOfDate);
-        fields.erase(fields.begin());
-        m_detail = std::move(fields);
+        m_detail = std::move(values);
     }
 
-    void readContinuation(const std::vector<std::string> &fields)
+    void readContinuation(std::vector<std::string> values)
     {
         if (!m_accountOpen)
             failOrder("88");
         if (m_previousCode == "03" || (m_previousCode == "88" && !m_detail))
-            m_summary.insert(m_summary.end(), fields.begin() + 1, fields.end());
+            m_summary.insert(m_summary.end(), std::make_move_iterator(values.begin()),
+                             std::make_move_iterator(values.end()));
         else if (m_detail)
-            extendDetail(*m_detail, std::vector<std::string>(fields.begin() + 1, fields.end()));
+            extendDetail(*m_detail, values);
         else
             failOrder("88");
     }
 
-    void closeAccount(const std::vector<std::string> &fields)
+    void closeAccount(const std::vector<std::string> &values)
     {
         if (!m_accountOpen)
             failOrder("49");
         applySummaries(m_summary, m_open, m_accountTotal);
         emitDetail(m_detail, m_open, m_accountTotal, m_asOfDate);
-        if (!totalMatches(valueAt(fields, 1), m_accountTotal) || !countMatches(valueAt(fields, 2), m_accountRecords))
+        if (!totalMatches(valueAt(values, 1), m_accountTotal) || !countMatches(valueAt(values, 2), m_accountRecords))
             m_open.warnings.emplace_back(accountTrailerWarning);
         m_result.push_back(std::move(m_open));
         m_groupTotal += m_accountTotal;
         m_accountOpen = false;
     }
 
-    void closeGroup(const std::vector<std::string> &fields)
+    void closeGroup(const std::vector<std::string> &values)
     {
         if (!m_groupOpen || m_accountOpen)
             failOrder("98");
-        if (!totalMatches(valueAt(fields, 1), m_groupTotal) || !countMatches(valueAt(fields, 2), m_accountCount) ||
-            !countMatches(valueAt(fields, 3), m_groupRecords)) {
+        if (!totalMatches(valueAt(values, 1), m_groupTotal) || !countMatches(valueAt(values, 2), m_accountCount) ||
+            !countMatches(valueAt(values, 3), m_groupRecords)) {
             for (size_t i = m_groupFirstStatement; i < m_result.size(); ++i)
                 m_result[i].warnings.emplace_back(groupTrailerWarning);
         }
@@ -236,12 +251,12 @@ private:
         m_groupOpen = false;
     }
 
-    void closeFile(const std::vector<std::string> &fields)
+    void closeFile(const std::vector<std::string> &values)
     {
         if (!m_fileOpen || m_groupOpen)
             failOrder("99");
-        if (!totalMatches(valueAt(fields, 1), m_fileTotal) || !countMatches(valueAt(fields, 2), m_groupCount) ||
-            !countMatches(valueAt(fields, 3), m_fileRecords))
+        if (!totalMatches(valueAt(values, 1), m_fileTotal) || !countMatches(valueAt(values, 2), m_groupCount) ||
+            !countMatches(valueAt(values, 3), m_fileRecords))
             m_fileWarnings.emplace_back(fileTrailerWarning);
         m_fileOpen = false;
     }

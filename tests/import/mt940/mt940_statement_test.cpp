@@ -78,7 +78,7 @@ TEST(MT940Statement, RefusesUnreadableLinesWithTheirLineNumber)
         {":62F:C240101eur1,00", "MT940 line 1 has an invalid balance or currency."},
         // CR LF, CR, VT and the Unicode separators each end one line; blank lines count.
         {":20:A\r\n:25:B\r\n\r\n:61:bad", "MT940 line 4 has an invalid transaction."},
-        {":20:A\r:25:B\v\f\xE2\x80\xA8:61:bad", "MT940 line 5 has an invalid transaction."},
+        {":20:A\r:25:B\v\f\xE2\x80\xA8\xC2\x85\xE2\x80\xA9:61:bad", "MT940 line 7 has an invalid transaction."},
         {":20:A\n:25:B\n:28C:1", "No MT940 statement was found."},
         {"", "No MT940 statement was found."},
         {"{1:F01}{2:I940}{4:\n-}", "No MT940 statement was found."},
