@@ -23,8 +23,13 @@ for n in $(seq $((100 + $$ % 400)) $((120 + $$ % 400))); do
   Xvfb ":$n" -screen 0 1280x900x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
   pid=$!
   for _ in $(seq 50); do
-    if DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then display=":$n"; break; fi
     kill -0 "$pid" 2>/dev/null || break
+    if DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then
+      # Our server, not one that another run started on the same number meanwhile.
+      sleep 0.2
+      kill -0 "$pid" 2>/dev/null && display=":$n"
+      break
+    fi
     sleep 0.1
   done
   if [[ -n $display ]]; then pids+=("$pid"); break; fi
@@ -37,22 +42,53 @@ unset QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME WAYLAND_DISPLAY
 HOME="$work" XDG_RUNTIME_DIR="$work" "$ostrel" >"$work/ostrel.log" 2>&1 &
 pids+=("$!")
 
-# Waits up to $1 seconds for a window whose name matches $2; prints its id.
+# Waits up to $1 seconds for a window whose name matches $2; prints its id. A search can
+# fail outright when a window vanishes while it runs, so it is simply repeated.
 wait_window() {
-  timeout "$1" xdotool search --sync --onlyvisible --name "$2" 2>/dev/null | head -n 1
+  local deadline=$((SECONDS + $1)) id
+  while ((SECONDS < deadline)); do
+    id=$(xdotool search --onlyvisible --name "$2" 2>/dev/null | head -n 1)
+    [[ -n $id ]] && { echo "$id"; return; }
+    sleep 0.2
+  done
+}
+
+# Types the path $2 into the file name field of the dialog named $1 and confirms it, until
+# the dialog closes. A key typed before the dialog takes focus is lost, and a Return may
+# only take the completion that the dialog offers, so both are tried again.
+fill_dialog() {
+  local id
+  for _ in $(seq 6); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
+    [[ -n $id ]] || return 0
+    xdotool windowfocus --sync "$id" 2>/dev/null
+    sleep 0.5
+    xdotool key ctrl+a
+    xdotool type --delay 10 "$2"
+    sleep 0.3
+    for _ in 1 2 3; do
+      xdotool key Return
+      sleep 0.7
+      xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+    done
+  done
+  echo "the dialog $1 did not close" >&2
+  return 1
 }
 
 main=$(wait_window 20 '^Ostrel$')
 [[ -n $main ]] || { echo "the window did not open" >&2; cat "$work/ostrel.log" >&2; exit 1; }
-xdotool windowfocus --sync "$main"
-sleep 0.3
-xdotool key --clearmodifiers ctrl+o
-picker=$(wait_window 10 'Import Statements')
+# The first keys may come before the window takes focus; the shortcut is tried again.
+picker=
+for _ in $(seq 5); do
+  xdotool windowfocus --sync "$main" 2>/dev/null
+  sleep 0.3
+  xdotool key --clearmodifiers ctrl+o
+  picker=$(wait_window 3 'Import Statements')
+  [[ -n $picker ]] && break
+done
 [[ -n $picker ]] || { echo "Ctrl+O opened no file picker" >&2; exit 1; }
-xdotool windowfocus --sync "$picker"
-sleep 0.3
-xdotool type --delay 5 "$statement"
-xdotool key Return
+fill_dialog 'Import Statements' "$statement" || exit 1
 
 # The form appears with the table once the import is done; until then the keys fall on the
 # empty state and do nothing, so repeat them until the save dialog opens.
@@ -66,11 +102,7 @@ for _ in $(seq 30); do
   [[ -n $saver ]] && break
 done
 [[ -n $saver ]] || { echo "the save dialog did not open" >&2; cat "$work/ostrel.log" >&2; exit 1; }
-xdotool windowfocus --sync "$saver"
-sleep 0.3
-xdotool key ctrl+a
-xdotool type --delay 5 "$target"
-xdotool key Return
+fill_dialog 'Export Statement' "$target" || exit 1
 
 for _ in $(seq 100); do
   [[ -s $target ]] && exit 0
