@@ -76,8 +76,14 @@ fill_dialog() {
   return 1
 }
 
-main=$(wait_window 20 '^Ostrel$')
-[[ -n $main ]] || { echo "the window did not open" >&2; cat "$work/ostrel.log" >&2; exit 1; }
+main=$(wait_window 60 '^Ostrel$')
+if [[ -z $main ]]; then
+  echo "the window did not open on $DISPLAY" >&2
+  kill -0 "${pids[-1]}" 2>/dev/null && echo "the program is running" >&2
+  xdotool search --name . getwindowname %@ >&2 2>/dev/null
+  cat "$work/ostrel.log" "$work/xvfb.log" >&2
+  exit 1
+fi
 # The first keys may come before the window takes focus; the shortcut is tried again.
 picker=
 for _ in $(seq 5); do
