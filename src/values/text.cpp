@@ -1,6 +1,8 @@
 #include "values/text.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
@@ -69,8 +71,22 @@ std::vector<std::string_view> splitLines(std::string_view text)
     size_t i = 0;
     const size_t n = text.size();
     while (i < n) {
+        // Statements run to 32 MiB and most bytes can begin no line break: pass eight at a
+        // time while a word holds no byte below 0x0E and no 0xC2 or 0xE2 lead byte.
+        constexpr uint64_t ones = 0x0101010101010101ULL;
+        constexpr uint64_t highBits = 0x8080808080808080ULL;
+        while (i + 8 <= n) {
+            uint64_t word;
+            std::memcpy(&word, text.data() + i, 8);
+            const uint64_t c2 = word ^ (ones * 0xC2);
+            const uint64_t e2 = word ^ (ones * 0xE2);
+            if ((((word - ones * 0x0E) & ~word) | ((c2 - ones) & ~c2) | ((e2 - ones) & ~e2)) & highBits)
+                break;
+            i += 8;
+        }
+        if (i >= n)
+            break;
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        // Most bytes can begin no line break; pass them with one test (statements run to 32 MiB).
         if (c > 0x0D && c != 0xC2 && c != 0xE2) {
             ++i;
             continue;
