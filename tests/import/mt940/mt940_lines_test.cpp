@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "import/mt940/mt940_lines.h"
 #include "values/pattern.h"
+#include "values/text.h"
 
 namespace {
 
@@ -95,5 +97,42 @@ TEST(MT940Lines, AgreeWithTheirPatterns)
     for (size_t count : matched) {
         EXPECT_GT(count, 1000u);
         EXPECT_LT(count, 29000u);
+    }
+}
+
+// Line cutting skips whole words of text; it must cut exactly where a plain scan cuts, with
+// breaks at every position of a word.
+TEST(MT940Lines, LineCuttingAgreesWithAPlainScan)
+{
+    const auto plainScan = [](std::string_view text) {
+        static const std::string_view breaks[] = {"\r\n", "\n", "\r", "\v", "\f", "\xC2\x85", "\xE2\x80\xA8", "\xE2\x80\xA9"};
+        std::vector<std::string> lines(1);
+        for (size_t i = 0; i < text.size();) {
+            const auto found = std::find_if(std::begin(breaks), std::end(breaks),
+                                            [&](std::string_view b) { return text.substr(i).starts_with(b); });
+            if (found == std::end(breaks)) {
+                lines.back().push_back(text[i++]);
+            } else {
+                lines.emplace_back();
+                i += found->size();
+            }
+        }
+        return lines;
+    };
+    static const std::string pieces[] = {"a", "b", "x", ":", "\r\n", "\n", "\r", "\v", "\f", "\t", "\x0E",
+                                         "\x1F", "\xC2\x85", "\xC2\xA0", "\xE2\x80\xA8", "\xE2\x80\xA9",
+                                         "\xE2\x80\x83", "\xC3\xA9", "\x7F", "abcdefgh"};
+    std::mt19937 random(7);
+    for (int i = 0; i < 20000; ++i) {
+        std::string text;
+        const size_t length = std::uniform_int_distribution<size_t>(0, 40)(random);
+        for (size_t j = 0; j < length; ++j) {
+            // Mostly plain text, so that whole words are skipped between the breaks.
+            const size_t pick = std::uniform_int_distribution<size_t>(0, 3 * std::size(pieces))(random);
+            text += pick < std::size(pieces) ? pieces[pick] : "plain";
+        }
+        SCOPED_TRACE(text);
+        const std::vector<std::string_view> lines = OstrelText::splitLines(text);
+        ASSERT_EQ(std::vector<std::string>(lines.begin(), lines.end()), plainScan(text));
     }
 }
