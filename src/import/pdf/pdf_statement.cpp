@@ -57,22 +57,24 @@ std::string asPrinted(std::string_view text)
     std::string result;
     result.reserve(text.size());
     const int64_t length = static_cast<int64_t>(text.size());
-    bool afterSpace = false;
+    // Where the current run of white space began in `result`; npos outside a run.
+    size_t runStart = std::string::npos;
     for (int64_t i = 0; i < length;) {
         const int64_t start = i;
         UChar32 c;
         U8_NEXT(text.data(), i, length, c);
         const std::string_view character = text.substr(start, i - start);
         if (c >= 0 && OstrelText::isHorizontalWhitespace(c)) {
-            if (afterSpace) {
-                result.back() = ' ';
-            } else {
+            if (runStart == std::string::npos) {
+                runStart = result.size();
                 result += character;
-                afterSpace = true;
+            } else {
+                result.resize(runStart);
+                result += ' ';
             }
             continue;
         }
-        afterSpace = false;
+        runStart = std::string::npos;
         if (c >= 0xFB00 && c <= 0xFB06)
             result += spelled[c - 0xFB00];
         else
