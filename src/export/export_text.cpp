@@ -1,6 +1,8 @@
 #include "export/export_text.h"
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
@@ -10,6 +12,7 @@
 #include <unicode/ucnv_err.h>
 #include <unicode/unistr.h>
 #include <unicode/utext.h>
+#include <unicode/utf8.h>
 
 namespace ExportText {
 namespace {
@@ -122,10 +125,8 @@ std::string_view firstCharacters(std::string_view text, size_t limit)
     return text.substr(0, cut);
 }
 
-std::optional<std::string> windows1252(std::string_view text)
+std::optional<std::string> windows1252WithConverter(std::string_view text)
 {
-    if (isASCII(text))
-        return std::string(text);
     UConverter *converter = windows1252Converter();
     if (!converter)
         return std::nullopt;
@@ -141,6 +142,55 @@ std::optional<std::string> windows1252(std::string_view text)
     if (U_FAILURE(status))
         return std::nullopt;
     bytes.resize(static_cast<size_t>(length));
+    return bytes;
+}
+
+std::optional<char> windows1252Byte(UChar32 c)
+{
+    if (c >= 0 && c < 0x80)
+        return static_cast<char>(c);
+    // The code point of each upper byte, read once through the converter; the encoder
+    // is the reverse of that table.
+    static const std::vector<std::pair<UChar32, unsigned char>> upper = [] {
+        std::vector<std::pair<UChar32, unsigned char>> table;
+        for (int byte = 0x80; byte <= 0xFF; ++byte) {
+            UErrorCode status = U_ZERO_ERROR;
+            UConverter *converter = ucnv_open("windows-1252", &status);
+            ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+            const char single = static_cast<char>(byte);
+            UChar unit[2] = {0, 0};
+            const int32_t length = ucnv_toUChars(converter, unit, 2, &single, 1, &status);
+            ucnv_close(converter);
+            if (U_SUCCESS(status) && length == 1)
+                table.emplace_back(unit[0], static_cast<unsigned char>(byte));
+        }
+        std::sort(table.begin(), table.end());
+        return table;
+    }();
+    const auto found = std::lower_bound(upper.begin(), upper.end(), std::make_pair(c, static_cast<unsigned char>(0)));
+    if (found == upper.end() || found->first != c)
+        return std::nullopt;
+    return static_cast<char>(found->second);
+}
+
+std::optional<std::string> windows1252(std::string_view text)
+{
+    std::string bytes;
+    bytes.reserve(text.size());
+    const auto *units = reinterpret_cast<const uint8_t *>(text.data());
+    const int32_t length = static_cast<int32_t>(text.size());
+    for (int32_t i = 0; i < length;) {
+        if (units[i] < 0x80) {
+            bytes += static_cast<char>(units[i++]);
+            continue;
+        }
+        UChar32 c;
+        U8_NEXT(units, i, length, c);
+        const std::optional<char> byte = c < 0 ? std::nullopt : windows1252Byte(c);
+        if (!byte)
+            return std::nullopt;
+        bytes += *byte;
+    }
     return bytes;
 }
 

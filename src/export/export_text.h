@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include <unicode/umachine.h>
+
 // The text services the writers need, over ICU, on UTF-8 text.
 namespace ExportText {
 
@@ -21,6 +23,12 @@ std::string_view firstCharacters(std::string_view text, size_t limit);
 // `text` as Windows-1252 bytes; nothing when a character has no Windows-1252 form.
 // Never substitutes.
 std::optional<std::string> windows1252(std::string_view text);
+
+// The same through ICU's converter as a whole; slower, kept to hold the two equal.
+std::optional<std::string> windows1252WithConverter(std::string_view text);
+
+// The Windows-1252 byte of one code point; nothing when it has none.
+std::optional<char> windows1252Byte(UChar32 c);
 
 // `text` in Unicode canonical composed form (NFC).
 std::string composed(std::string_view text);

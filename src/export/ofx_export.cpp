@@ -137,19 +137,17 @@ std::string renderOFX(const Statement &statement, const QBOSettings &settings, b
         if (OFXExportDetail::isUsableReference(row.reference))
             ++referenceCounts[row.reference];
     }
-    const auto isUniqueReference = [&](const std::string &reference) {
-        if (!OFXExportDetail::isUsableReference(reference))
-            return false;
-        const auto found = referenceCounts.find(reference);
-        return found != referenceCounts.end() && found->second == 1;
-    };
-    std::unordered_set<std::string> usedFITIDs;
-    usedFITIDs.reserve(statement.rows.size());
+    // Generated identifiers collide only with unique references: every number below
+    // next number of a fingerprint is taken already, and a generated identifier names its
+    // fingerprint, so no other fingerprint's rows can produce it.
+    std::unordered_set<std::string_view> uniqueReferences;
+    uniqueReferences.reserve(referenceCounts.size());
     for (const auto &[reference, count] : referenceCounts) {
         if (count == 1)
-            usedFITIDs.emplace(reference);
+            uniqueReferences.insert(reference);
     }
     std::unordered_map<std::string, int64_t> nextNumber;
+    nextNumber.reserve(statement.rows.size());
 
     Document doc(xml, statement.rows.size());
     if (xml) {
@@ -196,17 +194,19 @@ std::string renderOFX(const Statement &statement, const QBOSettings &settings, b
     doc.element("DTEND", lastStamp);
     for (const BankRow &row : statement.rows) {
         std::string fitid;
-        if (isUniqueReference(row.reference)) {
+        if (uniqueReferences.contains(row.reference)) {
             fitid = row.reference;
         } else {
             // Repeats of one content get the numbers 1, 2, 3 ... in row order, stepping over
             // any identifier already taken by a bank reference.
-            const std::string print = fingerprint(row);
+            std::string print = fingerprint(row);
             int64_t &next = nextNumber.try_emplace(print, 1).first->second;
+            fitid = "OS-" + print + "-";
+            const size_t prefix = fitid.size();
             for (int64_t n = next;; ++n) {
-                std::string candidate = "OS-" + print + "-" + std::to_string(n);
-                if (usedFITIDs.insert(candidate).second) {
-                    fitid = std::move(candidate);
+                fitid.resize(prefix);
+                fitid += std::to_string(n);
+                if (!uniqueReferences.contains(fitid)) {
                     next = n + 1;
                     break;
                 }

@@ -85,8 +85,18 @@ std::string cleanedWithICU(std::string_view text, size_t limit, bool xml)
     if (!xml) {
         std::string mapped;
         mapped.reserve(line.size());
-        for (std::string_view character : ExportText::characters(line))
-            mapped += windows1252Character(character);
+        for (std::string_view character : ExportText::characters(line)) {
+            // A lone code point that Windows-1252 holds stays as it is, without the
+            // composition and folding steps.
+            const auto *units = reinterpret_cast<const uint8_t *>(character.data());
+            int32_t next = 0;
+            UChar32 c;
+            U8_NEXT(units, next, static_cast<int32_t>(character.size()), c);
+            if (static_cast<size_t>(next) == character.size() && ExportText::windows1252Byte(c))
+                mapped += character;
+            else
+                mapped += windows1252Character(character);
+        }
         line = std::move(mapped);
     }
     std::string out;

@@ -1,5 +1,6 @@
 #include "review/review.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <stdexcept>
@@ -115,7 +116,7 @@ std::string normalizedDescriptionFast(std::string_view text)
 
 }  // namespace ReviewText
 
-std::string fingerprint(const BankRow &row)
+std::array<unsigned char, 12> ReviewText::fingerprintBytes(const BankRow &row)
 {
     thread_local SHA256Digest sha256;
 
@@ -128,6 +129,14 @@ std::string fingerprint(const BankRow &row)
     input += ReviewText::normalizedDescriptionFast(row.description);
 
     const std::array<unsigned char, 32> digest = sha256(input);
+    std::array<unsigned char, 12> bytes;
+    std::copy_n(digest.begin(), bytes.size(), bytes.begin());
+    return bytes;
+}
+
+std::string fingerprint(const BankRow &row)
+{
+    const std::array<unsigned char, 12> digest = ReviewText::fingerprintBytes(row);
     static constexpr char hexDigits[] = "0123456789abcdef";
     std::string text(24, '0');
     for (size_t i = 0; i < 12; ++i) {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
+
+#include "model/bank_row.h"
 
 // Text steps of the review operations, open to the tests that hold the fast paths equal to
 // the ICU ones.
@@ -13,6 +16,10 @@ std::string normalizedDescription(std::string_view text);
 
 // The same result, with a plain loop for ASCII text.
 std::string normalizedDescriptionFast(std::string_view text);
+
+// The 12 digest bytes whose lowercase hexadecimal form is fingerprint(row): equal
+// fingerprints have equal bytes, without building the text.
+std::array<unsigned char, 12> fingerprintBytes(const BankRow &row);
 
 // `text` in NFC; ASCII text is returned as it is.
 std::string composed(std::string_view text);

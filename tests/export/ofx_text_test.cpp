@@ -3,7 +3,11 @@
 #include <random>
 
 #include "export/ofx_text.h"
+#include "export/export_text.h"
 #include "export/ofx_text_detail.h"
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
 
 TEST(OFXText, CleansCutsAndEscapes)
 {
@@ -65,4 +69,33 @@ TEST(OFXText, ASCIIPathEqualsICUPath)
         ASSERT_EQ(fast, OFXTextDetail::cleanedWithICU(text, limit, false));
         ASSERT_EQ(fast, OFXTextDetail::cleanedWithICU(text, limit, true));
     }
+}
+
+TEST(Windows1252Encoding, TableEqualsTheConverter)
+{
+    // Every code point alone, and a few texts, through both encoders.
+    for (UChar32 c = 1; c <= 0x10FFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF)
+            continue;
+        std::string text;
+        if (c < 0x80) {
+            text += static_cast<char>(c);
+        } else {
+            char units[4];
+            int32_t length = 0;
+            U8_APPEND_UNSAFE(units, length, c);
+            text.assign(units, static_cast<size_t>(length));
+        }
+        // ICU's converter drops an invisible format character it cannot map without a word;
+        // ours refuses it like any other character without a Windows-1252 form.
+        if (u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) && ExportText::windows1252WithConverter(text) == "")
+            ASSERT_EQ(ExportText::windows1252(text), std::nullopt) << c;
+        else
+            ASSERT_EQ(ExportText::windows1252(text), ExportText::windows1252WithConverter(text)) << c;
+        // A lone code point Windows-1252 holds is its own cleaned character.
+        if (ExportText::windows1252Byte(c))
+            ASSERT_EQ(windows1252Character(text), text) << c;
+    }
+    for (const char *text : {"Zo\u00EB \u20AC", "a\u0150b", "\xC3", "plain"})
+        EXPECT_EQ(ExportText::windows1252(text), ExportText::windows1252WithConverter(text)) << text;
 }
