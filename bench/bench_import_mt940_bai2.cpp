@@ -34,7 +34,7 @@ const std::string &mt940Text()
                 out += ":86:/EREF/" + std::to_string(line) +
                        "/BENM//NAME/Housing Cooperative Example Street 12/REMI/USTD//Invoice 2024-" +
                        std::to_string(line) + " rent and service charges for January 2024\r\n";
-                out += "continuation of the remittance text with further details/IBAN/NL91ABNA0417164300\r\n";
+                out += "further details/IBAN/NL91ABNA0417164300\r\n";
             }
             out += ":62F:C240131EUR1000000,00\r\n-}\r\n";
         }

@@ -45,7 +45,7 @@ Record recordOf(std::string_view text)
     record.code = text.substr(0, comma);
     if (comma == std::string_view::npos)
         return record;
-    record.values.reserve(static_cast<size_t>(std::count(text.begin() + comma + 1, text.end(), ',')) + 1);
+    record.values.reserve(8);  // most records have fewer values; counting commas first cost more
     while (true) {
         const size_t start = comma + 1;
         comma = text.find(',', start);
