@@ -26,32 +26,30 @@ void Workbench::setSelected(int64_t selected)
     changed();
 }
 
-#define OSTREL_SETTER(name, member, type)                                                                    \
-    void Workbench::name(type value)                                                                         \
-    {                                                                                                        \
-        if (member == value)                                                                                 \
-            return;                                                                                          \
-        member = std::move(value);                                                                           \
-        changed();                                                                                           \
-    }
+template <typename T> void Workbench::assign(T &field, T value)
+{
+    // Writing an equal value is no change and redraws nothing.
+    if (field == value)
+        return;
+    field = std::move(value);
+    changed();
+}
 
-OSTREL_SETTER(setImporting, m_importing, bool)
-OSTREL_SETTER(setInvert, m_invert, bool)
-OSTREL_SETTER(setDateOrder, m_dateOrder, DateOrder)
-OSTREL_SETTER(setMasked, m_masked, bool)
-OSTREL_SETTER(setRemoveExact, m_removeExact, bool)
-OSTREL_SETTER(setRemoveUnreferenced, m_removeUnreferenced, bool)
-OSTREL_SETTER(setOpening, m_opening, std::string)
-OSTREL_SETTER(setClosing, m_closing, std::string)
-OSTREL_SETTER(setAccountID, m_accountID, std::string)
-OSTREL_SETTER(setBankID, m_bankID, std::string)
-OSTREL_SETTER(setCurrency, m_currency, std::string)
-OSTREL_SETTER(setBid, m_bid, std::string)
-OSTREL_SETTER(setInstitution, m_institution, std::string)
-OSTREL_SETTER(setAccountType, m_accountType, BankAccountType)
-OSTREL_SETTER(setFormat, m_format, ExportFormat)
-
-#undef OSTREL_SETTER
+void Workbench::setImporting(bool importing) { assign(m_importing, importing); }
+void Workbench::setInvert(bool invert) { assign(m_invert, invert); }
+void Workbench::setDateOrder(DateOrder order) { assign(m_dateOrder, order); }
+void Workbench::setMasked(bool masked) { assign(m_masked, masked); }
+void Workbench::setRemoveExact(bool on) { assign(m_removeExact, on); }
+void Workbench::setRemoveUnreferenced(bool on) { assign(m_removeUnreferenced, on); }
+void Workbench::setOpening(std::string text) { assign(m_opening, std::move(text)); }
+void Workbench::setClosing(std::string text) { assign(m_closing, std::move(text)); }
+void Workbench::setAccountID(std::string text) { assign(m_accountID, std::move(text)); }
+void Workbench::setBankID(std::string text) { assign(m_bankID, std::move(text)); }
+void Workbench::setCurrency(std::string text) { assign(m_currency, std::move(text)); }
+void Workbench::setBid(std::string text) { assign(m_bid, std::move(text)); }
+void Workbench::setInstitution(std::string text) { assign(m_institution, std::move(text)); }
+void Workbench::setAccountType(BankAccountType type) { assign(m_accountType, type); }
+void Workbench::setFormat(ExportFormat format) { assign(m_format, format); }
 
 void Workbench::handlePickedFiles(const std::optional<std::vector<std::filesystem::path>> &result)
 {

@@ -117,6 +117,7 @@ public:
 
 private:
     void changed();
+    template <typename T> void assign(T &field, T value);
 
     ImportRunner &m_runner;
     std::function<void()> m_changed;
