@@ -75,16 +75,41 @@ void Tokenizer::skipLineBreak()
         m_pos += 1;
 }
 
+// Whether `piece` holds a character other than white space and line breaks; decided as it
+// is added, so that a long line of empty fields is never scanned twice.
+void Tokenizer::appendText(CSVRecord &record, std::string_view piece)
+{
+    record.append(piece);
+    if (m_visible)
+        return;
+    for (char c : piece) {
+        const auto byte = static_cast<uint8_t>(c);
+        if (byte >= 0x80) {
+            m_visible = !OstrelText::trimmed(piece).empty();
+            return;
+        }
+        if (byte != ' ' && (byte < '\t' || byte > '\r')) {
+            m_visible = true;
+            return;
+        }
+    }
+}
+
+void Tokenizer::appendVisible(CSVRecord &record, char c)
+{
+    record.append(c);
+    m_visible = true;
+}
+
 bool Tokenizer::finishRecord(CSVRecord &record)
 {
     record.closeField();
     m_quoteClosed = false;
-    for (size_t i = 0; i < record.size(); ++i) {
-        if (!OstrelText::trimmed(record[i]).empty())
-            return true;
-    }
-    record.clear();
-    return false;
+    const bool visible = m_visible;
+    m_visible = false;
+    if (!visible)
+        record.clear();
+    return visible;
 }
 
 bool Tokenizer::next(CSVRecord &record)
@@ -99,7 +124,7 @@ bool Tokenizer::next(CSVRecord &record)
             size_t end = m_pos;
             while (end < n && text[end] != '"' && text[end] != '\r')
                 ++end;
-            record.append(m_text.substr(m_pos, end - m_pos));
+            appendText(record, m_text.substr(m_pos, end - m_pos));
             m_pos = end;
             if (end == n)
                 break;
@@ -107,10 +132,10 @@ bool Tokenizer::next(CSVRecord &record)
                 record.append('\n');
                 skipLineBreak();
             } else if (!standsAlone(end)) {
-                record.append('"');
+                appendVisible(record, '"');
                 ++m_pos;
             } else if (end + 1 < n && text[end + 1] == '"' && standsAlone(end + 1)) {
-                record.append('"');
+                appendVisible(record, '"');
                 m_pos += 2;
             } else {
                 m_inQuotes = false;
@@ -145,7 +170,7 @@ bool Tokenizer::next(CSVRecord &record)
         size_t end = m_pos;
         while (end < n && !m_special[static_cast<uint8_t>(text[end])])
             ++end;
-        record.append(m_text.substr(m_pos, end - m_pos));
+        appendText(record, m_text.substr(m_pos, end - m_pos));
         m_pos = end;
         if (end == n)
             break;
@@ -158,11 +183,11 @@ bool Tokenizer::next(CSVRecord &record)
             if (m_delimiterIsControl || standsAlone(end))
                 record.closeField();
             else
-                record.append(c);
+                appendVisible(record, c);
             ++m_pos;
         } else if (!standsAlone(end) || !OstrelText::trimmedHorizontal(record.openField()).empty()) {
             // A quote after other text is part of that text.
-            record.append('"');
+            appendVisible(record, '"');
             ++m_pos;
         } else {
             // An opening quote: spaces before it are not part of the field.

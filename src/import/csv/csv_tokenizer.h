@@ -29,6 +29,8 @@ private:
     }
     bool joinsNoNeighbour(size_t i) const;
     void skipLineBreak();
+    void appendText(CSVRecord &record, std::string_view piece);
+    void appendVisible(CSVRecord &record, char c);
     bool finishRecord(CSVRecord &record);
 
     std::string_view m_text;
@@ -38,6 +40,7 @@ private:
     size_t m_pos = 0;
     bool m_inQuotes = false;
     bool m_quoteClosed = false;
+    bool m_visible = false;  // the current record holds a visible character
     bool m_done = false;
 };
 

@@ -294,12 +294,19 @@ TEST(CSVParse, FailsWholeFileWithItsMessage)
     }
 }
 
+// Sanitizer builds run unoptimised; a smaller text walks the same paths there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t hostileSize = 4 * 1024 * 1024;
+#else
+constexpr size_t hostileSize = 32 * 1024 * 1024;
+#endif
+
 TEST(CSVParse, SurvivesHostileText)
 {
     // A field of a megabyte, a line of delimiters as long as the largest file, and junk.
     EXPECT_EQ(parseError("Date,Description,Amount\n2024-01-05,\"" + std::string(1 << 20, 'x') + "\",1.00"),
               "(no error)");
-    EXPECT_EQ(parseError(std::string(32 * 1024 * 1024, ';')), headerMessage);
+    EXPECT_EQ(parseError(std::string(hostileSize, ';')), headerMessage);
     std::string junk;
     std::mt19937 random(3);
     for (int i = 0; i < 200000; ++i)

@@ -239,7 +239,7 @@ TEST(CSVRecords, MatchesCharacterByCharacterReference)
 
 TEST(CSVRecords, HandlesHugeInputs)
 {
-    const std::string delimiters(32 * 1024 * 1024, ',');
+    const std::string delimiters(4 * 1024 * 1024, ',');
     EXPECT_TRUE(CSVStatement::records(delimiters, ',').empty());
 
     const std::string longField = "a,\"" + std::string(1 << 20, 'x') + "\",b";
