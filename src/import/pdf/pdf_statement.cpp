@@ -5,7 +5,7 @@
 
 #include <unicode/utf8.h>
 
-#include "import/pdf/pdf_text_extraction.h"
+#include "import/pdf/pdf_text_process.h"
 #include "model/ostrel_error.h"
 #include "values/ostrel_value.h"
 #include "values/pattern.h"
@@ -87,7 +87,8 @@ std::string asPrinted(std::string_view text)
 
 Statement parse(std::string_view bytes, DateOrder dateOrder, bool invert)
 {
-    const std::optional<std::vector<std::string>> pages = PDFTextExtraction::pageTexts(bytes);
+    // The PDF library reads the untrusted bytes in a confined process of its own.
+    const std::optional<std::vector<std::string>> pages = PDFTextProcess::pageTexts(bytes);
     if (!pages)
         throwInvalid("Open an unlocked bank statement PDF.");
     std::string text;
