@@ -7,9 +7,12 @@
 #include "cli/export_mode.h"
 #include "cli/json_output.h"
 #include "import/statement_intake.h"
+#include "platform/no_network.h"
 
 int main(int argc, char **argv)
 {
+    // Statements never leave the machine: no internet socket can be opened from here on.
+    OstrelPlatform::forbidNetwork();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (isExportCommand(arguments))
         return runExportCommand(arguments);
