@@ -125,37 +125,6 @@ size_t asciiPrefixLength(std::string_view bytes)
     return i;
 }
 
-bool isTrimmed(UChar32 c)
-{
-    return c == 0xFEFF || (c >= 0 && OstrelText::isWhitespaceOrNewline(c));
-}
-
-// The text without white space, line breaks and byte-order marks at both ends.
-std::string_view trimmedText(std::string_view text)
-{
-    const auto *bytes = reinterpret_cast<const uint8_t *>(text.data());
-    const auto length = static_cast<int32_t>(text.size());
-    int32_t start = 0;
-    while (start < length) {
-        int32_t next = start;
-        UChar32 c;
-        U8_NEXT(bytes, next, length, c);
-        if (!isTrimmed(c))
-            break;
-        start = next;
-    }
-    int32_t end = length;
-    while (end > start) {
-        int32_t previous = end;
-        UChar32 c;
-        U8_PREV(bytes, start, previous, c);
-        if (!isTrimmed(c))
-            break;
-        end = previous;
-    }
-    return text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
-}
-
 void append(std::vector<Statement> &to, std::vector<Statement> statements)
 {
     to.insert(to.end(), std::make_move_iterator(statements.begin()),
@@ -194,17 +163,10 @@ std::vector<Statement> readFile(const std::filesystem::path &location, DateOrder
     if (extension == "pdf")
         return single(PDFStatement::parse(bytes, dateOrder, invert));
 
-    std::string decoded;
-    if (OstrelText::isValidUTF8(std::string_view(bytes).substr(asciiPrefixLength(bytes)))) {
-        decoded = std::move(bytes);
-    } else {
-        std::optional<std::string> text = decodeWindows1252(bytes);
-        if (!text)
-            throwInvalid("Unsupported text encoding.");
-        bytes = std::string();
-        decoded = std::move(*text);
-    }
-    const std::string_view text = trimmedText(decoded);
+    std::optional<std::string> decoded = decodedStatementText(std::move(bytes));
+    if (!decoded)
+        throwInvalid("Unsupported text encoding.");
+    const std::string_view text = *decoded;
 
     if (extension == "bai" || extension == "bai2" || text.starts_with("01,"))
         return BAI2Statement::parse(text);
@@ -214,6 +176,25 @@ std::vector<Statement> readFile(const std::filesystem::path &location, DateOrder
 }
 
 } // namespace
+
+std::optional<std::string> decodedStatementText(std::string bytes)
+{
+    std::string decoded;
+    if (OstrelText::isValidUTF8(std::string_view(bytes).substr(asciiPrefixLength(bytes)))) {
+        decoded = std::move(bytes);
+    } else {
+        std::optional<std::string> text = decodeWindows1252(bytes);
+        if (!text)
+            return std::nullopt;
+        bytes = std::string();
+        decoded = std::move(*text);
+    }
+    const std::string_view kept = OstrelText::trimmedWithByteOrderMarks(decoded);
+    const size_t start = static_cast<size_t>(kept.data() - decoded.data());
+    decoded.erase(start + kept.size());
+    decoded.erase(0, start);
+    return decoded;
+}
 
 ImportResult loadStatements(const std::vector<std::filesystem::path> &locations, DateOrder dateOrder,
                             bool invert)

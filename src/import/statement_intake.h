@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,11 @@ struct ImportResult {
     std::vector<Statement> statements;  // in the order of the files, then of each reader
     std::vector<std::string> errors;    // "File N: message", one per failed file
 };
+
+// The text of a statement file as the text readers get it: UTF-8, else Windows-1252, without
+// white space, line breaks and byte-order marks at both ends. Nothing when neither encoding
+// fits.
+std::optional<std::string> decodedStatementText(std::string bytes);
 
 // Reads each file, chooses its reader and collects the statements. Never throws: every
 // failure becomes one error text, and the other files go on.

@@ -59,6 +59,11 @@ std::string_view trimmed(std::string_view text)
     return trimWith(text, [](UChar32 c) { return c >= 0 && isWhitespaceOrNewline(c); });
 }
 
+std::string_view trimmedWithByteOrderMarks(std::string_view text)
+{
+    return trimWith(text, [](UChar32 c) { return c == 0xFEFF || (c >= 0 && isWhitespaceOrNewline(c)); });
+}
+
 std::string_view trimmedHorizontal(std::string_view text)
 {
     return trimWith(text, [](UChar32 c) { return c >= 0 && isHorizontalWhitespace(c); });
@@ -117,15 +122,8 @@ std::vector<std::string_view> splitLines(std::string_view text)
 
 std::string upper(std::string_view text)
 {
-    bool ascii = true;
-    for (char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    }
     std::string out;
-    if (ascii) {
+    if (isASCII(text)) {
         out.assign(text);
         for (char &c : out) {
             if (c >= 'a' && c <= 'z')
@@ -137,6 +135,11 @@ std::string upper(std::string_view text)
         .toUpper(icu::Locale::getRoot())
         .toUTF8String(out);
     return out;
+}
+
+bool isASCII(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 bool isValidUTF8(std::string_view text)

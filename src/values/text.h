@@ -19,6 +19,9 @@ bool isHorizontalWhitespace(UChar32 c);
 // `text` without white space and newline characters at both ends.
 std::string_view trimmed(std::string_view text);
 
+// `text` without white space, newline characters and byte-order marks (U+FEFF) at both ends.
+std::string_view trimmedWithByteOrderMarks(std::string_view text);
+
 // `text` without horizontal white space at both ends.
 std::string_view trimmedHorizontal(std::string_view text);
 
@@ -28,6 +31,9 @@ std::vector<std::string_view> splitLines(std::string_view text);
 
 // Full Unicode upper case (root locale rules).
 std::string upper(std::string_view text);
+
+// True when every byte of `text` is ASCII.
+bool isASCII(std::string_view text);
 
 // True when `text` is well-formed UTF-8.
 bool isValidUTF8(std::string_view text);

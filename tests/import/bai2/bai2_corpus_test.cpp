@@ -1,59 +1,28 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
-
-#include <unicode/unistr.h>
 
 #include "import/bai2/bai2_statement.h"
+#include "import/statement_intake.h"
 #include "model/ostrel_error.h"
 #include "values/pattern.h"
-#include "values/text.h"
-
-namespace {
-
-// The text as intake hands it over: UTF-8, else Windows-1252, trimmed of white space and U+FEFF.
-std::string decodedText(const std::filesystem::path &path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    std::string text = bytes.str();
-    if (!OstrelText::isValidUTF8(text)) {
-        std::string utf8;
-        icu::UnicodeString(text.data(), static_cast<int32_t>(text.size()), "windows-1252").toUTF8String(utf8);
-        text = std::move(utf8);
-    }
-    std::string_view view = text;
-    for (bool changed = true; changed;) {
-        const std::string_view before = view;
-        view = OstrelText::trimmed(view);
-        while (view.starts_with("\xEF\xBB\xBF"))
-            view.remove_prefix(3);
-        while (view.ends_with("\xEF\xBB\xBF"))
-            view.remove_suffix(3);
-        changed = view != before;
-    }
-    return std::string(view);
-}
-
-}  // namespace
+#include "support/corpus.h"
 
 // Real files either import or fail with one of the reader's own messages, never otherwise.
 TEST(BAI2Corpus, EveryFileImportsOrFailsWithAReaderMessage)
 {
-    const std::filesystem::path folder = std::filesystem::path(OSTREL_CORPUS_DIR) / "bai2";
-    if (!std::filesystem::is_directory(folder))
-        GTEST_SKIP() << "no corpus at " << folder;
+    const std::vector<std::filesystem::path> files = TestCorpus::files("bai2");
+    if (files.empty())
+        GTEST_SKIP() << "no real-world bai2 files beside the checkout";
     size_t imported = 0;
     size_t failed = 0;
-    for (const auto &entry : std::filesystem::directory_iterator(folder)) {
-        if (!entry.is_regular_file() || entry.path().extension() == ".tsv")
-            continue;
-        SCOPED_TRACE(entry.path().filename().string());
-        const std::string text = decodedText(entry.path());
+    for (const std::filesystem::path &file : files) {
+        SCOPED_TRACE(file.filename().string());
+        const std::optional<std::string> decoded = decodedStatementText(TestCorpus::bytes(file));
+        if (!decoded)
+            continue;  // intake refuses the file before any reader sees it
+        const std::string &text = *decoded;
         try {
             const std::vector<Statement> statements = BAI2Statement::parse(text);
             ASSERT_FALSE(statements.empty());
@@ -84,7 +53,7 @@ TEST(BAI2Corpus, EveryFileImportsOrFailsWithAReaderMessage)
                 "BAI2 has a transaction type outside the supported credit/debit ranges\\.)$",
                 message))
                 << message;
-            std::cout << "  " << entry.path().filename().string() << ": " << message << "\n";
+            std::cout << "  " << file.filename().string() << ": " << message << "\n";
             ++failed;
         }
     }
