@@ -181,7 +181,12 @@ std::optional<std::string> windows1252(std::string_view text)
     const int32_t length = static_cast<int32_t>(text.size());
     for (int32_t i = 0; i < length;) {
         if (units[i] < 0x80) {
-            bytes += static_cast<char>(units[i++]);
+            // ASCII runs, nearly all of a file, are copied whole.
+            int32_t end = i + 1;
+            while (end < length && units[end] < 0x80)
+                ++end;
+            bytes.append(text.data() + i, static_cast<size_t>(end - i));
+            i = end;
             continue;
         }
         UChar32 c;
