@@ -15,14 +15,8 @@
 #include "import/statement_intake.h"
 #include "platform/no_network.h"
 #include "platform/sandbox.h"
+#include "platform/sanitizers.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define OSTREL_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define OSTREL_UNDER_ASAN 1
-#endif
-#endif
 #ifdef OSTREL_UNDER_ASAN
 // The leak check at exit needs to start a thread and trace it, which the sandbox forbids.
 extern "C" const char *__asan_default_options() { return "detect_leaks=0"; }

@@ -9,13 +9,7 @@
 #include <seccomp.h>
 #endif
 
-#if defined(__SANITIZE_ADDRESS__)
-#define OSTREL_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define OSTREL_UNDER_ASAN 1
-#endif
-#endif
+#include "platform/sanitizers.h"
 
 namespace OstrelPlatform {
 
