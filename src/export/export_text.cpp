@@ -17,15 +17,6 @@
 namespace ExportText {
 namespace {
 
-bool isASCII(std::string_view text)
-{
-    for (char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    }
-    return true;
-}
-
 // A break iterator is not shareable between threads; each thread makes its own once.
 icu::BreakIterator *characterBreaks()
 {
@@ -197,22 +188,6 @@ std::optional<std::string> windows1252(std::string_view text)
         bytes += *byte;
     }
     return bytes;
-}
-
-std::string composed(std::string_view text)
-{
-    if (isASCII(text))
-        return std::string(text);
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2 *nfc = icu::Normalizer2::getNFCInstance(status);
-    if (U_FAILURE(status))
-        return std::string(text);
-    const icu::UnicodeString normalized = nfc->normalize(icu::UnicodeString::fromUTF8(text), status);
-    if (U_FAILURE(status))
-        return std::string(text);
-    std::string result;
-    normalized.toUTF8String(result);
-    return result;
 }
 
 std::string withoutDiacritics(std::string_view text)

@@ -30,9 +30,6 @@ std::optional<std::string> windows1252WithConverter(std::string_view text);
 // The Windows-1252 byte of one code point; nothing when it has none.
 std::optional<char> windows1252Byte(UChar32 c);
 
-// `text` in Unicode canonical composed form (NFC).
-std::string composed(std::string_view text);
-
 // `text` with its diacritics removed: canonical decomposition without the combining marks,
 // composed again.
 std::string withoutDiacritics(std::string_view text);

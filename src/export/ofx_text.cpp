@@ -5,6 +5,7 @@
 
 #include "export/export_text.h"
 #include "export/ofx_text_detail.h"
+#include "values/text.h"
 
 namespace {
 
@@ -147,7 +148,7 @@ std::string windows1252Character(std::string_view character)
 {
     // A letter written with a separate combining accent is the same character as its
     // composed form, which Windows-1252 may hold.
-    const std::string composed = ExportText::composed(character);
+    const std::string composed = OstrelText::composed(character);
     if (ExportText::windows1252(composed))
         return composed;
     const std::string folded = ExportText::withoutDiacritics(composed);

@@ -1,36 +1,13 @@
 #include "review/review.h"
 
+#include <cstdint>
 #include <cstring>
-#include <unordered_set>
-
-#include <unicode/normalizer2.h>
-#include <unicode/unistr.h>
+#include <deque>
+#include <functional>
+#include <vector>
 
 #include "review/review_text.h"
-
-namespace ReviewText {
-
-std::string composed(std::string_view text)
-{
-    bool ascii = true;
-    for (char c : text)
-        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    if (ascii)
-        return std::string(text);
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2 *nfc = icu::Normalizer2::getNFCInstance(status);
-    const icu::UnicodeString source = icu::UnicodeString::fromUTF8(text);
-    if (U_FAILURE(status) || nfc->isNormalized(source, status))
-        return std::string(text);
-    const icu::UnicodeString normalized = nfc->normalize(source, status);
-    if (U_FAILURE(status))
-        return std::string(text);
-    std::string result;
-    normalized.toUTF8String(result);
-    return result;
-}
-
-}  // namespace ReviewText
+#include "values/text.h"
 
 namespace {
 
@@ -96,6 +73,84 @@ private:
     size_t m_count = 0;
 };
 
+// Date, cents and reference of the rows seen so far, compared in NFC. ASCII texts (nearly
+// all) are their own NFC form and are looked at in place; only others are composed and kept.
+class ExactKeySet {
+public:
+    explicit ExactKeySet(size_t expected)
+    {
+        m_keys.reserve(expected);
+        size_t capacity = 16;
+        while (capacity < 2 * expected)
+            capacity *= 2;
+        m_slots.assign(capacity, empty);
+        m_mask = capacity - 1;
+    }
+
+    // True when no row with the same date, cents and reference was inserted before.
+    bool insert(const BankRow &row)
+    {
+        Key key{composedView(row.date), row.cents, composedView(row.reference), 0};
+        key.hash = hashOf(key);
+        if (2 * (m_keys.size() + 1) > m_slots.size())
+            grow();
+        for (size_t at = key.hash & m_mask;; at = (at + 1) & m_mask) {
+            const uint32_t index = m_slots[at];
+            if (index == empty) {
+                m_slots[at] = static_cast<uint32_t>(m_keys.size());
+                m_keys.push_back(key);
+                return true;
+            }
+            const Key &seen = m_keys[index];
+            if (seen.hash == key.hash && seen.cents == key.cents && seen.date == key.date &&
+                seen.reference == key.reference)
+                return false;
+        }
+    }
+
+private:
+    struct Key {
+        std::string_view date;
+        int64_t cents;
+        std::string_view reference;
+        size_t hash;
+    };
+    static constexpr uint32_t empty = UINT32_MAX;
+
+    std::string_view composedView(const std::string &text)
+    {
+        if (OstrelText::isASCII(text))
+            return text;
+        return m_composed.emplace_back(OstrelText::composed(text));
+    }
+
+    static size_t hashOf(const Key &key)
+    {
+        const std::hash<std::string_view> hashText;
+        size_t hash = hashText(key.date);
+        hash = hash * 1000003u ^ std::hash<int64_t>()(key.cents);
+        hash = hash * 1000003u ^ hashText(key.reference);
+        return hash ^ (hash >> 29);
+    }
+
+    void grow()
+    {
+        m_slots.assign(m_slots.size() * 2, empty);
+        m_mask = m_slots.size() - 1;
+        for (uint32_t index = 0; index < m_keys.size(); ++index) {
+            size_t at = m_keys[index].hash & m_mask;
+            while (m_slots[at] != empty)
+                at = (at + 1) & m_mask;
+            m_slots[at] = index;
+        }
+    }
+
+    std::vector<Key> m_keys;
+    std::vector<uint32_t> m_slots;
+    size_t m_mask = 0;
+    std::deque<std::string> m_composed;  // stable storage for the composed texts
+};
+
 }  // namespace
 
 Statement removeDuplicates(const Statement &statement, bool removeUnreferenced, bool removeExact)
@@ -107,23 +162,15 @@ Statement removeDuplicates(const Statement &statement, bool removeUnreferenced, 
                      .warnings = statement.warnings};
     result.rows.reserve(statement.rows.size());
 
-    // Keys in NFC, so that canonically equivalent texts meet in the same bucket. Content
-    // keys are fingerprints, already built from composed text.
-    std::unordered_set<std::string> exactKeys;
+    // Keys in NFC, so that canonically equivalent texts meet. Content keys are fingerprints,
+    // already built from composed text.
+    ExactKeySet exactKeys(removeExact ? statement.rows.size() : 0);
     FingerprintSet contentKeys(removeUnreferenced ? statement.rows.size() : 0);
-    if (removeExact)
-        exactKeys.reserve(statement.rows.size());
     for (const BankRow &row : statement.rows) {
         bool keep = true;
         if (!row.reference.empty()) {
-            if (removeExact) {
-                std::string key = ReviewText::composed(row.date);
-                key += '|';
-                key += std::to_string(row.cents);
-                key += '|';
-                key += ReviewText::composed(row.reference);
-                keep = exactKeys.insert(std::move(key)).second;
-            }
+            if (removeExact)
+                keep = exactKeys.insert(row);
         } else if (removeUnreferenced) {
             keep = contentKeys.insert(ReviewText::fingerprintBytes(row));
         }

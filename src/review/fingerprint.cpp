@@ -12,17 +12,9 @@
 #include <unicode/unistr.h>
 
 #include "review/review_text.h"
+#include "values/text.h"
 
 namespace {
-
-bool isASCII(std::string_view text)
-{
-    for (char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    }
-    return true;
-}
 
 // ASCII text is already in NFC, its White_Space characters are TAB to CR and the space,
 // and its lowercase mapping is the plain one: the common case needs no ICU call.
@@ -111,7 +103,7 @@ std::string normalizedDescription(std::string_view text)
 
 std::string normalizedDescriptionFast(std::string_view text)
 {
-    return isASCII(text) ? normalizedASCIIDescription(text) : normalizedDescription(text);
+    return OstrelText::isASCII(text) ? normalizedASCIIDescription(text) : normalizedDescription(text);
 }
 
 }  // namespace ReviewText

@@ -21,7 +21,4 @@ std::string normalizedDescriptionFast(std::string_view text);
 // fingerprints have equal bytes, without building the text.
 std::array<unsigned char, 12> fingerprintBytes(const BankRow &row);
 
-// `text` in NFC; ASCII text is returned as it is.
-std::string composed(std::string_view text);
-
 }  // namespace ReviewText

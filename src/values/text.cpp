@@ -7,6 +7,7 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/locid.h>
+#include <unicode/normalizer2.h>
 #include <unicode/utf8.h>
 
 namespace OstrelText {
@@ -135,6 +136,24 @@ std::string upper(std::string_view text)
         .toUpper(icu::Locale::getRoot())
         .toUTF8String(out);
     return out;
+}
+
+std::string composed(std::string_view text)
+{
+    if (isASCII(text))
+        return std::string(text);
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2 *nfc = icu::Normalizer2::getNFCInstance(status);
+    const icu::UnicodeString source =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    if (U_FAILURE(status) || nfc->isNormalized(source, status))
+        return std::string(text);
+    const icu::UnicodeString normalized = nfc->normalize(source, status);
+    if (U_FAILURE(status))
+        return std::string(text);
+    std::string result;
+    normalized.toUTF8String(result);
+    return result;
 }
 
 bool isASCII(std::string_view text)

@@ -32,6 +32,9 @@ std::vector<std::string_view> splitLines(std::string_view text);
 // Full Unicode upper case (root locale rules).
 std::string upper(std::string_view text);
 
+// `text` in Unicode canonical composed form (NFC); ASCII text comes back as it is.
+std::string composed(std::string_view text);
+
 // True when every byte of `text` is ASCII.
 bool isASCII(std::string_view text);
 
