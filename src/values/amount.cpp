@@ -43,9 +43,9 @@ bool endsWith(std::string_view s, std::string_view suffix)
 }
 
 // Digits of an amount that already matched `plainAmount`, as cents.
-int64_t centsOfPlainAmount(std::string_view s)
+// ICU's "$" also matches before a final line terminator, so reading stops at the last digit.
+template <typename Text> int64_t centsOfPlainAmount(const Text &s)
 {
-    // ICU's "$" also matches before a final line terminator, so stop at the last digit.
     const auto digitAt = [&s](size_t i) { return i < s.size() && s[i] >= '0' && s[i] <= '9'; };
     int64_t value = 0;
     size_t i = 0;
@@ -299,18 +299,7 @@ std::optional<std::optional<int64_t>> parseAmountFast(std::string_view text)
     if (!isPlainAmount(s))
         return std::optional<int64_t>();
 
-    // The digits end where the match does; a final line terminator may follow.
-    const auto digitAt = [&s](size_t i) { return i < s.size() && isDigit(s[i]); };
-    int64_t value = 0;
-    size_t i = 0;
-    for (; digitAt(i); ++i)
-        value = value * 10 + (s[i] - '0');
-    value *= 100;
-    if (i < s.size() && s[i] == '.' && digitAt(i + 1)) {
-        value += (s[i + 1] - '0') * 10;
-        if (digitAt(i + 2))
-            value += s[i + 2] - '0';
-    }
+    const int64_t value = centsOfPlainAmount(s);
     return std::optional<int64_t>(negative ? -value : value);
 }
 

@@ -9,33 +9,15 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "cli/convert_program.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct ProgramRun {
-    int status = -1;
-    std::string output;
-};
-
 // Runs ostrel-convert with `arguments` (already quoted for the shell); standard error is
 // dropped.
-ProgramRun convert(const std::string &arguments)
-{
-    const std::string command =
-        std::string("'") + OSTREL_BIN_DIR + "/ostrel-convert' " + arguments + " 2>/dev/null";
-    ProgramRun run;
-    FILE *pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.output.append(buffer, got);
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+ProgramRun convert(const std::string &arguments) { return runConvert(arguments, "2>/dev/null"); }
 
 class ConvertProgram : public ::testing::Test {
 protected:

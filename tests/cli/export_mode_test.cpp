@@ -9,15 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include "cli/convert_program.h"
 #include "export/statement_export.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct ExportRun {
-    int status = -1;
-    std::string output;
+struct ExportRun : ProgramRun {
     std::string errors;
 };
 
@@ -57,18 +56,7 @@ protected:
     ExportRun convert(const std::string &arguments)
     {
         const fs::path errors = m_folder / "stderr.txt";
-        const std::string command = std::string("'") + OSTREL_BIN_DIR + "/ostrel-convert' " + arguments + " 2>'" +
-                                    errors.string() + "'";
-        ExportRun run;
-        FILE *pipe = ::popen(command.c_str(), "r");
-        if (!pipe)
-            return run;
-        char buffer[4096];
-        size_t got;
-        while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            run.output.append(buffer, got);
-        const int status = ::pclose(pipe);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        ExportRun run{runConvert(arguments, "2>'" + errors.string() + "'")};
         run.errors = readFile(errors);
         return run;
     }
