@@ -12,7 +12,7 @@
 #include "import/pdf/pdf_statement.h"
 #include "import/statement_intake.h"
 #include "model/ostrel_error.h"
-#include "test_pdf_writer.h"
+#include "support/test_pdf_writer.h"
 
 namespace {
 

@@ -7,43 +7,19 @@
 
 #include "import/pdf/pdf_text_extraction.h"
 #include "import/pdf/pdf_text_process.h"
+#include "support/test_pdf_writer.h"
 
 #include <unistd.h>
 
 namespace {
 
-// A small PDF with one line of text per page, written by hand.
+// A PDF with one printed line on each page.
 std::string pdfWithPages(const std::vector<std::string> &lines)
 {
-    std::string body = "%PDF-1.4\n";
-    std::vector<size_t> offsets;
-    const auto object = [&](const std::string &text) {
-        offsets.push_back(body.size());
-        body += std::to_string(offsets.size()) + " 0 obj\n" + text + "\nendobj\n";
-    };
-    const size_t pageCount = lines.size();
-    object("<</Type/Catalog/Pages 2 0 R>>");
-    std::string kids;
-    for (size_t i = 0; i < pageCount; ++i)
-        kids += std::to_string(4 + 2 * i) + " 0 R ";
-    object("<</Type/Pages/Kids[" + kids + "]/Count " + std::to_string(pageCount) + ">>");
-    object("<</Type/Font/Subtype/Type1/BaseFont/Helvetica>>");
-    for (size_t i = 0; i < pageCount; ++i) {
-        object("<</Type/Page/Parent 2 0 R/MediaBox[0 0 400 100]/Contents " + std::to_string(5 + 2 * i) +
-               " 0 R/Resources<</Font<</F1 3 0 R>>>>>>");
-        const std::string stream = "BT /F1 10 Tf 20 50 Td (" + lines[i] + ") Tj ET";
-        object("<</Length " + std::to_string(stream.size()) + ">>\nstream\n" + stream + "\nendstream");
-    }
-    const size_t xref = body.size();
-    body += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
-    for (size_t offset : offsets) {
-        char entry[32];
-        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
-        body += entry;
-    }
-    body += "trailer\n<</Size " + std::to_string(offsets.size() + 1) + "/Root 1 0 R>>\nstartxref\n" +
-            std::to_string(xref) + "\n%%EOF\n";
-    return body;
+    std::vector<std::vector<std::string>> pages;
+    for (const std::string &line : lines)
+        pages.push_back({line});
+    return TestPDF::withText(pages);
 }
 
 }  // namespace

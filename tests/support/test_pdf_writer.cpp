@@ -1,4 +1,4 @@
-#include "test_pdf_writer.h"
+#include "support/test_pdf_writer.h"
 
 #include <cstdio>
 
