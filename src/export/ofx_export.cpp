@@ -1,13 +1,19 @@
 #include "export/ofx_export.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "export/export_text.h"
 #include "export/ofx_text.h"
 #include "export/ofx_export_detail.h"
+#include "export/ofx_text_detail.h"
 #include "model/ostrel_error.h"
-#include "review/review.h"
+#include "review/fingerprint_table.h"
+#include "review/review_text.h"
 #include "values/ostrel_value.h"
 
 namespace OFXExportDetail {
@@ -29,23 +35,9 @@ bool isUsableReference(std::string_view reference)
 
 namespace {
 
-void appendElement(std::string &out, std::string_view tag, std::string_view value, bool xml)
-{
-    out += '<';
-    out += tag;
-    out += '>';
-    out += value;
-    if (xml) {
-        out += "</";
-        out += tag;
-        out += '>';
-    }
-}
-
 std::string dateStamp(std::string_view isoDate)
 {
     std::string stamp;
-    stamp.reserve(14);
     for (char c : isoDate) {
         if (c != '-')
             stamp += c;
@@ -54,38 +46,73 @@ std::string dateStamp(std::string_view isoDate)
     return stamp;
 }
 
+void appendHex(std::string &out, const std::array<unsigned char, 12> &bytes)
+{
+    static constexpr char hexDigits[] = "0123456789abcdef";
+    for (unsigned char byte : bytes) {
+        out += hexDigits[byte >> 4];
+        out += hexDigits[byte & 0x0F];
+    }
+}
+
 struct MessageSet {
     std::string_view messages;
     std::string_view transactionResponse;
     std::string_view statementResponse;
 };
 
-// Collects the document's lines with CR LF after each.
+// Collects the document's lines with CR LF after each. Each call makes room for all it
+// writes with one check, then copies its pieces without one: a large statement is millions
+// of small pieces.
 class Document {
 public:
-    explicit Document(bool xml, size_t rows) : m_xml(xml) { m_text.reserve(1500 + rows * 320); }
+    explicit Document(bool xml, size_t rows) : m_xml(xml), m_text(1500 + rows * 320, '\0'), m_end(m_text.data()) {}
 
     void line(std::string_view text)
     {
-        m_text += text;
-        m_text += "\r\n";
+        makeRoom(text.size() + 2);
+        put(text);
+        put("\r\n");
     }
     void element(std::string_view tag, std::string_view value)
     {
-        appendElement(m_text, tag, value, m_xml);
-        m_text += "\r\n";
+        makeRoom(2 * tag.size() + value.size() + 7);
+        openTag(tag);
+        put(value);
+        closeTag(tag);
+    }
+    // A cleaned text, escaped as it is written.
+    void textElement(std::string_view tag, std::string_view cleaned)
+    {
+        makeRoom(2 * tag.size() + 5 * cleaned.size() + 7);
+        openTag(tag);
+        m_end = OFXTextDetail::writeEscaped(m_end, cleaned);
+        closeTag(tag);
+    }
+    void dateElement(std::string_view tag, std::string_view isoDate)
+    {
+        makeRoom(2 * tag.size() + isoDate.size() + 6 + 7);
+        openTag(tag);
+        for (char c : isoDate) {
+            if (c != '-')
+                *m_end++ = c;
+        }
+        put("120000");
+        closeTag(tag);
     }
     void startTag(std::string_view name)
     {
-        m_text += '<';
-        m_text += name;
-        m_text += ">\r\n";
+        makeRoom(name.size() + 4);
+        put("<");
+        put(name);
+        put(">\r\n");
     }
     void endTag(std::string_view name)
     {
-        m_text += "</";
-        m_text += name;
-        m_text += ">\r\n";
+        makeRoom(name.size() + 5);
+        put("</");
+        put(name);
+        put(">\r\n");
     }
     void status()
     {
@@ -94,11 +121,45 @@ public:
         element("SEVERITY", "INFO");
         line("</STATUS>");
     }
-    std::string take() { return std::move(m_text); }
+    std::string take()
+    {
+        m_text.resize(static_cast<size_t>(m_end - m_text.data()));
+        return std::move(m_text);
+    }
 
 private:
+    void makeRoom(size_t bytes)
+    {
+        const size_t used = static_cast<size_t>(m_end - m_text.data());
+        if (m_text.size() - used < bytes) {
+            m_text.resize(std::max(2 * m_text.size(), used + bytes));
+            m_end = m_text.data() + used;
+        }
+    }
+    void put(std::string_view piece)
+    {
+        std::memcpy(m_end, piece.data(), piece.size());
+        m_end += piece.size();
+    }
+    void openTag(std::string_view tag)
+    {
+        put("<");
+        put(tag);
+        put(">");
+    }
+    void closeTag(std::string_view tag)
+    {
+        if (m_xml) {
+            put("</");
+            put(tag);
+            put(">");
+        }
+        put("\r\n");
+    }
+
     bool m_xml;
     std::string m_text;
+    char *m_end;
 };
 
 }  // namespace
@@ -106,7 +167,15 @@ private:
 std::string ofxElement(std::string_view tag, std::string_view value, bool xml)
 {
     std::string line;
-    appendElement(line, tag, value, xml);
+    line += '<';
+    line += tag;
+    line += '>';
+    line += value;
+    if (xml) {
+        line += "</";
+        line += tag;
+        line += '>';
+    }
     return line;
 }
 
@@ -146,8 +215,7 @@ std::string renderOFX(const Statement &statement, const QBOSettings &settings, b
         if (count == 1)
             uniqueReferences.insert(reference);
     }
-    std::unordered_map<std::string, int64_t> nextNumber;
-    nextNumber.reserve(statement.rows.size());
+    FingerprintTable nextNumber(statement.rows.size());
 
     Document doc(xml, statement.rows.size());
     if (xml) {
@@ -192,21 +260,31 @@ std::string renderOFX(const Statement &statement, const QBOSettings &settings, b
     doc.line("<BANKTRANLIST>");
     doc.element("DTSTART", firstStamp);
     doc.element("DTEND", lastStamp);
+    std::string fitid;
     for (const BankRow &row : statement.rows) {
-        std::string fitid;
-        if (uniqueReferences.contains(row.reference)) {
+        const bool referenced = !row.reference.empty() && uniqueReferences.contains(row.reference);
+        FingerprintTable::Digest digest;
+        if (!referenced) {
+            digest = ReviewText::fingerprintBytes(row);
+            nextNumber.prefetch(digest);
+        }
+        // One cleaning of the description serves both elements (and gives the slot time to load).
+        const std::string memo = OFXTextDetail::line(row.description, 255, xml);
+        if (referenced) {
             fitid = row.reference;
         } else {
             // Repeats of one content get the numbers 1, 2, 3 ... in row order, stepping over
             // any identifier already taken by a bank reference.
-            std::string print = fingerprint(row);
-            int64_t &next = nextNumber.try_emplace(print, 1).first->second;
-            fitid = "OS-" + print + "-";
+            int64_t &next = nextNumber.insert(digest).first;
+            fitid = "OS-";
+            appendHex(fitid, digest);
+            fitid += '-';
             const size_t prefix = fitid.size();
-            for (int64_t n = next;; ++n) {
+            for (int64_t n = std::max<int64_t>(next, 1);; ++n) {
                 fitid.resize(prefix);
-                fitid += std::to_string(n);
-                if (!uniqueReferences.contains(fitid)) {
+                char digits[24];
+                fitid.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+                if (uniqueReferences.empty() || !uniqueReferences.contains(fitid)) {
                     next = n + 1;
                     break;
                 }
@@ -214,11 +292,11 @@ std::string renderOFX(const Statement &statement, const QBOSettings &settings, b
         }
         doc.line("<STMTTRN>");
         doc.element("TRNTYPE", row.cents < 0 ? "DEBIT" : "CREDIT");
-        doc.element("DTPOSTED", dateStamp(row.date));
+        doc.dateElement("DTPOSTED", row.date);
         doc.element("TRNAMT", OstrelValue::formatCents(row.cents));
         doc.element("FITID", fitid);
-        doc.element("NAME", ofxText(row.description, 32, xml));
-        doc.element("MEMO", ofxText(row.description, 255, xml));
+        doc.textElement("NAME", OFXTextDetail::firstCharacters(memo, 32));
+        doc.textElement("MEMO", memo);
         doc.line("</STMTTRN>");
     }
     doc.line("</BANKTRANLIST>");

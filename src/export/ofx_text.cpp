@@ -1,5 +1,7 @@
 #include "export/ofx_text.h"
 
+#include <cstring>
+
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
@@ -16,39 +18,41 @@ bool isAllowedInXML(UChar32 c)
     return (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
-void appendEscaped(std::string &out, std::string_view text)
-{
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        default:
-            out += c;
-        }
-    }
-}
-
-bool isASCII(std::string_view text)
-{
-    for (char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 namespace OFXTextDetail {
 
-std::string cleanedWithICU(std::string_view text, size_t limit, bool xml)
+char *writeEscaped(char *out, std::string_view text)
+{
+    for (char c : text) {
+        switch (c) {
+        case '&':
+            std::memcpy(out, "&amp;", 5);
+            out += 5;
+            break;
+        case '<':
+            std::memcpy(out, "&lt;", 4);
+            out += 4;
+            break;
+        case '>':
+            std::memcpy(out, "&gt;", 4);
+            out += 4;
+            break;
+        default:
+            *out++ = c;
+        }
+    }
+    return out;
+}
+
+void appendEscaped(std::string &out, std::string_view text)
+{
+    const size_t start = out.size();
+    out.resize(start + 5 * text.size());
+    out.resize(static_cast<size_t>(writeEscaped(out.data() + start, text) - out.data()));
+}
+
+std::string lineWithICU(std::string_view text, size_t limit, bool xml)
 {
     // White space collapsed and forbidden code points dropped, in one pass over code points.
     std::string line;
@@ -100,22 +104,23 @@ std::string cleanedWithICU(std::string_view text, size_t limit, bool xml)
         }
         line = std::move(mapped);
     }
-    std::string out;
-    appendEscaped(out, ExportText::firstCharacters(line, limit));
-    return out;
+    line.resize(ExportText::firstCharacters(line, limit).size());
+    return line;
 }
 
-std::string cleanedASCII(std::string_view text, size_t limit)
+std::string lineASCII(std::string_view text, size_t limit)
 {
     // In ASCII the white space is TAB to CR and the space, every other C0 control is
     // dropped, Windows-1252 holds every character, and each remaining byte is one
     // user-perceived character (only CR LF pairs up, and no CR is left).
-    std::string line;
-    line.reserve(std::min(text.size(), limit));
+    std::string line(std::min(text.size(), limit), '\0');
+    char *const begin = line.data();
+    char *const end = begin + line.size();
+    char *out = begin;
     bool pendingSpace = false;
     bool seenContent = false;
     for (char c : text) {
-        if (line.size() == limit)
+        if (out == end)
             break;
         if (c == ' ' || (c >= '\t' && c <= '\r')) {
             pendingSpace = seenContent;
@@ -123,25 +128,38 @@ std::string cleanedASCII(std::string_view text, size_t limit)
         }
         seenContent = true;
         if (pendingSpace) {
-            line += ' ';
+            *out++ = ' ';
             pendingSpace = false;
-            if (line.size() == limit)
+            if (out == end)
                 break;
         }
         if (static_cast<unsigned char>(c) >= 0x20)
-            line += c;
+            *out++ = c;
     }
-    std::string out;
-    out.reserve(line.size());
-    appendEscaped(out, line);
-    return out;
+    line.resize(static_cast<size_t>(out - begin));
+    return line;
+}
+
+std::string line(std::string_view text, size_t limit, bool xml)
+{
+    return OstrelText::isASCII(text) ? lineASCII(text, limit) : lineWithICU(text, limit, xml);
+}
+
+std::string_view firstCharacters(std::string_view line, size_t limit)
+{
+    // In ASCII every byte is one character: a cleaned line holds no CR LF pair.
+    if (OstrelText::isASCII(line))
+        return line.substr(0, limit);
+    return ExportText::firstCharacters(line, limit);
 }
 
 }  // namespace OFXTextDetail
 
 std::string ofxText(std::string_view text, size_t limit, bool xml)
 {
-    return isASCII(text) ? OFXTextDetail::cleanedASCII(text, limit) : OFXTextDetail::cleanedWithICU(text, limit, xml);
+    std::string out;
+    OFXTextDetail::appendEscaped(out, OFXTextDetail::line(text, limit, xml));
+    return out;
 }
 
 std::string windows1252Character(std::string_view character)

@@ -4,13 +4,29 @@
 #include <string>
 #include <string_view>
 
-// The two ways ofxText cleans a text, open to the tests that hold them equal on ASCII.
+// The steps of ofxText, open to the OFX writer (which cleans a description once for two
+// elements) and to the tests that hold the fast paths equal to the ICU ones.
 namespace OFXTextDetail {
 
-// Every step over ICU: code points, user-perceived characters, Windows-1252, folding.
-std::string cleanedWithICU(std::string_view text, size_t limit, bool xml);
+// The cleaned text before escaping, cut to `limit` user-perceived characters; every step
+// over ICU: code points, user-perceived characters, Windows-1252, folding.
+std::string lineWithICU(std::string_view text, size_t limit, bool xml);
 
 // The same result for ASCII text, byte by byte; the same in both forms.
-std::string cleanedASCII(std::string_view text, size_t limit);
+std::string lineASCII(std::string_view text, size_t limit);
+
+// lineASCII for ASCII text, else lineWithICU.
+std::string line(std::string_view text, size_t limit, bool xml);
+
+// The first `limit` user-perceived characters of a cleaned line: equal to cleaning the
+// original text with that limit, since a cleaned line is its own cleaned form.
+std::string_view firstCharacters(std::string_view line, size_t limit);
+
+// Writes `text` with "&", "<" and ">" escaped to `out`, which has room for five times its
+// size; returns the end of what was written.
+char *writeEscaped(char *out, std::string_view text);
+
+// Appends `text` with "&", "<" and ">" escaped.
+void appendEscaped(std::string &out, std::string_view text);
 
 }  // namespace OFXTextDetail

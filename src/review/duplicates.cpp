@@ -6,72 +6,11 @@
 #include <functional>
 #include <vector>
 
+#include "review/fingerprint_table.h"
 #include "review/review_text.h"
 #include "values/text.h"
 
 namespace {
-
-// Fingerprints seen so far, as their 12 digest bytes in an open-addressing table: one
-// allocation for the whole pass instead of one node per row.
-class FingerprintSet {
-public:
-    explicit FingerprintSet(size_t expected)
-    {
-        size_t capacity = 16;
-        while (capacity < 2 * expected)
-            capacity *= 2;
-        m_slots.assign(capacity, Slot{});
-        m_mask = capacity - 1;
-    }
-
-    // True when `digest` was not in the set yet.
-    bool insert(const std::array<unsigned char, 12> &digest)
-    {
-        Slot key;
-        std::memcpy(&key.high, digest.data(), 8);
-        std::memcpy(&key.low, digest.data() + 8, 4);
-        key.used = true;
-        if (2 * (m_count + 1) > m_slots.size())
-            grow();
-        // The digest is uniformly distributed already: its first bytes make a good hash.
-        for (size_t at = key.high & m_mask;; at = (at + 1) & m_mask) {
-            Slot &slot = m_slots[at];
-            if (!slot.used) {
-                slot = key;
-                ++m_count;
-                return true;
-            }
-            if (slot.high == key.high && slot.low == key.low)
-                return false;
-        }
-    }
-
-private:
-    struct Slot {
-        uint64_t high = 0;
-        uint32_t low = 0;
-        bool used = false;
-    };
-
-    void grow()
-    {
-        std::vector<Slot> old = std::move(m_slots);
-        m_slots.assign(old.size() * 2, Slot{});
-        m_mask = m_slots.size() - 1;
-        for (const Slot &slot : old) {
-            if (!slot.used)
-                continue;
-            size_t at = slot.high & m_mask;
-            while (m_slots[at].used)
-                at = (at + 1) & m_mask;
-            m_slots[at] = slot;
-        }
-    }
-
-    std::vector<Slot> m_slots;
-    size_t m_mask = 0;
-    size_t m_count = 0;
-};
 
 // Date, cents and reference of the rows seen so far, compared in NFC. ASCII texts (nearly
 // all) are their own NFC form and are looked at in place; only others are composed and kept.
@@ -165,17 +104,21 @@ Statement removeDuplicates(const Statement &statement, bool removeUnreferenced, 
     // Keys in NFC, so that canonically equivalent texts meet. Content keys are fingerprints,
     // already built from composed text.
     ExactKeySet exactKeys(removeExact ? statement.rows.size() : 0);
-    FingerprintSet contentKeys(removeUnreferenced ? statement.rows.size() : 0);
+    FingerprintTable contentKeys(removeUnreferenced ? statement.rows.size() : 0);
     for (const BankRow &row : statement.rows) {
-        bool keep = true;
         if (!row.reference.empty()) {
-            if (removeExact)
-                keep = exactKeys.insert(row);
+            if (!removeExact || exactKeys.insert(row))
+                result.rows.push_back(row);
         } else if (removeUnreferenced) {
-            keep = contentKeys.insert(ReviewText::fingerprintBytes(row));
-        }
-        if (keep)
+            // The row is copied while its slot loads, and taken back if it is a repeat.
+            const auto digest = ReviewText::fingerprintBytes(row);
+            contentKeys.prefetch(digest);
             result.rows.push_back(row);
+            if (!contentKeys.insert(digest).second)
+                result.rows.pop_back();
+        } else {
+            result.rows.push_back(row);
+        }
     }
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <memory>
 #include <stdexcept>
 
@@ -12,29 +13,53 @@
 #include <unicode/unistr.h>
 
 #include "review/review_text.h"
-#include "values/text.h"
 
 namespace {
 
-// ASCII text is already in NFC, its White_Space characters are TAB to CR and the space,
-// and its lowercase mapping is the plain one: the common case needs no ICU call.
-std::string normalizedASCIIDescription(std::string_view text)
+// Text whose code points all lie below U+0100 is already in NFC (nothing there composes),
+// its White_Space characters are TAB to CR, the space, U+0085 and U+00A0, and its lowercase
+// mapping moves only A to Z and U+00C0 to U+00DE (but U+00D7) up by 0x20. The common case
+// needs no ICU call. Appends to `out` and returns true, or leaves `out` as it was and returns
+// false for any other text.
+bool appendLatin1Description(std::string &out, std::string_view text)
 {
-    std::string result;
-    result.reserve(text.size());
+    // The result is never longer than the text: written in place, then cut to size.
+    const size_t start = out.size();
+    out.resize(start + text.size());
+    char *const begin = out.data() + start;
+    char *end = begin;
     bool pendingSpace = false;
-    for (char c : text) {
-        if (c == ' ' || (c >= '\t' && c <= '\r')) {
-            pendingSpace = !result.empty();
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        char32_t point = c;
+        if (c >= 0x80) {
+            const unsigned char next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+            if ((c != 0xC2 && c != 0xC3) || (next & 0xC0) != 0x80) {
+                out.resize(start);
+                return false;
+            }
+            point = static_cast<char32_t>(((c & 0x1F) << 6) | (next & 0x3F));
+            ++i;
+        }
+        if (point == ' ' || (point >= '\t' && point <= '\r') || point == 0x85 || point == 0xA0) {
+            pendingSpace = end != begin;
             continue;
         }
         if (pendingSpace) {
-            result += ' ';
+            *end++ = ' ';
             pendingSpace = false;
         }
-        result += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        if ((point >= 'A' && point <= 'Z') || (point >= 0xC0 && point <= 0xDE && point != 0xD7))
+            point += 0x20;
+        if (point < 0x80) {
+            *end++ = static_cast<char>(point);
+        } else {
+            *end++ = static_cast<char>(0xC0 | (point >> 6));
+            *end++ = static_cast<char>(0x80 | (point & 0x3F));
+        }
     }
-    return result;
+    out.resize(start + static_cast<size_t>(end - begin));
+    return true;
 }
 
 class SHA256Digest {
@@ -103,7 +128,11 @@ std::string normalizedDescription(std::string_view text)
 
 std::string normalizedDescriptionFast(std::string_view text)
 {
-    return OstrelText::isASCII(text) ? normalizedASCIIDescription(text) : normalizedDescription(text);
+    std::string result;
+    result.reserve(text.size());
+    if (!appendLatin1Description(result, text))
+        result = normalizedDescription(text);
+    return result;
 }
 
 }  // namespace ReviewText
@@ -112,13 +141,15 @@ std::array<unsigned char, 12> ReviewText::fingerprintBytes(const BankRow &row)
 {
     thread_local SHA256Digest sha256;
 
-    std::string input;
-    input.reserve(row.date.size() + row.description.size() + 24);
-    input += row.date;
+    // One buffer per thread, so a pass over many rows allocates only for long texts.
+    thread_local std::string input;
+    input.assign(row.date);
     input += '\x1F';
-    input += std::to_string(row.cents);
+    char cents[24];
+    input.append(cents, std::to_chars(cents, cents + sizeof cents, row.cents).ptr);
     input += '\x1F';
-    input += ReviewText::normalizedDescriptionFast(row.description);
+    if (!appendLatin1Description(input, row.description))
+        input += ReviewText::normalizedDescription(row.description);
 
     const std::array<unsigned char, 32> digest = sha256(input);
     std::array<unsigned char, 12> bytes;

@@ -6,15 +6,15 @@
 
 #include "model/bank_row.h"
 
-// Text steps of the review operations, open to the tests that hold the fast paths equal to
-// the ICU ones.
+// Steps of the review operations, open to the tests that hold the fast paths equal to the
+// ICU ones, and to the OFX writer, which numbers repeated contents by their digest.
 namespace ReviewText {
 
 // NFC, White_Space runs joined by one space with both ends trimmed, default lowercase: the
 // description as the fingerprint sees it. Always through ICU.
 std::string normalizedDescription(std::string_view text);
 
-// The same result, with a plain loop for ASCII text.
+// The same result, with a plain loop for text whose code points all lie below U+0100.
 std::string normalizedDescriptionFast(std::string_view text);
 
 // The 12 digest bytes whose lowercase hexadecimal form is fingerprint(row): equal

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
+#include <vector>
 
 #include "export/ofx_text.h"
 #include "export/export_text.h"
@@ -65,9 +67,33 @@ TEST(OFXText, ASCIIPathEqualsICUPath)
             text += alphabet[random() % alphabet.size()];
         const size_t limit = random() % 8;
         SCOPED_TRACE(testing::Message() << '"' << text << "\" " << limit);
-        const std::string fast = OFXTextDetail::cleanedASCII(text, limit);
-        ASSERT_EQ(fast, OFXTextDetail::cleanedWithICU(text, limit, false));
-        ASSERT_EQ(fast, OFXTextDetail::cleanedWithICU(text, limit, true));
+        const std::string fast = OFXTextDetail::lineASCII(text, limit);
+        ASSERT_EQ(fast, OFXTextDetail::lineWithICU(text, limit, false));
+        ASSERT_EQ(fast, OFXTextDetail::lineWithICU(text, limit, true));
+    }
+}
+
+TEST(OFXText, ShortTextIsTheStartOfTheLongOne)
+{
+    // The writer cleans a description once and cuts NAME from MEMO: that must equal
+    // cleaning it with the shorter limit, whatever the characters.
+    const std::vector<std::string> pieces = {"a", "Z", " ", "\t", "&", "<", "\x01", "\u00E9", "e\u0301", "\u0150",
+                                             "\u4E2D", "\U0001F1E8\U0001F1ED", "\U0001F468\u200D\U0001F469",
+                                             "\u00A0", "\u200B", "\r\n", "\xC3"};
+    std::mt19937 random(5);
+    for (int i = 0; i < 5000; ++i) {
+        std::string text;
+        const int length = static_cast<int>(random() % 12);
+        for (int j = 0; j < length; ++j)
+            text += pieces[random() % pieces.size()];
+        const size_t limit = random() % 10;
+        for (const bool xml : {false, true}) {
+            SCOPED_TRACE(testing::Message() << '"' << text << "\" " << limit << ' ' << xml);
+            const std::string memo = OFXTextDetail::line(text, 255, xml);
+            std::string name;
+            OFXTextDetail::appendEscaped(name, OFXTextDetail::firstCharacters(memo, limit));
+            ASSERT_EQ(name, ofxText(text, limit, xml));
+        }
     }
 }
 
@@ -88,13 +114,15 @@ TEST(Windows1252Encoding, TableEqualsTheConverter)
         }
         // ICU's converter drops an invisible format character it cannot map without a word;
         // ours refuses it like any other character without a Windows-1252 form.
-        if (u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) && ExportText::windows1252WithConverter(text) == "")
+        if (u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) && ExportText::windows1252WithConverter(text) == "") {
             ASSERT_EQ(ExportText::windows1252(text), std::nullopt) << c;
-        else
+        } else {
             ASSERT_EQ(ExportText::windows1252(text), ExportText::windows1252WithConverter(text)) << c;
+        }
         // A lone code point Windows-1252 holds is its own cleaned character.
-        if (ExportText::windows1252Byte(c))
+        if (ExportText::windows1252Byte(c)) {
             ASSERT_EQ(windows1252Character(text), text) << c;
+        }
     }
     for (const char *text : {"Zo\u00EB \u20AC", "a\u0150b", "\xC3", "plain"})
         EXPECT_EQ(ExportText::windows1252(text), ExportText::windows1252WithConverter(text)) << text;

@@ -2,6 +2,8 @@
 
 #include <limits>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "model/ostrel_error.h"
 #include "review/review.h"
@@ -60,15 +62,20 @@ TEST(Fingerprint, EqualForCaseSpaceCompositionAndReferenceOnly)
     EXPECT_EQ(base.find_first_not_of("0123456789abcdef"), std::string::npos);
 }
 
-TEST(Fingerprint, ASCIIPathEqualsICUPath)
+TEST(Fingerprint, Latin1PathEqualsICUPath)
 {
+    // Letters and spaces of the plain path, and pieces that must fall back to ICU: a
+    // combining accent, a capital I with dot, a wide space, a lone continuation byte.
+    const std::vector<std::string> pieces = {
+        "a", "Z", "Q", "0", " ", ".", "\t", "\n", "\r", "\v", "\f", "\x1C", "\x7F", "\u0085", "\u00A0",
+        "\u00C0", "\u00DE", "\u00D7", "\u00DF", "\u00E9", "\u00B5", "\u00FF", "\u00C9", "\u0301", "\u0130",
+        "\u3000", "\u0152", "\x80", "\xC3"};
     std::mt19937 random(7);
-    const std::string_view alphabet = "aZQq09 .-\t\n\r\v\f\x1C\x1F\x7F";
-    for (int i = 0; i < 5000; ++i) {
+    for (int i = 0; i < 20000; ++i) {
         std::string text;
-        const int length = static_cast<int>(random() % 12);
+        const int length = static_cast<int>(random() % 10);
         for (int j = 0; j < length; ++j)
-            text += alphabet[random() % alphabet.size()];
+            text += pieces[random() % pieces.size()];
         SCOPED_TRACE(text);
         ASSERT_EQ(ReviewText::normalizedDescriptionFast(text), ReviewText::normalizedDescription(text));
     }
