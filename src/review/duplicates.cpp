@@ -26,11 +26,27 @@ public:
         m_mask = capacity - 1;
     }
 
-    // True when no row with the same date, cents and reference was inserted before.
-    bool insert(const BankRow &row)
+    struct Key {
+        std::string_view date;
+        int64_t cents;
+        std::string_view reference;
+        size_t hash;
+    };
+
+    // The row's key; its texts stay valid as long as the set and the row.
+    Key keyOf(const BankRow &row)
     {
         Key key{composedView(row.date), row.cents, composedView(row.reference), 0};
         key.hash = hashOf(key);
+        return key;
+    }
+
+    // Starts loading the slot where `key` lives, as FingerprintTable::prefetch does.
+    void prefetch(const Key &key) const { __builtin_prefetch(&m_slots[key.hash & m_mask]); }
+
+    // True when no row with the same date, cents and reference was inserted before.
+    bool insert(const Key &key)
+    {
         if (2 * (m_keys.size() + 1) > m_slots.size())
             grow();
         for (size_t at = key.hash & m_mask;; at = (at + 1) & m_mask) {
@@ -48,12 +64,6 @@ public:
     }
 
 private:
-    struct Key {
-        std::string_view date;
-        int64_t cents;
-        std::string_view reference;
-        size_t hash;
-    };
     static constexpr uint32_t empty = UINT32_MAX;
 
     std::string_view composedView(const std::string &text)
@@ -106,11 +116,14 @@ Statement removeDuplicates(const Statement &statement, bool removeUnreferenced, 
     ExactKeySet exactKeys(removeExact ? statement.rows.size() : 0);
     FingerprintTable contentKeys(removeUnreferenced ? statement.rows.size() : 0);
     for (const BankRow &row : statement.rows) {
-        if (!row.reference.empty()) {
-            if (!removeExact || exactKeys.insert(row))
-                result.rows.push_back(row);
-        } else if (removeUnreferenced) {
-            // The row is copied while its slot loads, and taken back if it is a repeat.
+        // A row is copied while its key's slot loads, and taken back if it is a repeat.
+        if (!row.reference.empty() && removeExact) {
+            const ExactKeySet::Key key = exactKeys.keyOf(row);
+            exactKeys.prefetch(key);
+            result.rows.push_back(row);
+            if (!exactKeys.insert(key))
+                result.rows.pop_back();
+        } else if (row.reference.empty() && removeUnreferenced) {
             const auto digest = ReviewText::fingerprintBytes(row);
             contentKeys.prefetch(digest);
             result.rows.push_back(row);
