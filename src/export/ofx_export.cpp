@@ -275,14 +275,14 @@ std::string renderOFX(const Statement &statement, const QBOSettings &settings, b
         } else {
             // Repeats of one content get the numbers 1, 2, 3 ... in row order, stepping over
             // any identifier already taken by a bank reference.
-            int64_t &next = nextNumber.insert(digest).first;
+            uint32_t &next = nextNumber.insert(digest).first;
             fitid = "OS-";
             appendHex(fitid, digest);
             fitid += '-';
             const size_t prefix = fitid.size();
-            for (int64_t n = std::max<int64_t>(next, 1);; ++n) {
+            for (uint32_t n = next;; ++n) {
                 fitid.resize(prefix);
-                char digits[24];
+                char digits[16];
                 fitid.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
                 if (uniqueReferences.empty() || !uniqueReferences.contains(fitid)) {
                     next = n + 1;

@@ -6,8 +6,9 @@
 #include <utility>
 #include <vector>
 
-// A number kept per fingerprint, keyed by its 12 digest bytes in one open-addressing table:
-// one allocation for a whole pass instead of a node and a text per row.
+// A positive number kept per fingerprint, keyed by its 12 digest bytes in one open-addressing
+// table of 16-byte slots: one allocation for a whole pass instead of a node and a text per
+// row. Numbers count rows, so 32 bits hold them.
 class FingerprintTable {
 public:
     using Digest = std::array<unsigned char, 12>;
@@ -30,19 +31,19 @@ public:
         __builtin_prefetch(&m_slots[high & m_mask]);
     }
 
-    // The number kept for `digest` (zero when it is new), and whether it was new.
-    std::pair<int64_t &, bool> insert(const Digest &digest)
+    // The number kept for `digest` (1 when it is new), and whether it was new.
+    std::pair<uint32_t &, bool> insert(const Digest &digest)
     {
         Slot key;
         std::memcpy(&key.high, digest.data(), 8);
         std::memcpy(&key.low, digest.data() + 8, 4);
-        key.used = true;
+        key.value = 1;
         if (2 * (m_count + 1) > m_slots.size())
             grow();
         // The digest is uniformly distributed already: its first bytes make a good hash.
         for (size_t at = key.high & m_mask;; at = (at + 1) & m_mask) {
             Slot &slot = m_slots[at];
-            if (!slot.used) {
+            if (slot.value == 0) {
                 slot = key;
                 ++m_count;
                 return {slot.value, true};
@@ -55,9 +56,8 @@ public:
 private:
     struct Slot {
         uint64_t high = 0;
-        int64_t value = 0;
         uint32_t low = 0;
-        bool used = false;
+        uint32_t value = 0;  // zero marks a free slot
     };
 
     void grow()
@@ -66,10 +66,10 @@ private:
         m_slots.assign(old.size() * 2, Slot{});
         m_mask = m_slots.size() - 1;
         for (const Slot &slot : old) {
-            if (!slot.used)
+            if (slot.value == 0)
                 continue;
             size_t at = slot.high & m_mask;
-            while (m_slots[at].used)
+            while (m_slots[at].value != 0)
                 at = (at + 1) & m_mask;
             m_slots[at] = slot;
         }
