@@ -1,6 +1,7 @@
 #include "export/export_text.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -172,8 +173,15 @@ std::optional<std::string> windows1252(std::string_view text)
     const int32_t length = static_cast<int32_t>(text.size());
     for (int32_t i = 0; i < length;) {
         if (units[i] < 0x80) {
-            // ASCII runs, nearly all of a file, are copied whole.
+            // ASCII runs, nearly all of a file, are found eight bytes at a time and copied whole.
             int32_t end = i + 1;
+            while (end + 8 <= length) {
+                uint64_t word;
+                std::memcpy(&word, units + end, 8);
+                if (word & 0x8080808080808080u)
+                    break;
+                end += 8;
+            }
             while (end < length && units[end] < 0x80)
                 ++end;
             bytes.append(text.data() + i, static_cast<size_t>(end - i));

@@ -126,4 +126,13 @@ TEST(Windows1252Encoding, TableEqualsTheConverter)
     }
     for (const char *text : {"Zo\u00EB \u20AC", "a\u0150b", "\xC3", "plain"})
         EXPECT_EQ(ExportText::windows1252(text), ExportText::windows1252WithConverter(text)) << text;
+    // Long ASCII runs are scanned a word at a time: a character at every offset of a word.
+    for (const char *inner : {"\u00EB", "\u0150", "\xC3"}) {
+        for (size_t at = 0; at <= 26; ++at) {
+            std::string text(26, 'x');
+            text.insert(at, inner);
+            SCOPED_TRACE(text);
+            ASSERT_EQ(ExportText::windows1252(text), ExportText::windows1252WithConverter(text));
+        }
+    }
 }
