@@ -154,7 +154,7 @@ std::optional<Statement> Workbench::shownStatement() const
     shown.closing = OstrelValue::parseAmount(m_closing);
     // Redaction last, so that duplicate removal sees the real descriptions and references.
     if (m_masked)
-        shown = redacted(shown);
+        shown = redacted(std::move(shown));
     return shown;
 }
 

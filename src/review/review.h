@@ -24,6 +24,9 @@ Statement removeDuplicates(const Statement &statement, bool removeUnreferenced, 
 // dates, amounts, balances and warnings are kept. Never fails.
 Statement redacted(const Statement &statement);
 
+// The same for a statement the caller gives up, whose rows are reused instead of copied.
+Statement redacted(Statement &&statement);
+
 // Credit and debit totals, the closing balance the rows imply and its difference from the
 // stated one. Throws OstrelError when a total or balance leaves the signed 64-bit range.
 Reconciliation reconcile(const Statement &statement);

@@ -3,6 +3,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "model/ostrel_error.h"
@@ -146,6 +147,13 @@ TEST(Redacted, HidesTextAndKeepsMoney)
     EXPECT_EQ(twice.rows, copy.rows);
     EXPECT_EQ(twice.account, copy.account);
     EXPECT_EQ(redacted(Statement{}).account, "REDACTED");
+
+    // Giving the statement up gives the same result.
+    Statement given = statement;
+    const Statement reused = redacted(std::move(given));
+    EXPECT_EQ(reused.rows, copy.rows);
+    EXPECT_EQ(std::tie(reused.account, reused.currency, reused.opening, reused.closing, reused.warnings),
+              std::tie(copy.account, copy.currency, copy.opening, copy.closing, copy.warnings));
 }
 
 TEST(Reconcile, TotalsComputedAndVariance)
