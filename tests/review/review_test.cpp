@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "model/ostrel_error.h"
+#include "review/fingerprint_table.h"
 #include "review/review.h"
 #include "review/review_text.h"
 
@@ -210,4 +212,28 @@ TEST(Reconcile, RefusesEveryOverflow)
     EXPECT_EQ(edge.credit, int64Max);
     EXPECT_EQ(edge.debit, int64Max);
     EXPECT_EQ(edge.computed, 0);
+}
+
+TEST(FingerprintTable, KeepsEveryNumberAsItGrows)
+{
+    // Sized for none, so every doubling is crossed; digests that share their first bytes
+    // land on one slot and must be told apart by the rest.
+    FingerprintTable table(0);
+    auto digestOf = [](uint32_t i) {
+        FingerprintTable::Digest digest{};
+        digest[0] = static_cast<unsigned char>(i % 3);
+        std::memcpy(digest.data() + 8, &i, sizeof i);
+        return digest;
+    };
+    for (uint32_t i = 0; i < 5000; ++i) {
+        auto [number, added] = table.insert(digestOf(i));
+        ASSERT_TRUE(added) << i;
+        ASSERT_EQ(number, 1u);
+        number = i + 2;
+    }
+    for (uint32_t i = 0; i < 5000; ++i) {
+        const auto [number, added] = table.insert(digestOf(i));
+        ASSERT_FALSE(added) << i;
+        ASSERT_EQ(number, i + 2) << i;
+    }
 }
