@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -89,10 +90,30 @@ void checkMessage(std::string_view message)
         fail("unknown message", message);
 }
 
+// Month-name dates may lie outside the 1900 to 9999 that the numeric forms (and export) take.
+bool isISODay(std::string_view date)
+{
+    if (date.size() != 10 || date[4] != '-' || date[7] != '-')
+        return false;
+    int fields[3] = {0, 0, 0};
+    const size_t starts[3] = {0, 5, 8}, lengths[3] = {4, 2, 2};
+    for (int f = 0; f < 3; ++f) {
+        for (size_t i = starts[f]; i < starts[f] + lengths[f]; ++i) {
+            if (date[i] < '0' || date[i] > '9')
+                return false;
+            fields[f] = fields[f] * 10 + (date[i] - '0');
+        }
+    }
+    using namespace std::chrono;
+    return fields[0] >= 1 && year_month_day(year(fields[0]), month(static_cast<unsigned>(fields[1])),
+                                            day(static_cast<unsigned>(fields[2])))
+                                 .ok();
+}
+
 void checkStatement(const Statement &statement)
 {
     for (const BankRow &row : statement.rows) {
-        if (row.date.size() != 10 || OstrelValue::normalizeDate(row.date, DateOrder::monthFirst) != row.date)
+        if (!isISODay(row.date))
             fail("row date is not the ISO text of a real day", row.date);
     }
     for (const std::string &warning : statement.warnings)

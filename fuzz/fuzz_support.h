@@ -14,6 +14,9 @@ namespace FuzzSupport {
 [[noreturn]] void fail(std::string_view what, std::string_view detail);
 
 // Every row date is the ISO text of a real day; every warning is a known sentence.
+// YYYY-MM-DD naming a day of the proleptic Gregorian calendar, years 1 to 9999.
+bool isISODay(std::string_view date);
+
 void checkStatement(const Statement &statement);
 
 // `message` is one of the product's own sentences (an intake error may carry "File N: ").

@@ -54,6 +54,12 @@ TEST(NormalizeDate, ReadsNumericAndMonthNameForms)
         {"2024-01-05T10:00", monthFirst, std::nullopt},
         {"", monthFirst, std::nullopt},
         {" \t2024-01-05\r\n", monthFirst, "2024-01-05"},
+        // Month names take any year; the numeric forms only 1900 to 9999. Days are those of
+        // the proleptic Gregorian calendar, as ISO dates are.
+        {"23-Jan-1500", monthFirst, "1500-01-23"},
+        {"1500-01-23", monthFirst, std::nullopt},
+        {"29 Feb 1500", monthFirst, std::nullopt},
+        {"10 Oct 1582", monthFirst, "1582-10-10"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.input);

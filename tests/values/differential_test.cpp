@@ -5,7 +5,10 @@
 #include <array>
 #include <memory>
 #include <random>
+#include <string>
+#include <vector>
 
+#include <unicode/gregocal.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
@@ -149,6 +152,11 @@ std::optional<std::string> referenceDate(std::string_view text, DateOrder order)
             UErrorCode status = U_ZERO_ERROR;
             made[i] = std::make_unique<icu::SimpleDateFormat>(
                 icu::UnicodeString(i < patterns.size() ? patterns[i] : "yyyy-MM-dd"), OstrelValue::posixLocale(), status);
+            // ISO dates name days of the proleptic Gregorian calendar: no Julian years
+            // before 1582, and no days missing from that October.
+            auto calendar = std::make_unique<icu::GregorianCalendar>(*icu::TimeZone::getGMT(), status);
+            calendar->setGregorianChange(U_DATE_MIN, status);
+            made[i]->adoptCalendar(calendar.release());
             made[i]->setLenient(false);
             made[i]->setTimeZone(*icu::TimeZone::getGMT());
         }
@@ -208,10 +216,13 @@ std::string generatedDate(std::mt19937 &random)
 
 TEST(DateDifferential, HandWrittenReadingEqualsThePatternsAndTheStrictFormatter)
 {
+    // Days where the proleptic and the Julian-Gregorian calendars part, then generated texts.
+    const std::vector<std::string> chosen = {"29 Feb 1500", "29-Feb-1600", "10 Oct 1582", "Oct 4, 1582",
+                                             "15-Oct-1582", "29 Feb 1000", "01-Jan-0001"};
     std::mt19937 random(19700101);
     int accepted = 0, monthNames = 0;
-    for (int i = 0; i < inputCount; ++i) {
-        const std::string input = generatedDate(random);
+    for (size_t i = 0; i < chosen.size() + inputCount; ++i) {
+        const std::string input = i < chosen.size() ? chosen[i] : generatedDate(random);
         const DateOrder order = below(random, 2) ? DateOrder::dayFirst : DateOrder::monthFirst;
         const auto expected = referenceDate(input, order);
         ASSERT_EQ(OstrelValue::normalizeDate(input, order), expected) << "input: [" << escaped(input) << "]";
