@@ -46,15 +46,6 @@ std::string dateStamp(std::string_view isoDate)
     return stamp;
 }
 
-void appendHex(std::string &out, const std::array<unsigned char, 12> &bytes)
-{
-    static constexpr char hexDigits[] = "0123456789abcdef";
-    for (unsigned char byte : bytes) {
-        out += hexDigits[byte >> 4];
-        out += hexDigits[byte & 0x0F];
-    }
-}
-
 struct MessageSet {
     std::string_view messages;
     std::string_view transactionResponse;
@@ -277,7 +268,7 @@ std::string renderOFX(const Statement &statement, const QBOSettings &settings, b
             // any identifier already taken by a bank reference.
             uint32_t &next = nextNumber.insert(digest).first;
             fitid = "OS-";
-            appendHex(fitid, digest);
+            ReviewText::appendFingerprintText(fitid, digest);
             fitid += '-';
             const size_t prefix = fitid.size();
             for (uint32_t n = next;; ++n) {

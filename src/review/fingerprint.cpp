@@ -157,14 +157,19 @@ std::array<unsigned char, 12> ReviewText::fingerprintBytes(const BankRow &row)
     return bytes;
 }
 
+void ReviewText::appendFingerprintText(std::string &out, const std::array<unsigned char, 12> &digest)
+{
+    static constexpr char hexDigits[] = "0123456789abcdef";
+    for (unsigned char byte : digest) {
+        out += hexDigits[byte >> 4];
+        out += hexDigits[byte & 0x0F];
+    }
+}
+
 std::string fingerprint(const BankRow &row)
 {
-    const std::array<unsigned char, 12> digest = ReviewText::fingerprintBytes(row);
-    static constexpr char hexDigits[] = "0123456789abcdef";
-    std::string text(24, '0');
-    for (size_t i = 0; i < 12; ++i) {
-        text[2 * i] = hexDigits[digest[i] >> 4];
-        text[2 * i + 1] = hexDigits[digest[i] & 0x0F];
-    }
+    std::string text;
+    text.reserve(24);
+    ReviewText::appendFingerprintText(text, ReviewText::fingerprintBytes(row));
     return text;
 }

@@ -21,4 +21,7 @@ std::string normalizedDescriptionFast(std::string_view text);
 // fingerprints have equal bytes, without building the text.
 std::array<unsigned char, 12> fingerprintBytes(const BankRow &row);
 
+// Appends the lowercase hexadecimal text of those bytes: fingerprint(row) for its digest.
+void appendFingerprintText(std::string &out, const std::array<unsigned char, 12> &digest);
+
 }  // namespace ReviewText
