@@ -59,6 +59,8 @@ constexpr std::string_view numberedMessages[] = {
     "^BAI2 record [^\\n]* is out of order or incomplete\\.$",
     "^CSV row [1-9][0-9]* skipped because its date or amount is invalid\\.$",
     "^PDF text line [1-9][0-9]* looks like an unreadable transaction\\.$",
+    // Each lenient reading names what it allowed in a sentence of its own.
+    "^Read leniently: [^\\n]+\\.$",
 };
 
 bool isKnown(std::string_view message)

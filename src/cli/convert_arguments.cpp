@@ -15,6 +15,8 @@ ConvertRequest parseConvertArguments(const std::vector<std::string> &arguments)
             request.dateOrder = DateOrder::dayFirst;
         } else if (argument == "--invert") {
             request.invert = true;
+        } else if (argument == "--strict") {
+            request.leniency = Leniency::strict;
         } else {
             return UsageError{"unknown option " + argument};
         }
@@ -26,16 +28,21 @@ ConvertRequest parseConvertArguments(const std::vector<std::string> &arguments)
 
 std::string convertUsage()
 {
-    return "Usage: ostrel-convert [--day-first] [--invert] FILE...\n"
+    return "Usage: ostrel-convert [--day-first] [--invert] [--strict] FILE...\n"
            "\n"
-           "Imports bank statement files (CSV, TSV, TXT, MT940, STA, BAI, BAI2, PDF) in the\n"
-           "order given and prints the statements and the error of each failed file as one\n"
-           "JSON document on standard output. Amounts and balances are integer cents.\n"
+           "Imports bank statement files (CSV, TSV, TXT, MT940, STA, BAI, BAI2, PDF, camt XML,\n"
+           "OFX, QFX, QBO) in the order given and prints the statements and the error of each\n"
+           "failed file as one JSON document on standard output. Amounts and balances are\n"
+           "integer cents.\n"
            "\n"
            "Options:\n"
            "  --day-first  read numeric CSV and PDF dates such as 03/04/2024 day first\n"
            "               (month first otherwise)\n"
            "  --invert     change the sign of single signed amounts in CSV and PDF files\n"
+           "  --strict     read only the standard forms of each format; without it, a file\n"
+           "               the standard reading refuses is read leniently where it can be\n"
+           "               (bank dialects, other languages), with warnings that begin\n"
+           "               \"Read leniently: \"\n"
            "  --help       show this text\n"
            "  --           end of options; later arguments are files\n"
            "\n"

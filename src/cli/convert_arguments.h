@@ -5,6 +5,7 @@
 #include <variant>
 #include <vector>
 
+#include "import/statement_intake.h"
 #include "model/date_order.h"
 
 // What one run of ostrel-convert was asked to do.
@@ -12,6 +13,7 @@ struct ImportRequest {
     std::vector<std::filesystem::path> files;
     DateOrder dateOrder = DateOrder::monthFirst;
     bool invert = false;
+    Leniency leniency = Leniency::lenient;
 };
 
 struct HelpRequest {};

@@ -14,6 +14,7 @@ struct ExportRequest {
     std::vector<std::filesystem::path> files;
     DateOrder dateOrder = DateOrder::monthFirst;
     bool invert = false;
+    Leniency leniency = Leniency::lenient;
     ExportFormat format = ExportFormat::qboSGML;
     std::string output;
     long long statement = 1;
@@ -143,6 +144,10 @@ ExportRequest parse(const std::vector<std::string> &arguments)
             request.dateOrder = DateOrder::dayFirst;
         } else if (name == "--invert") {
             flag(request.invert);
+        } else if (name == "--strict") {
+            bool strict = false;
+            flag(strict);
+            request.leniency = Leniency::strict;
         } else {
             throw UsageProblem{"unknown option " + argument};
         }
@@ -184,14 +189,18 @@ public:
 // failed files' messages for standard error.
 class RecordingImportRunner : public ImportRunner {
 public:
+    explicit RecordingImportRunner(Leniency leniency) : m_leniency(leniency) {}
     void run(std::vector<std::filesystem::path> locations, DateOrder dateOrder, bool invert,
              std::function<void(ImportResult)> done) override
     {
-        ImportResult result = loadStatements(locations, dateOrder, invert);
+        ImportResult result = loadStatements(locations, dateOrder, invert, m_leniency);
         errors = result.errors;
         done(std::move(result));
     }
     std::vector<std::string> errors;
+
+private:
+    Leniency m_leniency;
 };
 
 }  // namespace
@@ -225,7 +234,7 @@ int runExportCommand(const std::vector<std::string> &arguments)
         return 2;
     }
 
-    RecordingImportRunner runner;
+    RecordingImportRunner runner(request.leniency);
     Workbench bench(runner);
     bench.setDateOrder(request.dateOrder);
     bench.setInvert(request.invert);
@@ -305,7 +314,7 @@ std::string exportUsage()
            "  --intu-bid TEXT             QuickBooks INTU.BID\n"
            "  --institution TEXT          institution name\n"
            "  --account-type TYPE         checking, savings or creditcard\n"
-           "  --day-first, --invert       import options, as above\n"
+           "  --day-first, --invert, --strict  import options, as above\n"
            "\n"
            "Exit status: 0 when the file was written, 1 when an import, a balance or the\n"
            "export failed (the message is on standard error), 2 when the command line is wrong.\n";

@@ -26,7 +26,7 @@ int main(int argc, char **argv)
         return 2;
     }
     const auto &import = std::get<ImportRequest>(request);
-    const ImportResult result = loadStatements(import.files, import.dateOrder, import.invert);
+    const ImportResult result = loadStatements(import.files, import.dateOrder, import.invert, import.leniency);
     std::cout << importResultJSON(result) << '\n';
     std::cout.flush();
     if (!std::cout)

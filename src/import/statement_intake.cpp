@@ -10,8 +10,10 @@
 #include <unicode/utf8.h>
 
 #include "import/bai2/bai2_statement.h"
+#include "import/camt/camt_statement.h"
 #include "import/csv/csv_statement.h"
 #include "import/mt940/mt940_statement.h"
+#include "import/ofx/ofx_statement.h"
 #include "import/pdf/pdf_statement.h"
 #include "model/ostrel_error.h"
 #include "values/text.h"
@@ -72,10 +74,12 @@ std::string readWholeFile(const std::filesystem::path &location, std::uintmax_t 
 // Windows-1252 as UTF-8, or nothing when a byte has no character in that code page. The
 // five unassigned bytes fail too: a file holding them is in some other encoding, and
 // mapping them to control characters would change the text without a word.
-std::optional<std::string> decodeWindows1252(std::string_view bytes)
+const char unassignedWindows1252[] = "\x81\x8D\x8F\x90\x9D";
+
+std::optional<std::string> decodeWindows1252(std::string_view bytes, bool unassignedAsControls = false)
 {
     // ICU passes these through as C1 controls, so they are refused here.
-    if (bytes.find_first_of("\x81\x8D\x8F\x90\x9D") != std::string_view::npos)
+    if (!unassignedAsControls && bytes.find_first_of(unassignedWindows1252) != std::string_view::npos)
         return std::nullopt;
     UErrorCode status = U_ZERO_ERROR;
     const std::unique_ptr<UConverter, void (*)(UConverter *)> converter(ucnv_open("windows-1252", &status),
@@ -139,16 +143,150 @@ std::vector<Statement> single(Statement statement)
     return list;
 }
 
-// The statements of one file; throws OstrelError or ReadFailure.
-std::vector<Statement> readFile(const std::filesystem::path &location, DateOrder dateOrder, bool invert)
+enum class Reader { csv, mt940, bai2, camt, ofx };
+
+// The reader that the text's first characters name, if any.
+std::optional<Reader> readerByContent(std::string_view text)
 {
+    if (text.starts_with("01,"))
+        return Reader::bai2;
+    if (text.starts_with(":20:") || text.starts_with("{1:"))
+        return Reader::mt940;
+    if (OFXStatement::looksLikeOFX(text))
+        return Reader::ofx;
+    if (CamtStatement::looksLikeCamt(text))
+        return Reader::camt;
+    return std::nullopt;
+}
+
+std::optional<Reader> readerByExtension(std::string_view extension)
+{
+    if (extension == "bai" || extension == "bai2")
+        return Reader::bai2;
+    if (extension == "mt940" || extension == "sta")
+        return Reader::mt940;
+    if (extension == "xml" || extension == "camt" || extension == "053")
+        return Reader::camt;
+    if (extension == "ofx" || extension == "qfx" || extension == "qbo")
+        return Reader::ofx;
+    return std::nullopt;
+}
+
+// True when the first tag line of `text` is ":20:" once control characters and a few lines
+// without a tag (a bank's own header: ":940:", "ABNANL2A", "0000 01INGBNL2AXXXX00001") are
+// passed over: an MT940 text that does not begin with its first tag.
+bool looksLikeMT940AfterHeader(std::string_view text)
+{
+    constexpr int maxHeaderLines = 5;
+    for (int line = 0; line <= maxHeaderLines && !text.empty(); ++line) {
+        size_t start = 0;
+        while (start < text.size() && (static_cast<unsigned char>(text[start]) < 0x20 || text[start] == ' '))
+            ++start;
+        text.remove_prefix(start);
+        const size_t end = text.find_first_of("\r\n");
+        const std::string_view current = text.substr(0, end);
+        if (current.starts_with(":20:"))
+            return true;
+        if (current.starts_with(":") && current.size() > 1 && current.substr(1).find(':') != std::string_view::npos &&
+            current.find(":940:") != 0)
+            return false;
+        if (end == std::string_view::npos)
+            break;
+        text.remove_prefix(end);
+    }
+    return false;
+}
+
+std::vector<Statement> readStrict(Reader reader, std::string_view text, DateOrder dateOrder, bool invert)
+{
+    switch (reader) {
+    case Reader::bai2:
+        return BAI2Statement::parse(text);
+    case Reader::mt940:
+        return MT940Statement::parse(text);
+    case Reader::camt:
+        return CamtStatement::parse(text);
+    case Reader::ofx:
+        return OFXStatement::parse(text);
+    case Reader::csv:
+        break;
+    }
+    return single(CSVStatement::parse(text, dateOrder, invert));
+}
+
+// The lenient reading of a text that `reader` refused; throws OstrelError when it fails too.
+std::vector<Statement> readLeniently(Reader reader, std::string_view text, DateOrder dateOrder, bool invert)
+{
+    switch (reader) {
+    case Reader::bai2:
+        return BAI2Statement::parseLenient(text);
+    case Reader::mt940:
+        return MT940Statement::parseLenient(text);
+    case Reader::camt:
+    case Reader::ofx:
+        break;
+    case Reader::csv:
+        return single(CSVStatement::parseLenient(text, dateOrder, invert));
+    }
+    throwInvalid("The file could not be read.");
+}
+
+// The strict reading, then the lenient one; a file both refuse keeps the strict message.
+std::vector<Statement> readEitherWay(Reader reader, std::string_view text, DateOrder dateOrder, bool invert)
+{
+    try {
+        return readStrict(reader, text, dateOrder, invert);
+    } catch (const OstrelError &strictError) {
+        try {
+            return readLeniently(reader, text, dateOrder, invert);
+        } catch (const OstrelError &) {
+        }
+        throw strictError;
+    }
+}
+
+void warnFirst(std::vector<Statement> &statements, const std::string &warning)
+{
+    for (Statement &statement : statements)
+        statement.warnings.insert(statement.warnings.begin(), warning);
+}
+
+// Windows-1252 with the five bytes it leaves unassigned read as the C1 controls of the same
+// value, as other programs decode them; says how many there were.
+std::optional<std::string> decodeWithControls(std::string_view bytes, size_t &controlCount)
+{
+    controlCount = static_cast<size_t>(std::count_if(bytes.begin(), bytes.end(), [](char c) {
+        return std::string_view(unassignedWindows1252).find(c) != std::string_view::npos;
+    }));
+    if (controlCount == 0)
+        return std::nullopt;
+    std::optional<std::string> text = decodeWindows1252(bytes, true);
+    if (!text)
+        return std::nullopt;
+    return decodedStatementText(std::move(*text));
+}
+
+std::string pluralCount(size_t count, const char *one, const char *many)
+{
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// The statements of one file; throws OstrelError or ReadFailure.
+std::vector<Statement> readFile(const std::filesystem::path &location, DateOrder dateOrder, bool invert,
+                                Leniency leniency)
+{
+    const bool lenient = leniency == Leniency::lenient;
     const std::string extension = lowerExtension(location);
-    if (!isSupported(extension))
+    const bool supported = isSupported(extension);
+    if (!supported && !lenient)
         throwInvalid("Unsupported file extension.");
 
     // A symbolic link counts as the file it points to.
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(location, error);
+    // A file of another kind that is not there to be read keeps the extension's message.
+    if (!supported && (error || !std::filesystem::is_regular_file(status)))
+        throwInvalid("Unsupported file extension.");
     if (error)
         throw ReadFailure{};
     if (!std::filesystem::is_regular_file(status))
@@ -163,16 +301,68 @@ std::vector<Statement> readFile(const std::filesystem::path &location, DateOrder
     if (extension == "pdf")
         return single(PDFStatement::parse(bytes, dateOrder, invert));
 
-    std::optional<std::string> decoded = decodedStatementText(std::move(bytes));
-    if (!decoded)
-        throwInvalid("Unsupported text encoding.");
+    std::optional<std::string> decoded;
+    std::string encodingWarning;
+    if (lenient && !supported) {
+        // An unknown extension is read only when the text names its format itself.
+        decoded = decodedStatementText(bytes);
+        const std::optional<Reader> byContent = decoded ? readerByContent(*decoded) : std::nullopt;
+        const bool mt940AfterHeader = decoded && !byContent && looksLikeMT940AfterHeader(*decoded);
+        if (!byContent && !mt940AfterHeader)
+            throwInvalid("Unsupported file extension.");
+        const Reader reader = byContent.value_or(Reader::mt940);
+        std::vector<Statement> statements = readEitherWay(reader, *decoded, dateOrder, invert);
+        warnFirst(statements, "Read leniently: the file extension \"" + extension +
+                                  "\" is not a statement extension; the file was read by its content.");
+        return statements;
+    }
+    decoded = decodedStatementText(bytes);
+    if (!decoded) {
+        size_t controlCount = 0;
+        if (lenient)
+            decoded = decodeWithControls(bytes, controlCount);
+        if (!decoded)
+            throwInvalid("Unsupported text encoding.");
+        encodingWarning = "Read leniently: " + pluralCount(controlCount, "byte", "bytes") +
+                          " that Windows-1252 leaves unassigned " + (controlCount == 1 ? "was" : "were") +
+                          " read as control characters.";
+    }
     const std::string_view text = *decoded;
 
-    if (extension == "bai" || extension == "bai2" || text.starts_with("01,"))
-        return BAI2Statement::parse(text);
-    if (extension == "mt940" || extension == "sta" || text.starts_with(":20:") || text.starts_with("{1:"))
-        return MT940Statement::parse(text);
-    return single(CSVStatement::parse(text, dateOrder, invert));
+    std::optional<Reader> chosen = readerByExtension(extension);
+    if (!chosen)
+        chosen = readerByContent(text);
+    const Reader reader = chosen.value_or(Reader::csv);
+    std::vector<Statement> statements;
+    if (!lenient) {
+        statements = readStrict(reader, text, dateOrder, invert);
+    } else {
+        try {
+            statements = readStrict(reader, text, dateOrder, invert);
+        } catch (const OstrelError &strictError) {
+            bool read = false;
+            if (reader == Reader::csv && looksLikeMT940AfterHeader(text)) {
+                // A bank's header lines before the first tag sent an MT940 text to the CSV reader.
+                try {
+                    statements = readEitherWay(Reader::mt940, text, dateOrder, invert);
+                    warnFirst(statements, "Read leniently: the MT940 text begins with lines before its first "
+                                          "tag, so it was read as MT940 rather than CSV.");
+                    read = true;
+                } catch (const OstrelError &) {
+                }
+            }
+            if (!read) {
+                try {
+                    statements = readLeniently(reader, text, dateOrder, invert);
+                } catch (const OstrelError &) {
+                    throw strictError;
+                }
+            }
+        }
+    }
+    if (!encodingWarning.empty())
+        warnFirst(statements, encodingWarning);
+    return statements;
 }
 
 } // namespace
@@ -197,13 +387,13 @@ std::optional<std::string> decodedStatementText(std::string bytes)
 }
 
 ImportResult loadStatements(const std::vector<std::filesystem::path> &locations, DateOrder dateOrder,
-                            bool invert)
+                            bool invert, Leniency leniency)
 {
     ImportResult result;
     for (size_t i = 0; i < locations.size(); ++i) {
         std::string message;
         try {
-            append(result.statements, readFile(locations[i], dateOrder, invert));
+            append(result.statements, readFile(locations[i], dateOrder, invert, leniency));
             continue;
         } catch (const OstrelError &error) {
             message = error.what();

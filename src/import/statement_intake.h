@@ -11,7 +11,8 @@
 #include "model/statement.h"
 
 // The extensions the intake accepts, compared in lower case.
-inline constexpr std::string_view supportedExtensions[] = {"csv", "tsv", "txt", "mt940", "sta", "bai", "bai2", "pdf"};
+inline constexpr std::string_view supportedExtensions[] = {"csv", "tsv", "txt", "mt940", "sta", "bai", "bai2",
+                                                           "pdf", "xml", "camt", "053", "ofx", "qfx", "qbo"};
 inline constexpr std::uintmax_t maxStatementFileSize = 33'554'432;
 
 struct ImportResult {
@@ -24,6 +25,12 @@ struct ImportResult {
 // fits.
 std::optional<std::string> decodedStatementText(std::string bytes);
 
+// Whether a file that the standard reading refuses may be read past the standard forms. A
+// file the standard reading accepts gives the same statements either way; a lenient reading
+// says what it allowed in warnings that begin "Read leniently: ".
+enum class Leniency { strict, lenient };
+
 // Reads each file, chooses its reader and collects the statements. Never throws: every
 // failure becomes one error text, and the other files go on.
-ImportResult loadStatements(const std::vector<std::filesystem::path> &locations, DateOrder dateOrder, bool invert);
+ImportResult loadStatements(const std::vector<std::filesystem::path> &locations, DateOrder dateOrder, bool invert,
+                            Leniency leniency = Leniency::lenient);

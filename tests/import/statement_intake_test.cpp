@@ -33,9 +33,9 @@ protected:
         return path;
     }
 
-    static ImportResult load(const std::vector<fs::path> &paths)
+    static ImportResult load(const std::vector<fs::path> &paths, Leniency leniency = Leniency::lenient)
     {
-        return loadStatements(paths, DateOrder::monthFirst, false);
+        return loadStatements(paths, DateOrder::monthFirst, false, leniency);
     }
 
     // True when some statement holds the coffee row of `coffeeCSV`, which only the CSV
@@ -112,7 +112,7 @@ TEST_F(StatementIntake, DecodesUTF8ElseWindows1252)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const ImportResult result = load({write(c.name, c.bytes)});
+        const ImportResult result = load({write(c.name, c.bytes)}, Leniency::strict);
         if (c.description.empty()) {
             EXPECT_EQ(result.errors, std::vector<std::string>{"File 1: Unsupported text encoding."});
         } else {
@@ -148,6 +148,46 @@ TEST_F(StatementIntake, RoutesByExtensionThenByFirstCharacters)
     }
     // The same text with a plain CSV name does reach the CSV reader.
     EXPECT_TRUE(readAsCoffeeCSV(load({write("plain.csv", "\n" + coffeeCSV)})));
+}
+
+TEST_F(StatementIntake, ReadsLenientlyOnlyWhatTheStandardReadingRefuses)
+{
+    const std::string mt940 = ":20:REF\n:25:NL91ABNA0417164300\n:28C:1/1\n:60F:C240101EUR100,00\n"
+                              ":61:2401050105D3,50NTRFNONREF\n:86:Coffee\n:62F:C240105EUR96,50\n";
+    const struct {
+        const char *name;
+        std::string bytes;
+        const char *strictError;     // the standard reading's message
+        const char *lenientWarning;  // the first warning of the lenient reading
+    } cases[] = {
+        {"statement.mta", mt940, "Unsupported file extension.",
+         "Read leniently: the file extension \"mta\" is not a statement extension; the file was read by its "
+         "content."},
+        {"statement.txt", "\x01" + mt940, "CSV needs a Date and Amount header, or Date with Debit and Credit.",
+         "Read leniently: the MT940 text begins with lines before its first tag, so it was read as MT940 rather "
+         "than CSV."},
+        {"statement.txt", "0000 01INGBNL2AXXXX00001\n940 00\n" + mt940,
+         "CSV needs a Date and Amount header, or Date with Debit and Credit.",
+         "Read leniently: the MT940 text begins with lines before its first tag, so it was read as MT940 rather "
+         "than CSV."},
+        {"unassigned.csv", "Date,Description,Amount\n2024-01-05,Tea \xA3\x81,1.00", "Unsupported text encoding.",
+         "Read leniently: 1 byte that Windows-1252 leaves unassigned was read as control characters."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = write(c.name, c.bytes);
+        EXPECT_EQ(load({path}, Leniency::strict).errors, std::vector<std::string>{std::string("File 1: ") + c.strictError});
+        const ImportResult lenient = load({path});
+        ASSERT_EQ(lenient.statements.size(), 1u) << (lenient.errors.empty() ? "" : lenient.errors[0]);
+        ASSERT_FALSE(lenient.statements[0].warnings.empty());
+        EXPECT_EQ(lenient.statements[0].warnings[0], c.lenientWarning);
+    }
+    // An unknown extension whose text names no format keeps the extension's message.
+    EXPECT_EQ(load({write("notes.xyz", coffeeCSV)}).errors, std::vector<std::string>{"File 1: Unsupported file extension."});
+    // A standard file gives the same statements either way, warnings included.
+    const fs::path standard = write("standard.sta", mt940);
+    EXPECT_EQ(load({standard}).statements.at(0).rows, load({standard}, Leniency::strict).statements.at(0).rows);
+    EXPECT_TRUE(load({standard}).statements.at(0).warnings.empty());
 }
 
 TEST_F(StatementIntake, KeepsOrderAndGoesOnAfterAFailure)

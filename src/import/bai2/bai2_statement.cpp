@@ -290,4 +290,9 @@ std::vector<Statement> parse(std::string_view text)
     return Reader().read(text);
 }
 
+std::vector<Statement> parseLenient(std::string_view text)
+{
+    return parse(text);
+}
+
 }  // namespace BAI2Statement

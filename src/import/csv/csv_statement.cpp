@@ -394,4 +394,9 @@ Statement parse(std::string_view text, DateOrder dateOrder, bool invert)
     throwInvalid("CSV needs a Date and Amount header, or Date with Debit and Credit.");
 }
 
+Statement parseLenient(std::string_view text, DateOrder dateOrder, bool invert)
+{
+    return parse(text, dateOrder, invert);
+}
+
 } // namespace CSVStatement

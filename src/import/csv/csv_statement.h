@@ -77,6 +77,12 @@ Statement readRecords(std::span<const CSVRecord> records, const CSVColumns &colu
 // header-less date, description, amount file. Throws OstrelError when it cannot be read.
 Statement parse(std::string_view text, DateOrder dateOrder, bool invert);
 
+// The statement of a bank CSV text whose header the standard reading does not know (column
+// names in other languages, direction columns, dates with times), with a warning beginning
+// "Read leniently: " that says what was recognised. For a text that `parse` refuses; throws
+// OstrelError when this reading fails too.
+Statement parseLenient(std::string_view text, DateOrder dateOrder, bool invert);
+
 // True when `text` begins like an opening or closing balance line; the same answers as the
 // two balance patterns applied case-insensitively, quickly for the usual transaction text.
 bool isOpeningBalanceText(std::string_view text);
