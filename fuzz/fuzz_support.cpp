@@ -51,6 +51,11 @@ constexpr std::string_view fixedMessages[] = {
     "Export requires at least one transaction with a valid ISO date.",
     "This statement could not be encoded as OFX SGML.",
     "Xero CSV requires at most 100,000 rows with no zero-amount transactions.",
+    "No OFX bank or credit card statement was found.",
+    "OFX investment statements are not supported. Import a bank or credit card statement.",
+    "The OFX file ends before its statement is complete.",
+    "The OFX file holds the bank's error response instead of a statement.",
+    "The investment statement in this OFX file was not read.",
 };
 
 // Sentences that carry a line number, record number or record code.
@@ -59,6 +64,8 @@ constexpr std::string_view numberedMessages[] = {
     "^BAI2 record [^\\n]* is out of order or incomplete\\.$",
     "^CSV row [1-9][0-9]* skipped because its date or amount is invalid\\.$",
     "^PDF text line [1-9][0-9]* looks like an unreadable transaction\\.$",
+    "^OFX transaction [1-9][0-9]* has (?:an invalid posting date|an invalid amount|an amount with a fraction of a cent)\\.$",
+    "^OFX statement [1-9][0-9]* has (?:an invalid ledger balance|a ledger balance with a fraction of a cent)\\.$",
     // Each lenient reading names what it allowed in a sentence of its own.
     "^Read leniently: [^\\n]+\\.$",
 };

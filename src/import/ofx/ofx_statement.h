@@ -11,8 +11,10 @@ namespace OFXStatement {
 // declaration followed by the OFX 2 processing instruction "<?OFX".
 bool looksLikeOFX(std::string_view text);
 
-// The statements of an OFX, QFX or QBO file, one per bank or credit card statement; throws
-// OstrelError when none can be read.
+// The statements of an OFX, QFX or QBO file (OFX 1 SGML or OFX 2 XML), one per bank or credit
+// card statement, each row dated by the day its posting date names. Throws OstrelError for a
+// file without such a statement (an investment statement included), and for any transaction
+// whose date or amount cannot be read exactly.
 std::vector<Statement> parse(std::string_view text);
 
 }  // namespace OFXStatement
