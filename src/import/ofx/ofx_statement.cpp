@@ -1,5 +1,6 @@
 #include "import/ofx/ofx_statement.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -183,6 +184,11 @@ class Reader {
 public:
     std::vector<Statement> read(std::string_view text)
     {
+        // A download holds one statement as a rule; its rows are then reserved at once
+        // rather than moved on every growth of a list of a hundred thousand rows. No real
+        // transaction is shorter than 48 characters, so a text of bare tags reserves no more.
+        if (occurrences(text, "STMTRS>") <= 2)
+            m_expectedRows = std::min(occurrences(text, "<STMTTRN>"), text.size() / 48);
         OFXMarkup::Scanner scanner(text);
         OFXMarkup::Token token;
         while (scanner.next(token)) {
@@ -215,6 +221,7 @@ private:
         case Tag::cardStatement:
             finishStatement();
             m_open = Statement{.account = "", .currency = "", .opening = std::nullopt, .closing = std::nullopt, .rows = {}};
+            m_open.rows.reserve(m_expectedRows);
             m_statementOpen = true;
             ++m_statementNumber;
             break;
@@ -389,8 +396,17 @@ private:
         m_inLedger = false;
     }
 
+    static size_t occurrences(std::string_view text, std::string_view part)
+    {
+        size_t count = 0;
+        for (size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + part.size()))
+            ++count;
+        return count;
+    }
+
     std::vector<Statement> m_result;
     Statement m_open;
+    size_t m_expectedRows = 0;
     bool m_statementOpen = false;
     bool m_transactionOpen = false;
     bool m_inAccountFrom = false;
