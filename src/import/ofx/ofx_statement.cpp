@@ -431,8 +431,11 @@ private:
 
 bool looksLikeOFX(std::string_view text)
 {
-    if (text.starts_with("OFXHEADER:"))
-        return true;
+    // Some banks and converters leave the header out, or write only its DATA line.
+    for (std::string_view start : {"OFXHEADER:", "<?OFX", "<OFX>", "DATA:OFXSGML"}) {
+        if (text.starts_with(start))
+            return true;
+    }
     return text.starts_with("<?xml") && text.substr(0, 512).find("<?OFX") != std::string_view::npos;
 }
 

@@ -7,8 +7,9 @@
 
 namespace OFXStatement {
 
-// True when `text` begins like an OFX file: the OFX 1 header "OFXHEADER:", or an XML
-// declaration followed by the OFX 2 processing instruction "<?OFX".
+// True when `text` begins like an OFX file: the OFX 1 header "OFXHEADER:" (or only its line
+// "DATA:OFXSGML"), the OFX 2 processing instruction "<?OFX", alone or after an XML
+// declaration, or the root "<OFX>" of a file without a header.
 bool looksLikeOFX(std::string_view text);
 
 // The statements of an OFX, QFX or QBO file (OFX 1 SGML or OFX 2 XML), one per bank or credit

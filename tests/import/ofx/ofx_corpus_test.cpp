@@ -133,6 +133,9 @@ TEST(OFXCorpus, EveryFileImportsOrFailsWithAReaderMessage)
     size_t failed = 0;
     for (const fs::path &file : files) {
         SCOPED_TRACE(file.filename().string());
+        // Saved under another extension, each file would still reach this reader.
+        const std::optional<std::string> text = decodedStatementText(TestCorpus::bytes(file));
+        EXPECT_TRUE(text && OFXStatement::looksLikeOFX(*text));
         const Outcome outcome = readFile(file);
         if (outcome.message.empty()) {
             ++imported;

@@ -82,7 +82,29 @@ TEST(OFXStatement, ReadsXMLCreditCardStatement)
                   BankRow("2024-03-15", "Refund", 10000, "TX-10")}));
 }
 
-// An unknown extension is read by its OFX header; a .txt file as well.
+TEST(OFXStatement, RecognisesOFXByTheStartOfItsText)
+{
+    struct Case {
+        const char *start;
+        bool ofx;
+    };
+    const Case cases[] = {
+        {"OFXHEADER:100\r\nDATA:OFXSGML", true},
+        {"DATA:OFXSGML\nENCODING:UTF-8\n<OFX>", true},
+        {"<OFX>\n<SIGNONMSGSRSV1>", true},
+        {"<?OFX OFXHEADER=\"200\" VERSION=\"200\"?><OFX>", true},
+        {"<?xml version=\"1.0\"?>\n<?OFX OFXHEADER=\"200\"?>", true},
+        {"<?xml version=\"1.0\"?>\n<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02\">", false},
+        {"Date,Amount,Description\n", false},
+        {"<ofx>", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.start);
+        EXPECT_EQ(OFXStatement::looksLikeOFX(c.start), c.ofx);
+    }
+}
+
+// A .txt file is read by its OFX header.
 TEST(OFXStatement, IntakeRecognisesOFXByItsHeader)
 {
     const fs::path folder = fs::temp_directory_path() / ("ostrel-ofx-intake-" + std::to_string(::getpid()));
