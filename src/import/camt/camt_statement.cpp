@@ -220,7 +220,7 @@ std::string bankTransactionCode(const Part &part, const Node &entry)
             break;
         if (!text.empty())
             text += '/';
-        text += piece;
+        appendCollapsed(text, piece);
     }
     if (text.empty())
         text = collapsed(part.text(*code, {"Prtry", "Cd"}));

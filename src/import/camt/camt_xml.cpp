@@ -58,6 +58,8 @@ public:
     {
         // XML never holds a NUL character; refusing it also keeps libxml2 from taking the
         // text for UTF-16 or UCS-4 by its first bytes.
+        if (text.empty())
+            failWellFormed(1);
         if (const size_t nul = text.find('\0'); nul != std::string_view::npos)
             failWellFormed(1 + static_cast<int>(std::count(text.begin(), text.begin() + nul, '\n')));
 
