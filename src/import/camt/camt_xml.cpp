@@ -63,15 +63,6 @@ public:
         if (const size_t nul = text.find('\0'); nul != std::string_view::npos)
             failWellFormed(1 + static_cast<int>(std::count(text.begin(), text.begin() + nul, '\n')));
 
-        const std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> context(
-            xmlCreateMemoryParserCtxt(text.data(), static_cast<int>(text.size())), &xmlFreeParserCtxt);
-        if (!context)
-            throw std::bad_alloc();
-        m_context = context.get();
-        // No entity substitution, no DTD loading or validation, no network, and no libxml2
-        // size limits lifted (no XML_PARSE_HUGE). The text is already UTF-8.
-        xmlCtxtUseOptions(m_context, XML_PARSE_NONET | XML_PARSE_NOCDATA | XML_PARSE_IGNORE_ENC |
-                                         XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
         xmlSAXHandler sax;
         std::memset(&sax, 0, sizeof sax);
         sax.initialized = XML_SAX2_MAGIC;
@@ -85,10 +76,25 @@ public:
         sax.serror = &Reader::onError;
         // Everything left null (getEntity, resolveEntity, externalSubset, reference ...) makes
         // libxml2 load and expand nothing: an undeclared entity is a well-formedness error.
-        *m_context->sax = sax;
-        m_context->userData = this;
 
-        xmlParseDocument(m_context);
+        // Fed in chunks, the parser keeps only a window of the text instead of a second copy.
+        const std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> context(
+            xmlCreatePushParserCtxt(&sax, this, nullptr, 0, nullptr), &xmlFreeParserCtxt);
+        if (!context)
+            throw std::bad_alloc();
+        m_context = context.get();
+        // No entity substitution, no DTD loading or validation, no network, and no libxml2
+        // size limits lifted (no XML_PARSE_HUGE). The text is already UTF-8.
+        xmlCtxtUseOptions(m_context, XML_PARSE_NONET | XML_PARSE_NOCDATA | XML_PARSE_IGNORE_ENC |
+                                         XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+        constexpr size_t chunkSize = 1 << 16;
+        for (size_t at = 0; at < text.size() && !m_failure; at += chunkSize) {
+            const size_t size = std::min(chunkSize, text.size() - at);
+            if (xmlParseChunk(m_context, text.data() + at, static_cast<int>(size), 0) != 0)
+                break;
+        }
+        if (!m_failure && m_context->wellFormed)
+            xmlParseChunk(m_context, nullptr, 0, 1);
         if (m_failure)
             std::rethrow_exception(m_failure);
         if (!m_context->wellFormed)
