@@ -469,7 +469,7 @@ private:
             failIndicator(balance.line);
         checkCurrency(*amount);
         *slot = sign.value_or(1) * cents;
-        if (slot == &m_closing || slot == &m_interim) {
+        if (slot == &m_closing || (slot == &m_interim && !m_closing)) {
             const Node *date = part.child(balance, "Dt");
             m_closingDate = date ? dateElement(part, date) : std::nullopt;
         }
