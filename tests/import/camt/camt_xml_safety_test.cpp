@@ -139,3 +139,12 @@ TEST(CamtXmlSafety, RefusesDeepNesting)
         deep += "</a>";
     EXPECT_EQ(failureOf(documentWith("", deep)), "The camt XML nests its elements too deeply.");
 }
+
+TEST(CamtXmlSafety, RefusesTextLargerThanAnyStatementFile)
+{
+    std::string text = documentWith("", "Shop");
+    text.append(33'554'433 - text.size(), ' ');
+    EXPECT_EQ(failureOf(text), "Select a regular file up to 32 MiB.");
+    text.pop_back();
+    EXPECT_EQ(CamtStatement::parse(text).at(0).rows.size(), 1u);
+}
