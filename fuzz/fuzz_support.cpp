@@ -32,6 +32,9 @@ constexpr std::string_view fixedMessages[] = {
     "CSV needs a Date and Amount header, or Date with Debit and Credit.",
     "Malformed quoted CSV field.",
     "No valid transactions were found in the CSV.",
+    "The camt XML declares entities or an external DTD, which are refused for safety.",
+    "The camt XML nests its elements too deeply.",
+    "No camt statement, report or notification with entries or balances was found.",
     "MT940 has no opening or closing ledger balance.",
     "No MT940 statement was found.",
     "No readable date, description and amount rows were found in this PDF.",
@@ -61,6 +64,17 @@ constexpr std::string_view fixedMessages[] = {
 // Sentences that carry a line number, record number or record code.
 constexpr std::string_view numberedMessages[] = {
     "^MT940 line [1-9][0-9]* has an invalid (?:balance or currency|transaction)\\.$",
+    "^camt line [1-9][0-9]* has (?:an invalid amount|an amount in fractions of a cent|an invalid credit or debit "
+    "indicator|an invalid date|an entry without a booking or value date|an amount in a currency other than the "
+    "statement's|an entry too large to read)\\.$",
+    "^The camt XML is not well-formed at line [1-9][0-9]*\\.$",
+    "^(?:1 pending camt entry was|[1-9][0-9]* pending camt entries were) skipped\\.$",
+    "^(?:1 camt entry given for information only was|[1-9][0-9]* camt entries given for information only were) "
+    "skipped\\.$",
+    "^(?:1 camt entry without a booking or value date was|[1-9][0-9]* camt entries without a booking or value "
+    "date were) given the closing balance date\\.$",
+    "^(?:1 camt entry in another currency was read at its amount|[1-9][0-9]* camt entries in another currency "
+    "were read at their amounts) in the account's currency\\.$",
     "^BAI2 record [^\\n]* is out of order or incomplete\\.$",
     "^CSV row [1-9][0-9]* skipped because its date or amount is invalid\\.$",
     "^PDF text line [1-9][0-9]* looks like an unreadable transaction\\.$",
