@@ -561,11 +561,13 @@ void WorkbenchWindow::requestImport()
 
 void WorkbenchWindow::exportShownStatement()
 {
-    // The statement is derived at the moment of the press, from the state as it is then.
-    std::optional<Statement> shown = m_bench->shownStatement();
-    if (!Workbench::canExport(shown))
-        return;
-    m_bench->exportStatement(*shown, *m_saveDialog, *m_writer);
+    // A large statement renders on a worker thread; meanwhile the view says it is exporting.
+    auto *runner = findChild<QtExportRunner *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!runner) {
+        runner = new QtExportRunner(this);
+        m_bench->setExportRunner(*runner);
+    }
+    m_bench->exportShown(*m_saveDialog, *m_writer);
 }
 
 void WorkbenchWindow::refresh()

@@ -6,6 +6,7 @@
 
 #include "app/workbench.h"
 #include "gui/qt_platform.h"
+#include "gui/qt_runners.h"
 
 class QCheckBox;
 class QComboBox;

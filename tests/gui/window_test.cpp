@@ -173,7 +173,7 @@ TEST_F(WindowTest, ShortcutOpensThePickerAndPickedFilesAreImported)
     EXPECT_EQ(child<QTableView>(window, "rowTable")->model()->rowCount(), 2);
 }
 
-TEST_F(WindowTest, DropImportsLocalFilesAndIsRefusedDuringAnImport)
+TEST_F(WindowTest, DropImportsLocalFilesAndQueuesThoseDroppedDuringAnImport)
 {
     WorkbenchWindow window;
     window.show();
@@ -185,17 +185,18 @@ TEST_F(WindowTest, DropImportsLocalFilesAndIsRefusedDuringAnImport)
     dropFiles(window, {file}, accepted);
     EXPECT_TRUE(accepted);
     ASSERT_TRUE(window.workbench().reading());
-    // The result only arrives through the event loop, so the first import is still running.
+    // The result only arrives through the event loop, so the first import is still running:
+    // this drop waits for it and is imported when it ends.
     dropFiles(window, {file}, accepted);
-    EXPECT_FALSE(accepted);
+    EXPECT_TRUE(accepted);
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window.workbench().reading(); }, 10000));
-    EXPECT_EQ(window.workbench().statements().size(), 1u);
+    EXPECT_EQ(window.workbench().statements().size(), 2u);
     EXPECT_EQ(child<QComboBox>(window, "statementPicker")->currentText(), "Statement 1");
     dropFiles(window, {file}, accepted);
     EXPECT_TRUE(accepted);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window.workbench().reading(); }, 10000));
-    EXPECT_EQ(window.workbench().statements().size(), 2u);
+    EXPECT_EQ(window.workbench().statements().size(), 3u);
 }
 
 TEST_F(WindowTest, ReviewPaneFollowsTheState)
