@@ -29,11 +29,10 @@ std::string importSummary(std::size_t statementCount, std::size_t failedFiles);
 // names no file of the list comes back unchanged.
 std::string fileErrorLine(const std::string &message, const std::vector<std::filesystem::path> &locations);
 
-// What one finished import gave, as the window records it.
+// The last finished import: its files and intake's "File N: message" texts.
 struct ImportOutcome {
     std::vector<std::filesystem::path> locations;
-    std::size_t loaded = 0;
-    std::vector<std::string> errors;  // intake's "File N: message" texts
+    std::vector<std::string> errors;
 };
 
 // The status area: one summary line and, below it, the lines of a bounded list.

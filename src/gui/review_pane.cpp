@@ -314,13 +314,14 @@ void ReviewPane::mark(QLineEdit *field, bool wrong)
     }
 }
 
-void ReviewPane::draw(const std::optional<Statement> &shown, const std::vector<FormRules::QBOField> &marked)
+void ReviewPane::draw(const std::vector<FormRules::QBOField> &marked)
 {
     const Workbench &bench = m_bench;
+    const WorkbenchView &view = bench.view();
     const QPalette &colours = palette();
-    const bool entryInvalid = bench.balanceEntryInvalid(shown);
-    const std::optional<Reconciliation> reconciliation = bench.reconciliation(shown);
-    const std::size_t skipped = bench.skippedRowCount(shown);
+    const bool entryInvalid = view.balanceEntryInvalid;
+    const std::optional<Reconciliation> &reconciliation = view.reconciliation;
+    const std::size_t skipped = view.skippedRowCount;
 
     setFieldText(m_openingField, bench.opening());
     setFieldText(m_closingField, bench.closing());
@@ -360,7 +361,6 @@ void ReviewPane::draw(const std::optional<Statement> &shown, const std::vector<F
     m_skippedLine->setVisible(skipped > 0);
     setTextColour(m_skippedLine, PaletteColours::secondary(colours));
 
-    const bool qbo = bench.format() == ExportFormat::qboSGML || bench.format() == ExportFormat::qboXML;
     {
         const QSignalBlocker blockFormat(m_formatPicker), blockType(m_accountTypePicker);
         for (std::size_t i = 0; i < allExportFormats.size(); ++i) {
@@ -377,13 +377,13 @@ void ReviewPane::draw(const std::optional<Statement> &shown, const std::vector<F
     setFieldText(m_currencyField, bench.currency());
     setFieldText(m_bidField, bench.bid());
     setFieldText(m_institutionField, bench.institution());
-    m_accountTypeRow->setVisible(qbo);
-    m_accountIDRow->setVisible(qbo && !bench.masked());
-    m_bankIDRow->setVisible(qbo && bench.accountType() != BankAccountType::creditCard);
-    m_currencyRow->setVisible(qbo);
-    m_bidRow->setVisible(qbo);
-    m_institutionRow->setVisible(qbo);
-    m_sharingNote->setVisible(bench.masked());
+    m_accountTypeRow->setVisible(view.form.accountType);
+    m_accountIDRow->setVisible(view.form.accountID);
+    m_bankIDRow->setVisible(view.form.bankID);
+    m_currencyRow->setVisible(view.form.currency);
+    m_bidRow->setVisible(view.form.bid);
+    m_institutionRow->setVisible(view.form.institution);
+    m_sharingNote->setVisible(view.form.sharingNote);
     setTextColour(m_sharingNote, PaletteColours::secondary(colours));
 
     const auto has = [&marked](FormRules::QBOField field) {
@@ -398,5 +398,5 @@ void ReviewPane::draw(const std::optional<Statement> &shown, const std::vector<F
     m_fieldsMessage->setVisible(!marked.empty());
     m_fieldsMessage->setText(QStringLiteral("Check the marked fields."));
     setTextColour(m_fieldsMessage, PaletteColours::error(colours));
-    m_exportButton->setEnabled(Workbench::canExport(shown));
+    m_exportButton->setEnabled(view.canExport);
 }

@@ -25,8 +25,8 @@ class ReviewPane : public QWidget {
 public:
     explicit ReviewPane(Workbench &bench, QWidget *parent = nullptr);
 
-    // `marked` are the export fields to mark as wrong.
-    void draw(const std::optional<Statement> &shown, const std::vector<FormRules::QBOField> &marked);
+    // Draws from the Workbench's view; `marked` are the export fields to mark as wrong.
+    void draw(const std::vector<FormRules::QBOField> &marked);
 
 signals:
     void exportRequested();

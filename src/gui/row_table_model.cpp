@@ -16,20 +16,26 @@ char asciiLower(char c)
 
 // Case-insensitive for ASCII letters; other bytes must match exactly, which is right for an
 // ASCII needle and for any needle in the letter case the statement uses.
-bool containsFolded(const std::string &haystack, const std::string &lowerNeedle)
+QString qText(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+bool containsFolded(std::string_view haystack, const std::string &lowerNeedle)
 {
     return std::search(haystack.begin(), haystack.end(), lowerNeedle.begin(), lowerNeedle.end(),
                        [](char a, char b) { return asciiLower(a) == b; }) != haystack.end();
 }
 
-bool lessFolded(const std::string &a, const std::string &b)
+bool lessFolded(std::string_view a, std::string_view b)
 {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
                                         [](char x, char y) { return asciiLower(x) < asciiLower(y); });
 }
 
-QString cellText(std::string text)
+QString cellText(std::string_view view)
 {
+    std::string text(view);
     // A tab or line break inside a cell would split the copied row.
     std::replace_if(text.begin(), text.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
     return QString::fromStdString(text);
@@ -42,19 +48,24 @@ RowTableModel::RowTableModel(QObject *parent)
 {
 }
 
-void RowTableModel::setStatement(std::optional<Statement> statement)
+void RowTableModel::setShown(const ShownStatement &shown, uint64_t revision)
 {
+    if (m_revision == revision)
+        return;
     beginResetModel();
-    m_statement = std::move(statement);
+    m_shown = shown;
+    m_revision = revision;
     rebuildOrder();
     endResetModel();
 }
 
-void RowTableModel::setStatement(const std::function<std::optional<Statement>()> &derive)
+void RowTableModel::setStatement(std::optional<Statement> statement)
 {
     beginResetModel();
-    m_statement.reset();
-    m_statement = derive();
+    m_shown = statement ? ShownStatement(std::make_shared<const ImportedStatement>(std::move(*statement)), nullptr,
+                                         false, std::nullopt, std::nullopt)
+                        : ShownStatement();
+    m_revision.reset();
     rebuildOrder();
     endResetModel();
 }
@@ -83,10 +94,10 @@ void RowTableModel::sort(int column, Qt::SortOrder order)
 void RowTableModel::rebuildOrder()
 {
     m_order.clear();
-    m_ordered = m_statement && (m_sortColumn >= 0 || !m_filter.isEmpty());
+    m_ordered = m_shown && (m_sortColumn >= 0 || !m_filter.isEmpty());
     if (!m_ordered)
         return;
-    const std::vector<BankRow> &rows = m_statement->rows;
+    const ShownStatement &rows = m_shown;
     m_order.reserve(rows.size());
     if (m_filter.isEmpty()) {
         for (std::size_t i = 0; i < rows.size(); ++i)
@@ -96,11 +107,11 @@ void RowTableModel::rebuildOrder()
         std::string needle = m_filter.toStdString();
         std::transform(needle.begin(), needle.end(), needle.begin(), asciiLower);
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            const BankRow &row = rows[i];
+            const std::string_view description = rows.description(i), reference = rows.reference(i);
             const bool match =
-                ascii ? containsFolded(row.description, needle) || containsFolded(row.reference, needle)
-                      : QString::fromStdString(row.description).contains(m_filter, Qt::CaseInsensitive) ||
-                            QString::fromStdString(row.reference).contains(m_filter, Qt::CaseInsensitive);
+                ascii ? containsFolded(description, needle) || containsFolded(reference, needle)
+                      : qText(description).contains(m_filter, Qt::CaseInsensitive) ||
+                            qText(reference).contains(m_filter, Qt::CaseInsensitive);
             if (match)
                 m_order.push_back(static_cast<int>(i));
         }
@@ -109,15 +120,14 @@ void RowTableModel::rebuildOrder()
         return;
     // Stable, so that equal keys keep the statement's order in either direction.
     const auto key = [&rows, this](int a, int b) {
-        const BankRow &x = rows[static_cast<std::size_t>(a)];
-        const BankRow &y = rows[static_cast<std::size_t>(b)];
+        const auto x = static_cast<std::size_t>(a), y = static_cast<std::size_t>(b);
         switch (m_sortColumn) {
         case dateColumn:
-            return x.date < y.date;
+            return rows.date(x) < rows.date(y);
         case descriptionColumn:
-            return lessFolded(x.description, y.description);
+            return lessFolded(rows.description(x), rows.description(y));
         default:
-            return x.cents < y.cents;
+            return rows.cents(x) < rows.cents(y);
         }
     };
     if (m_sortOrder == Qt::AscendingOrder)
@@ -128,7 +138,7 @@ void RowTableModel::rebuildOrder()
 
 int RowTableModel::statementRowCount() const
 {
-    return m_statement ? static_cast<int>(m_statement->rows.size()) : 0;
+    return m_shown ? static_cast<int>(m_shown.size()) : 0;
 }
 
 std::size_t RowTableModel::statementRow(int row) const
@@ -144,18 +154,19 @@ QString RowTableModel::rowsAsText(std::vector<int> tableRows) const
     for (int tableRow : tableRows) {
         if (tableRow < 0 || tableRow >= rowCount())
             continue;
-        const BankRow &row = m_statement->rows[statementRow(tableRow)];
-        text += cellText(row.date) + QLatin1Char('\t') + cellText(row.description) + QLatin1Char('\t') +
-                QString::fromStdString(OstrelValue::formatCents(row.cents)) + QLatin1Char('\n');
+        const std::size_t row = statementRow(tableRow);
+        text += cellText(m_shown.date(row)) + QLatin1Char('\t') + cellText(m_shown.description(row)) +
+                QLatin1Char('\t') + QString::fromStdString(OstrelValue::formatCents(m_shown.cents(row))) +
+                QLatin1Char('\n');
     }
     return text;
 }
 
 int RowTableModel::rowCount(const QModelIndex &parent) const
 {
-    if (parent.isValid() || !m_statement)
+    if (parent.isValid() || !m_shown)
         return 0;
-    return m_ordered ? static_cast<int>(m_order.size()) : static_cast<int>(m_statement->rows.size());
+    return m_ordered ? static_cast<int>(m_order.size()) : static_cast<int>(m_shown.size());
 }
 
 int RowTableModel::columnCount(const QModelIndex &parent) const
@@ -168,16 +179,15 @@ QVariant RowTableModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() < 0 || index.row() >= rowCount())
         return {};
     const std::size_t position = statementRow(index.row());
-    const BankRow &row = m_statement->rows[position];
     switch (role) {
     case Qt::DisplayRole:
         switch (index.column()) {
         case dateColumn:
-            return QString::fromStdString(row.date);
+            return qText(m_shown.date(position));
         case descriptionColumn:
-            return QString::fromStdString(row.description);
+            return qText(m_shown.description(position));
         case amountColumn:
-            return QString::fromStdString(OstrelValue::formatCents(row.cents));
+            return QString::fromStdString(OstrelValue::formatCents(m_shown.cents(position)));
         }
         return {};
     case Qt::TextAlignmentRole:
@@ -190,7 +200,7 @@ QVariant RowTableModel::data(const QModelIndex &index, int role) const
             return m_amountFont;
         return {};
     case centsRole:
-        return QVariant::fromValue<qlonglong>(row.cents);
+        return QVariant::fromValue<qlonglong>(m_shown.cents(position));
     case statementRowRole:
         return QVariant::fromValue<qulonglong>(position);
     }

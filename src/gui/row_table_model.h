@@ -8,10 +8,12 @@
 #include <QAbstractTableModel>
 #include <QFont>
 
+#include "app/workbench.h"
 #include "model/statement.h"
 
 // The rows of the shown statement as a read-only table of Date, Description and Amount.
-// A new statement is one model reset; cell texts are made when a cell is drawn.
+// It reads the Workbench's shown statement in place (no copy of the rows); a new set of rows
+// is one model reset, and cell texts are made when a cell is drawn.
 // Sorting and finding change only the order and choice of rows on screen: without either the
 // table maps straight onto the statement, and no order is built.
 class RowTableModel : public QAbstractTableModel {
@@ -25,12 +27,12 @@ public:
 
     explicit RowTableModel(QObject *parent = nullptr);
 
-    // Shows `statement`'s rows, or none.
+    // Shows the rows of `shown`. `revision` names its rows: an equal revision keeps the table
+    // as it is (scroll position, selection, order), a new one resets it.
+    void setShown(const ShownStatement &shown, uint64_t revision);
+    // Shows `statement`'s rows, or none; for callers without a Workbench.
     void setStatement(std::optional<Statement> statement);
-    // Shows the rows of the statement that `derive` gives. The rows shown so far are released
-    // before `derive` runs, so that a large statement is never held twice.
-    void setStatement(const std::function<std::optional<Statement>()> &derive);
-    const std::optional<Statement> &statement() const { return m_statement; }
+    const ShownStatement &shown() const { return m_shown; }
 
     // Shows only rows whose description or reference holds `text`, ignoring letter case; an
     // empty text shows every row.
@@ -54,7 +56,8 @@ public:
 private:
     void rebuildOrder();
 
-    std::optional<Statement> m_statement;
+    ShownStatement m_shown;
+    std::optional<uint64_t> m_revision;
     QFont m_amountFont;
     QString m_filter;
     int m_sortColumn = -1;

@@ -114,12 +114,10 @@ StatementPane::StatementPane(QWidget *parent) : QWidget(parent)
     });
 }
 
-const std::optional<Statement> &StatementPane::shown() const { return m_rows->statement(); }
-
-void StatementPane::draw(const Workbench &bench, const std::function<std::optional<Statement>()> &derive)
+void StatementPane::draw(const Workbench &bench)
 {
-    m_rows->setStatement(derive);
-    const std::optional<Statement> &statement = m_rows->statement();
+    const WorkbenchView &view = bench.view();
+    m_rows->setShown(view.shown, view.rowsRevision);
     drawFindCount();
 
     // Another statement starts at its top, with nothing selected.
@@ -133,12 +131,12 @@ void StatementPane::draw(const Workbench &bench, const std::function<std::option
     m_lastCount = bench.statements().size();
 
     drawTitles(bench);
-    drawWarnings(statement);
+    drawWarnings(view.shown);
 }
 
 void StatementPane::drawTitles(const Workbench &bench)
 {
-    const std::vector<Statement> &statements = bench.statements();
+    const Workbench::StatementList statements = bench.statements();
     if (bench.masked() != m_titlesMasked || statements.size() < m_titles.size()) {
         m_titles.clear();
         m_titleRows.clear();
@@ -174,16 +172,16 @@ void StatementPane::drawTitles(const Workbench &bench)
     m_picker->setToolTip(m_picker->currentText());
 }
 
-void StatementPane::drawWarnings(const std::optional<Statement> &shown)
+void StatementPane::drawWarnings(const ShownStatement &shown)
 {
-    if (!shown || shown->warnings.empty()) {
+    if (!shown || shown.warnings().empty()) {
         m_warningsGroup->setVisible(false);
         return;
     }
-    m_warningsToggle->setText(QStringLiteral("Import warnings (%1)").arg(shown->warnings.size()));
+    m_warningsToggle->setText(QStringLiteral("Import warnings (%1)").arg(shown.warnings().size()));
     QStringList warnings;
-    warnings.reserve(static_cast<qsizetype>(shown->warnings.size()));
-    for (const std::string &warning : shown->warnings)
+    warnings.reserve(static_cast<qsizetype>(shown.warnings().size()));
+    for (const std::string &warning : shown.warnings())
         warnings << QString::fromStdString(warning);
     if (m_warnings->stringList() != warnings) {
         m_warnings->setStringList(warnings);

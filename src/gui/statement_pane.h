@@ -7,7 +7,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "model/statement.h"
+#include "app/workbench.h"
 
 class QComboBox;
 class QLabel;
@@ -18,7 +18,6 @@ class QTimer;
 class QToolButton;
 class RowTableModel;
 class RowTableView;
-class Workbench;
 
 // The left pane: the statement picker, the find field, the transaction table and the import
 // warnings of the shown statement. It draws itself from the Workbench on each redraw.
@@ -27,10 +26,8 @@ class StatementPane : public QWidget {
 public:
     explicit StatementPane(QWidget *parent = nullptr);
 
-    // `derive` gives the shown statement; it runs after the rows shown so far are released.
-    void draw(const Workbench &bench, const std::function<std::optional<Statement>()> &derive);
-    // The statement the table holds since the last draw.
-    const std::optional<Statement> &shown() const;
+    // Draws the statement picker, the table and the warnings from the Workbench's view.
+    void draw(const Workbench &bench);
 
     void focusFind();
     void focusTable();
@@ -43,7 +40,7 @@ signals:
 
 private:
     void drawTitles(const Workbench &bench);
-    void drawWarnings(const std::optional<Statement> &shown);
+    void drawWarnings(const ShownStatement &shown);
     void drawFindCount();
 
     QComboBox *m_picker = nullptr;

@@ -98,33 +98,11 @@ QIcon applicationIcon()
 
 }  // namespace
 
-// Hands each import to the toolkit's runner and keeps what it was given and what it gave,
-// so that the status area can name the files that could not be read.
-class WorkbenchWindow::RecordingRunner : public ImportRunner {
-public:
-    explicit RecordingRunner(ImportRunner &inner) : m_inner(inner) {}
-
-    void run(std::vector<std::filesystem::path> locations, DateOrder dateOrder, bool invert,
-             std::function<void(ImportResult)> done) override
-    {
-        m_pending = locations;
-        m_inner.run(std::move(locations), dateOrder, invert, [this, done = std::move(done)](ImportResult result) {
-            last = FormRules::ImportOutcome{std::move(m_pending), result.statements.size(), result.errors};
-            done(std::move(result));
-        });
-    }
-
-    std::optional<FormRules::ImportOutcome> last;
-
-private:
-    ImportRunner &m_inner;
-    std::vector<std::filesystem::path> m_pending;
-};
-
 WorkbenchWindow::WorkbenchWindow(std::unique_ptr<FilePicker> picker, std::unique_ptr<SaveDialog> saveDialog,
                                  std::unique_ptr<FileWriter> writer, QWidget *parent)
-    : QWidget(parent), m_qtRunner(std::make_unique<QtImportRunner>()),
-      m_runner(std::make_unique<RecordingRunner>(*m_qtRunner)), m_bench(std::make_unique<Workbench>(*m_runner)),
+    : QWidget(parent), m_importRunner(std::make_unique<QtImportRunner>()),
+      m_exportRunner(std::make_unique<QtExportRunner>()),
+      m_bench(std::make_unique<Workbench>(*m_importRunner, m_exportRunner.get())),
       m_picker(picker ? std::move(picker) : std::make_unique<QtFilePicker>()),
       m_saveDialog(saveDialog ? std::move(saveDialog) : std::make_unique<QtSaveDialog>(this)),
       m_writer(writer ? std::move(writer) : std::make_unique<QtFileWriter>())
@@ -192,9 +170,15 @@ WorkbenchWindow::WorkbenchWindow(std::unique_ptr<FilePicker> picker, std::unique
     m_progress->setRange(0, 0);
     m_progress->setTextVisible(false);
     m_progress->setMaximumWidth(240);
-    progressLayout->addWidget(m_progressText);
+    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), m_progressRow);
+    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    m_cancelButton->setAccessibleName(QStringLiteral("Cancel import"));
+    m_cancelButton->setToolTip(QStringLiteral("Stop reading; nothing of this import is kept (Esc)"));
+    m_cancelButton->setShortcut(QKeySequence(Qt::Key_Escape));
+    m_progressText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    progressLayout->addWidget(m_progressText, 2);
     progressLayout->addWidget(m_progress, 1);
-    progressLayout->addStretch(0);
+    progressLayout->addWidget(m_cancelButton);
     content->addWidget(m_progressRow);
 
     m_mainArea = new QStackedWidget(this);
@@ -311,6 +295,7 @@ void WorkbenchWindow::connectControls()
     connect(m_maskedSwitch, &QCheckBox::toggled, this, [&bench](bool on) { bench.setMasked(on); });
     connect(m_statementPane, &StatementPane::statementChosen, this, [&bench](int index) { bench.setSelected(index); });
     connect(m_reviewPane, &ReviewPane::exportRequested, this, &WorkbenchWindow::exportShownStatement);
+    connect(m_cancelButton, &QPushButton::clicked, this, [&bench] { bench.cancelImport(); });
 }
 
 void WorkbenchWindow::requestImport()
@@ -338,25 +323,21 @@ void WorkbenchWindow::clearStatements()
 
 void WorkbenchWindow::exportShownStatement()
 {
-    // The statement is derived at the moment of the press, from the state as it is then.
-    std::optional<Statement> shown = m_bench->shownStatement();
-    if (!Workbench::canExport(shown))
-        return;
-    m_bench->exportStatement(*shown, *m_saveDialog, *m_writer);
+    // A large statement renders on a worker thread; meanwhile the view says it is exporting.
+    m_bench->exportShown(*m_saveDialog, *m_writer);
 }
 
 void WorkbenchWindow::refresh()
 {
     const Workbench &bench = *m_bench;
-    // The table takes the statement derived for this redraw, and the rest reads it there.
-    m_statementPane->draw(bench, [&bench] { return bench.shownStatement(); });
-    const std::optional<Statement> &shown = m_statementPane->shown();
+    const WorkbenchView &view = bench.view();
+    m_statementPane->draw(bench);
 
-    m_clearButton->setEnabled(bench.canClear());
-    m_clearAction->setEnabled(bench.canClear());
-    m_exportAction->setEnabled(Workbench::canExport(shown));
-    m_copyAction->setEnabled(shown.has_value());
-    m_findAction->setEnabled(shown.has_value());
+    m_clearButton->setEnabled(view.canClear);
+    m_clearAction->setEnabled(view.canClear);
+    m_exportAction->setEnabled(view.canExport);
+    m_copyAction->setEnabled(static_cast<bool>(view.shown));
+    m_findAction->setEnabled(static_cast<bool>(view.shown));
     {
         const QSignalBlocker blockDates(m_dateOrderPicker), blockInvert(m_invertSwitch),
             blockMasked(m_maskedSwitch);
@@ -365,10 +346,32 @@ void WorkbenchWindow::refresh()
         m_maskedSwitch->setChecked(bench.masked());
     }
 
-    m_progressRow->setVisible(bench.reading());
-    m_progressText->setText(QStringLiteral("Reading statements\u2026"));
-    m_mainArea->setCurrentWidget(shown ? static_cast<QWidget *>(m_split) : m_emptyState);
-    if (bench.reading()) {
+    // The file being read, its place among the import's files, and what waits behind it.
+    m_progressRow->setVisible(view.reading || view.exporting);
+    m_cancelButton->setVisible(view.reading);
+    QString progress = QStringLiteral("Exporting\u2026");
+    if (view.reading) {
+        progress = QStringLiteral("Reading statements\u2026");
+        m_progress->setRange(0, 0);
+        if (view.progress && view.progress->count > 0) {
+            progress = QStringLiteral("Reading %1 (%2 of %3)")
+                           .arg(qs(view.progress->fileName))
+                           .arg(view.progress->position)
+                           .arg(view.progress->count);
+            m_progress->setRange(0, static_cast<int>(view.progress->count));
+            m_progress->setValue(static_cast<int>(view.progress->position) - 1);
+        }
+        if (view.queuedImports > 0)
+            progress += view.queuedImports == 1 ? QStringLiteral(" \u00B7 1 more import waiting")
+                                                : QStringLiteral(" \u00B7 %1 more imports waiting").arg(view.queuedImports);
+    } else {
+        m_progress->setRange(0, 0);
+    }
+    m_progressText->setText(progress);
+    m_progressText->setToolTip(progress);
+
+    m_mainArea->setCurrentWidget(view.shown ? static_cast<QWidget *>(m_split) : m_emptyState);
+    if (view.reading) {
         m_emptyHeading->setText(QStringLiteral("Reading statements\u2026"));
         m_emptyDescription->setText(QStringLiteral("The table appears when the files are read."));
     } else {
@@ -384,7 +387,7 @@ void WorkbenchWindow::refresh()
 
     // Fields are marked while the status shows the QBO settings message, until they are right.
     std::vector<FormRules::QBOField> marked;
-    if (shown && bench.status() == qboSettingsMessage) {
+    if (view.shown && bench.status() == qboSettingsMessage) {
         marked = FormRules::invalidQBOFields(FormRules::ExportForm{
             .format = bench.format(),
             .accountType = bench.accountType(),
@@ -394,11 +397,15 @@ void WorkbenchWindow::refresh()
             .currency = bench.currency(),
             .bid = bench.bid(),
             .institution = bench.institution(),
-            .hasClosingBalance = shown->closing.has_value(),
+            .hasClosingBalance = view.shown.closing().has_value(),
         });
     }
-    m_reviewPane->draw(shown, marked);
-    m_statusArea->draw(FormRules::statusReport(bench.status(), bench.statements().size(), m_runner->last));
+    m_reviewPane->draw(marked);
+
+    std::optional<FormRules::ImportOutcome> lastImport;
+    if (!bench.importedFiles().empty())
+        lastImport = FormRules::ImportOutcome{bench.importedFiles(), bench.importErrors()};
+    m_statusArea->draw(FormRules::statusReport(bench.status(), bench.statements().size(), lastImport));
 }
 
 void WorkbenchWindow::showDropTarget(bool show)

@@ -10,6 +10,7 @@
 #include "app/form_rules.h"
 #include "app/workbench.h"
 #include "gui/qt_platform.h"
+#include "gui/qt_runners.h"
 
 class QAction;
 class QCheckBox;
@@ -57,8 +58,6 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    class RecordingRunner;
-
     QMenuBar *buildMenuBar();
     QWidget *buildEmptyState();
     void connectControls();
@@ -67,8 +66,9 @@ private:
     void showHelp();
     void clearStatements();
 
-    std::unique_ptr<QtImportRunner> m_qtRunner;
-    std::unique_ptr<RecordingRunner> m_runner;
+    // Both runners outlive the Workbench that uses them.
+    std::unique_ptr<QtImportRunner> m_importRunner;
+    std::unique_ptr<QtExportRunner> m_exportRunner;
     std::unique_ptr<Workbench> m_bench;
     std::unique_ptr<FilePicker> m_picker;
     std::unique_ptr<SaveDialog> m_saveDialog;
@@ -86,6 +86,7 @@ private:
     QWidget *m_progressRow = nullptr;
     QLabel *m_progressText = nullptr;
     QProgressBar *m_progress = nullptr;
+    QPushButton *m_cancelButton = nullptr;
     QStackedWidget *m_mainArea = nullptr;
     QWidget *m_emptyState = nullptr;
     QLabel *m_emptyHeading = nullptr;

@@ -41,7 +41,6 @@ TEST(StatusReport, NamesTheFilesThatFailedAndCountsTheWholeList)
 {
     const ImportOutcome outcome{
         .locations = {"/home/a/march.csv", "/home/a/lloyds.csv", "/tmp/x/File 3.sta"},
-        .loaded = 1,
         .errors = {"File 2: CSV needs a Date and Amount header, or Date with Debit and Credit.",
                    "File 3: Unsupported file extension."}};
     const std::string status = outcome.errors[0] + " " + outcome.errors[1];
@@ -54,10 +53,10 @@ TEST(StatusReport, NamesTheFilesThatFailedAndCountsTheWholeList)
     EXPECT_EQ(report.details[1].text, "File 3 (File 3.sta): Unsupported file extension.");
     EXPECT_TRUE(report.details[1].error);
 
-    const StatusReport allFailed = statusReport(outcome.errors[1], 0, ImportOutcome{outcome.locations, 0, {outcome.errors[1]}});
+    const StatusReport allFailed = statusReport(outcome.errors[1], 0, ImportOutcome{outcome.locations, {outcome.errors[1]}});
     EXPECT_EQ(allFailed.summary.text, "No statements loaded \u00B7 1 file could not be read");
 
-    const StatusReport fine = statusReport("1 statement(s) loaded", 1, ImportOutcome{{"/a.csv"}, 1, {}});
+    const StatusReport fine = statusReport("1 statement(s) loaded", 1, ImportOutcome{{"/a.csv"}, {}});
     EXPECT_EQ(fine.summary.text, "1 statement loaded");
     EXPECT_FALSE(fine.summary.error);
     EXPECT_TRUE(fine.details.empty());
@@ -65,7 +64,7 @@ TEST(StatusReport, NamesTheFilesThatFailedAndCountsTheWholeList)
 
 TEST(StatusReport, ShowsOtherOutcomesAsTheyStand)
 {
-    const ImportOutcome outcome{{"/a.csv"}, 1, {}};
+    const ImportOutcome outcome{{"/a.csv"}, {}};
     const StatusReport exported = statusReport("Statement exported.", 1, outcome);
     EXPECT_EQ(exported.summary.text, "Statement exported.");
     EXPECT_FALSE(exported.summary.error);

@@ -131,7 +131,7 @@ TEST_F(WindowTest, RowModelKeepsTheModelContract)
     model.sort(RowTableModel::amountColumn, Qt::AscendingOrder);
     EXPECT_EQ(model.data(model.index(0, 1)).toString(), "Shop");
     EXPECT_EQ(model.data(model.index(0, 0), RowTableModel::statementRowRole).toULongLong(), 1u);
-    EXPECT_EQ(model.statement()->rows[0].description, "Salary");
+    EXPECT_EQ(model.shown().description(0), "Salary");
     model.setFilter("r1");
     ASSERT_EQ(model.rowCount(), 1);
     EXPECT_EQ(model.data(model.index(0, 1)).toString(), "Salary");
@@ -188,7 +188,7 @@ TEST_F(WindowTest, ShortcutOpensThePickerAndPickedFilesAreImported)
     EXPECT_EQ(child<QTableView>(window, "rowTable")->model()->rowCount(), 2);
 }
 
-TEST_F(WindowTest, DropImportsLocalFilesAndIsRefusedDuringAnImport)
+TEST_F(WindowTest, DropImportsLocalFilesAndQueuesThoseDroppedDuringAnImport)
 {
     WorkbenchWindow window;
     window.show();
@@ -200,18 +200,19 @@ TEST_F(WindowTest, DropImportsLocalFilesAndIsRefusedDuringAnImport)
     dropFiles(window, {file}, accepted);
     EXPECT_TRUE(accepted);
     ASSERT_TRUE(window.workbench().reading());
-    // The result only arrives through the event loop, so the first import is still running.
+    // The result only arrives through the event loop, so the first import is still running:
+    // this drop waits for it and is imported when it ends.
     dropFiles(window, {file}, accepted);
-    EXPECT_FALSE(accepted);
+    EXPECT_TRUE(accepted);
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window.workbench().reading(); }, 10000));
-    EXPECT_EQ(window.workbench().statements().size(), 1u);
+    EXPECT_EQ(window.workbench().statements().size(), 2u);
     EXPECT_EQ(child<QComboBox>(window, "statementPicker")->currentText(),
               "Statement 1 \u00B7 2024-03-01 to 2024-03-02 \u00B7 2 rows");
     dropFiles(window, {file}, accepted);
     EXPECT_TRUE(accepted);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window.workbench().reading(); }, 10000));
-    EXPECT_EQ(window.workbench().statements().size(), 2u);
+    EXPECT_EQ(window.workbench().statements().size(), 3u);
 }
 
 TEST_F(WindowTest, ReviewPaneFollowsTheState)
@@ -374,6 +375,7 @@ TEST_F(WindowTest, RendersScreenshots)
 
             // A QBO export with settings missing marks the fields beside the message.
             window.exportShownStatement();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !window.workbench().exporting(); }, 10000));
             save(window, "qbo-fields");
 
             window.workbench().setMasked(true);
