@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QKeySequence>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -153,7 +154,9 @@ ReviewPane::ReviewPane(Workbench &bench, QWidget *parent) : QWidget(parent), m_b
     m_fieldsMessage->setObjectName(QStringLiteral("fieldsMessage"));
     m_fieldsMessage->setWordWrap(true);
     m_fieldsMessage->setFont(scaledFont(font(), 0.9));
-    m_exportButton = new QPushButton(QStringLiteral("&Export\u2026"), footer);
+    // No mnemonic: Alt+E opens the Edit menu; Ctrl+E exports.
+    m_exportButton = new QPushButton(QStringLiteral("Export\u2026"), footer);
+    m_exportButton->setToolTip(QStringLiteral("Export (%1)").arg(QKeySequence(Qt::CTRL | Qt::Key_E).toString(QKeySequence::NativeText)));
     m_exportButton->setObjectName(QStringLiteral("exportButton"));
     m_exportButton->setAccessibleName(QStringLiteral("Export"));
     m_exportButton->setDefault(true);
