@@ -4,15 +4,17 @@
 #include <QTableView>
 
 #include "app/workbench.h"
+#include "export/statement_export.h"
 #include "gui/workbench_window.h"
 #include "review/review.h"
 
-// What one state change costs on a large statement: the shown statement, the reconciliation,
-// the skipped count and, for the window, the redraw with the table's model reset.
+// What one state change costs on a statement as large as a 32 MiB CSV: the Workbench's view
+// after a keystroke, an option switch or a change of statement and, for the window, the
+// redraw.
 
 namespace {
 
-constexpr int largeRowCount = 300'000;
+constexpr int largeRowCount = 481'000;
 
 Statement largeStatement()
 {
@@ -50,25 +52,82 @@ void configure(Workbench &bench, const Options &options)
     bench.setMasked(options.masked);
 }
 
-void BM_DeriveShownStatement(benchmark::State &state)
+// A keystroke in the closing field: the reconciliation from the kept row totals.
+void BM_ViewAfterKeystroke(benchmark::State &state)
 {
-    SynchronousImportRunner runner;
+    SynchronousRunner runner;
     Workbench bench(runner);
     bench.finishImport({largeStatement()}, {});
     configure(bench, optionCases[state.range(0)]);
     int typed = 0;
     for (auto _ : state) {
-        // A keystroke in the closing field, then everything a redraw derives from the state.
         bench.setClosing(std::to_string(2500 + typed++ % 10));
-        std::optional<Statement> shown = bench.shownStatement();
-        benchmark::DoNotOptimize(bench.balanceEntryInvalid(shown));
-        benchmark::DoNotOptimize(bench.reconciliation(shown));
-        benchmark::DoNotOptimize(bench.skippedRowCount(shown));
-        benchmark::DoNotOptimize(shown);
+        benchmark::DoNotOptimize(bench.view().reconciliation);
     }
-    state.SetItemsProcessed(state.iterations() * largeRowCount);
 }
-BENCHMARK(BM_DeriveShownStatement)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewAfterKeystroke)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+// Each switch flipped and back: the kept rows and their totals from the repeat marks.
+void BM_ViewAfterOptionSwitch(benchmark::State &state)
+{
+    SynchronousRunner runner;
+    Workbench bench(runner);
+    bench.finishImport({largeStatement()}, {});
+    for (auto _ : state) {
+        for (bool on : {true, false}) {
+            bench.setRemoveUnreferenced(on);
+            bench.setRemoveExact(!on);
+            bench.setMasked(on);
+        }
+        benchmark::DoNotOptimize(bench.view().shown.size());
+    }
+    state.SetItemsProcessed(state.iterations() * 6);
+}
+BENCHMARK(BM_ViewAfterOptionSwitch)->Unit(benchmark::kMillisecond);
+
+void BM_ViewAfterStatementChange(benchmark::State &state)
+{
+    SynchronousRunner runner;
+    Workbench bench(runner);
+    bench.finishImport({largeStatement(), largeStatement()}, {});
+    int next = 1;
+    for (auto _ : state) {
+        bench.setSelected(next);
+        next = 1 - next;
+        benchmark::DoNotOptimize(bench.view().shown.size());
+    }
+}
+BENCHMARK(BM_ViewAfterStatementChange)->Unit(benchmark::kMillisecond);
+
+// What an import adds per statement on its worker thread: every row's fingerprint and the
+// repeat marks.
+void BM_ImportedStatementFacts(benchmark::State &state)
+{
+    const Statement statement = largeStatement();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ImportedStatement(statement));
+}
+BENCHMARK(BM_ImportedStatementFacts)->Unit(benchmark::kMillisecond);
+
+// The rendering an export runs on its worker thread, shown statement copied out included.
+void BM_ExportRenderOfShownStatement(benchmark::State &state)
+{
+    SynchronousRunner runner;
+    Workbench bench(runner);
+    Statement statement = largeStatement();
+    statement.rows.resize(100'000);
+    bench.finishImport({statement}, {});
+    bench.setBid("12345");
+    bench.setInstitution("First Bank");
+    bench.setBankID("021000021");
+    const QBOSettings settings = bench.exportSettings();
+    for (auto _ : state) {
+        const ShownStatement &shown = bench.view().shown;
+        benchmark::DoNotOptimize(
+            StatementExport::render(shown.statement(), ExportFormat::qboSGML, settings, shown.digests()));
+    }
+}
+BENCHMARK(BM_ExportRenderOfShownStatement)->Unit(benchmark::kMillisecond);
 
 // The review operations alone, to tell their share from the Workbench's own.
 void BM_RemoveDuplicates(benchmark::State &state)

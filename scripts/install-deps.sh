@@ -15,7 +15,9 @@ packages=(
   # fuzzing (clang with libFuzzer and the sanitizer runtimes)
   clang libclang-rt-14-dev
   # test tools: PDF fixtures, external OFX readers and validators, a real X display
-  qpdf ofx python3-ofxparse opensp libxml2-utils xvfb xdotool xauth
+  qpdf ofx python3-ofxparse opensp libxml2-utils xvfb xdotool xauth xclip
+  # the Debian package (cpack -G DEB) and checks of the desktop entry, AppStream and MIME files
+  dpkg-dev fakeroot desktop-file-utils appstream shared-mime-info
 )
 
 missing=()

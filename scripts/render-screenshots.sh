@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Renders the window offscreen with a sample statement to PNG files: empty.png, loaded.png
-# (warnings open) and sharing.png. Usage: scripts/render-screenshots.sh [output folder]
+# Renders the window offscreen to PNG files, at the starting size (1040x715) and the minimum
+# size (830x600), in a light and a dark palette: empty, reading, loaded (with failed files and
+# warnings open), qbo-fields (a QBO export with fields to fix) and sharing.
+# Usage: scripts/render-screenshots.sh [output folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${OSTREL_BUILD_DIR:-build}

@@ -5,15 +5,200 @@
 #include "export/statement_export.h"
 #include "model/ostrel_error.h"
 #include "review/review.h"
+#include "review/review_text.h"
 #include "values/ostrel_value.h"
 #include "values/text.h"
 
-Workbench::Workbench(ImportRunner &runner) : m_runner(runner) {}
+namespace {
 
-void Workbench::changed()
+constexpr std::string_view redactedDescription = "Redacted transaction";
+
+}  // namespace
+
+ImportedStatement::ImportedStatement(Statement read) : statement(std::move(read))
 {
+    digests.reserve(statement.rows.size());
+    for (const BankRow &row : statement.rows)
+        digests.push_back(ReviewText::fingerprintBytes(row));
+    repeats = repeatMarks(statement, digests);
+}
+
+ShownStatement::ShownStatement(std::shared_ptr<const ImportedStatement> source,
+                               std::shared_ptr<const std::vector<uint32_t>> kept, bool redacted,
+                               std::optional<int64_t> opening, std::optional<int64_t> closing)
+    : m_source(std::move(source)), m_kept(std::move(kept)), m_redacted(redacted), m_opening(opening),
+      m_closing(closing)
+{
+}
+
+std::string_view ShownStatement::description(std::size_t index) const
+{
+    return m_redacted ? redactedDescription : std::string_view(stored(index).description);
+}
+
+std::string_view ShownStatement::reference(std::size_t index) const
+{
+    return m_redacted ? std::string_view() : std::string_view(stored(index).reference);
+}
+
+BankRow ShownStatement::row(std::size_t index) const
+{
+    const BankRow &row = stored(index);
+    if (m_redacted)
+        return BankRow(row.date, std::string(redactedDescription), row.cents);
+    return row;
+}
+
+std::string_view ShownStatement::account() const
+{
+    return m_redacted ? std::string_view("REDACTED") : std::string_view(m_source->statement.account);
+}
+
+Statement ShownStatement::statement() const
+{
+    const Statement &stored = m_source->statement;
+    Statement result{.account = std::string(account()),
+                     .currency = stored.currency,
+                     .opening = m_opening,
+                     .closing = m_closing,
+                     .warnings = stored.warnings};
+    result.rows.reserve(size());
+    for (std::size_t i = 0; i < size(); ++i)
+        result.rows.push_back(row(i));
+    return result;
+}
+
+std::vector<std::array<unsigned char, 12>> ShownStatement::digests() const
+{
+    std::vector<std::array<unsigned char, 12>> result;
+    if (m_redacted)
+        return result;
+    result.reserve(size());
+    for (std::size_t i = 0; i < size(); ++i)
+        result.push_back(m_source->digests[storedIndex(i)]);
+    return result;
+}
+
+Workbench::Workbench(ImportRunner &importRunner, ExportRunner *exportRunner)
+    : m_importRunner(importRunner), m_exportRunner(exportRunner ? exportRunner : &m_inPlace)
+{
+    changed(rows | titles);
+}
+
+void Workbench::changed(unsigned what)
+{
+    if (what & (rows | redaction))
+        deriveRows(what & rows);
+    if (what & titles) {
+        m_view.titles.clear();
+        m_view.titles.reserve(m_statements.size());
+        for (std::size_t i = 0; i < m_statements.size(); ++i)
+            m_view.titles.push_back(statementTitle(i));
+    }
+    deriveRest();
     if (m_changed)
         m_changed();
+}
+
+bool Workbench::hasSelection() const
+{
+    return m_selected >= 0 && static_cast<uint64_t>(m_selected) < m_statements.size();
+}
+
+void Workbench::deriveRows(bool rowsChanged)
+{
+    if (!hasSelection()) {
+        if (m_view.shown)
+            ++m_view.rowsRevision;
+        m_view.shown = ShownStatement();
+        m_shownSource.reset();
+        m_kept.reset();
+        m_rowTotals.reset();
+        return;
+    }
+    const std::shared_ptr<const ImportedStatement> &source = m_statements[static_cast<std::size_t>(m_selected)];
+    const uint8_t drop = static_cast<uint8_t>((m_removeExact ? RepeatMark::exactRepeat : 0) |
+                                              (m_removeUnreferenced ? RepeatMark::contentRepeat : 0));
+    // The rows follow the statement and the duplicate options only: an action that leaves
+    // both as they were (an import that appends, say) keeps the rows and their totals.
+    const bool fresh = rowsChanged && (source != m_shownSource || drop != m_shownDrop);
+    if (fresh) {
+        std::shared_ptr<std::vector<uint32_t>> kept;
+        const std::vector<uint8_t> &repeats = source->repeats;
+        std::size_t dropped = 0;
+        for (uint8_t mark : repeats)
+            dropped += (mark & drop) != 0;
+        if (dropped > 0) {
+            kept = std::make_shared<std::vector<uint32_t>>();
+            kept->reserve(repeats.size() - dropped);
+            for (std::size_t i = 0; i < repeats.size(); ++i) {
+                if ((repeats[i] & drop) == 0)
+                    kept->push_back(static_cast<uint32_t>(i));
+            }
+        }
+        m_kept = std::move(kept);
+        m_shownSource = source;
+        m_shownDrop = drop;
+
+        // The totals do not depend on the balances: one pass here, none per balance edit.
+        const std::vector<BankRow> &stored = source->statement.rows;
+        try {
+            Reconciliation totals;
+            if (m_kept) {
+                for (uint32_t index : *m_kept)
+                    addToTotals(totals, stored[index].cents);
+            } else {
+                for (const BankRow &row : stored)
+                    addToTotals(totals, row.cents);
+            }
+            m_rowTotals = totals;
+        } catch (const OstrelError &) {
+            // A total out of range hides the reconciliation; the table and export go on.
+            m_rowTotals.reset();
+        }
+    }
+    if (fresh || !m_view.shown || m_view.shown.redacted() != m_masked)
+        ++m_view.rowsRevision;
+    m_view.shown = ShownStatement(m_shownSource, m_kept, m_masked, std::nullopt, std::nullopt);
+}
+
+void Workbench::deriveRest()
+{
+    const std::optional<int64_t> opening = OstrelValue::parseAmount(m_opening);
+    const std::optional<int64_t> closing = OstrelValue::parseAmount(m_closing);
+    ShownStatement &shown = m_view.shown;
+    if (shown) {
+        shown.m_opening = opening;
+        shown.m_closing = closing;
+    }
+    // Any character counts as an entry, a lone space included.
+    m_view.balanceEntryInvalid =
+        (!m_opening.empty() && !(shown && opening)) || (!m_closing.empty() && !(shown && closing));
+    m_view.reconciliation.reset();
+    if (shown && m_rowTotals) {
+        try {
+            m_view.reconciliation = withBalances(*m_rowTotals, opening, closing);
+        } catch (const OstrelError &) {
+        }
+    }
+    m_view.skippedRowCount = shown ? shown.stored().rows.size() - shown.size() : 0;
+    m_view.canExport = shown && !shown.empty() && !m_exporting;
+    m_view.canClear = canClear();
+    m_view.reading = m_reading;
+    m_view.exporting = m_exporting;
+    m_view.progress = m_progress;
+    m_view.queuedImports = m_queue.size();
+
+    const bool qbo = m_format == ExportFormat::qboSGML || m_format == ExportFormat::qboXML;
+    m_view.form = ExportFormView{
+        .accountType = qbo,
+        .accountID = qbo && !m_masked,
+        .bankID = qbo && m_accountType != BankAccountType::creditCard,
+        .currency = qbo,
+        .bid = qbo,
+        .institution = qbo,
+        .sharingNote = m_masked,
+    };
 }
 
 void Workbench::setSelected(int64_t selected)
@@ -23,24 +208,25 @@ void Workbench::setSelected(int64_t selected)
         return;
     m_selected = selected;
     syncFromSelection();
-    changed();
+    changed(rows);
 }
 
-template <typename T> void Workbench::assign(T &field, T value)
+template <typename T> void Workbench::assign(T &field, T value, unsigned what)
 {
     // Writing an equal value is no change and redraws nothing.
     if (field == value)
         return;
     field = std::move(value);
-    changed();
+    changed(what);
 }
 
 void Workbench::setImporting(bool importing) { assign(m_importing, importing); }
 void Workbench::setInvert(bool invert) { assign(m_invert, invert); }
 void Workbench::setDateOrder(DateOrder order) { assign(m_dateOrder, order); }
-void Workbench::setMasked(bool masked) { assign(m_masked, masked); }
-void Workbench::setRemoveExact(bool on) { assign(m_removeExact, on); }
-void Workbench::setRemoveUnreferenced(bool on) { assign(m_removeUnreferenced, on); }
+void Workbench::setLeniency(Leniency leniency) { assign(m_leniency, leniency); }
+void Workbench::setMasked(bool masked) { assign(m_masked, masked, redaction | titles); }
+void Workbench::setRemoveExact(bool on) { assign(m_removeExact, on, rows); }
+void Workbench::setRemoveUnreferenced(bool on) { assign(m_removeUnreferenced, on, rows); }
 void Workbench::setOpening(std::string text) { assign(m_opening, std::move(text)); }
 void Workbench::setClosing(std::string text) { assign(m_closing, std::move(text)); }
 void Workbench::setAccountID(std::string text) { assign(m_accountID, std::move(text)); }
@@ -55,16 +241,16 @@ void Workbench::handlePickedFiles(const std::optional<std::vector<std::filesyste
 {
     if (!result) {
         m_status = WorkbenchText::pickerFailed;
-        changed();
+        changed(other);
         return;
     }
-    // During an import this does nothing: files picked meanwhile are dropped without a word.
-    beginImport(*result);
+    if (!result->empty())
+        beginImport(*result);
 }
 
 bool Workbench::handleDrop(const std::vector<std::filesystem::path> &locations)
 {
-    if (locations.empty() || m_reading)
+    if (locations.empty())
         return false;
     beginImport(locations);
     return true;
@@ -72,19 +258,93 @@ bool Workbench::handleDrop(const std::vector<std::filesystem::path> &locations)
 
 void Workbench::beginImport(std::vector<std::filesystem::path> locations)
 {
-    if (m_reading)
+    // The options are fixed when the files arrive; changing them later affects later imports.
+    ImportBatch batch{std::move(locations), m_dateOrder, m_invert, m_leniency};
+    if (m_reading) {
+        // Files that arrive during an import wait for it rather than being lost.
+        m_queue.push_back(std::move(batch));
+        changed(other);
         return;
-    // The options are fixed for this import; changing them meanwhile affects later imports only.
-    const DateOrder dateOrder = m_dateOrder;
-    const bool invert = m_invert;
+    }
+    startImport(std::move(batch));
+    changed(other);
+}
+
+void Workbench::startImport(ImportBatch batch)
+{
+    struct Outcome {
+        std::vector<std::shared_ptr<const ImportedStatement>> statements;
+        std::vector<std::string> errors;
+    };
     m_reading = true;
-    changed();
-    m_runner.run(std::move(locations), dateOrder, invert, [this](ImportResult result) {
-        finishImport(std::move(result.statements), std::move(result.errors));
-    });
+    m_progress.reset();
+    const uint64_t number = ++m_importNumber;
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    m_importStop = stop;
+    auto outcome = std::make_shared<Outcome>();
+    auto files = std::make_shared<const std::vector<std::filesystem::path>>(std::move(batch.locations));
+
+    ImportRunner &runner = m_importRunner;
+    // The job gets copies of everything it reads and touches no Workbench state: progress
+    // reaches the Workbench through the runner, on the Workbench's thread.
+    auto job = [this, &runner, number, stop, outcome, files, dateOrder = batch.dateOrder, invert = batch.invert,
+                leniency = batch.leniency] {
+        for (std::size_t i = 0; i < files->size(); ++i) {
+            if (stop->load())
+                return;
+            ImportProgress progress{(*files)[i].filename().string(), i + 1, files->size()};
+            runner.post([this, number, progress = std::move(progress)] {
+                if (number != m_importNumber || !m_reading)
+                    return;
+                m_progress = progress;
+                changed(other);
+            });
+            ImportResult result = loadStatements({(*files)[i]}, dateOrder, invert, leniency);
+            for (Statement &statement : result.statements)
+                outcome->statements.push_back(std::make_shared<const ImportedStatement>(std::move(statement)));
+            // The intake numbered the file 1 of 1; its place is i + 1 of the whole import.
+            for (const std::string &error : result.errors) {
+                const std::string_view prefix = "File 1";
+                std::string renumbered = error;
+                if (renumbered.starts_with(prefix))
+                    renumbered.replace(0, prefix.size(), "File " + std::to_string(i + 1));
+                outcome->errors.push_back(std::move(renumbered));
+            }
+        }
+    };
+    auto done = [this, number, outcome, files] {
+        // A cancelled import's result is dropped.
+        if (number != m_importNumber || !m_reading)
+            return;
+        m_importedFiles = *files;
+        applyImport(std::move(outcome->statements), std::move(outcome->errors));
+    };
+    runner.run(std::move(job), std::move(done));
+}
+
+void Workbench::cancelImport()
+{
+    if (!m_reading)
+        return;
+    m_importStop->store(true);
+    ++m_importNumber;
+    m_reading = false;
+    m_progress.reset();
+    m_queue.clear();
+    changed(other);
 }
 
 void Workbench::finishImport(std::vector<Statement> loaded, std::vector<std::string> messages)
+{
+    std::vector<std::shared_ptr<const ImportedStatement>> imported;
+    imported.reserve(loaded.size());
+    for (Statement &statement : loaded)
+        imported.push_back(std::make_shared<const ImportedStatement>(std::move(statement)));
+    applyImport(std::move(imported), std::move(messages));
+}
+
+void Workbench::applyImport(std::vector<std::shared_ptr<const ImportedStatement>> loaded,
+                            std::vector<std::string> messages)
 {
     const std::size_t before = m_statements.size();
     m_statements.insert(m_statements.end(), std::make_move_iterator(loaded.begin()),
@@ -104,8 +364,15 @@ void Workbench::finishImport(std::vector<Statement> loaded, std::vector<std::str
     } else {
         m_status = std::to_string(m_statements.size()) + " statement(s) loaded";
     }
+    m_importErrors = std::move(messages);
     m_reading = false;
-    changed();
+    m_progress.reset();
+    if (!m_queue.empty()) {
+        ImportBatch next = std::move(m_queue.front());
+        m_queue.pop_front();
+        startImport(std::move(next));
+    }
+    changed(rows | titles);
 }
 
 void Workbench::clearStatements()
@@ -117,14 +384,14 @@ void Workbench::clearStatements()
     m_closing.clear();
     m_accountID.clear();
     m_bankID.clear();
-    changed();
+    changed(rows | titles);
 }
 
 void Workbench::syncFromSelection()
 {
-    if (m_selected < 0 || static_cast<uint64_t>(m_selected) >= m_statements.size())
+    if (!hasSelection())
         return;
-    const Statement &statement = m_statements[static_cast<std::size_t>(m_selected)];
+    const Statement &statement = m_statements[static_cast<std::size_t>(m_selected)]->statement;
     m_opening = statement.opening ? OstrelValue::formatCents(*statement.opening) : std::string();
     m_closing = statement.closing ? OstrelValue::formatCents(*statement.closing) : std::string();
     m_accountID = statement.account;
@@ -134,45 +401,32 @@ void Workbench::syncFromSelection()
 std::string Workbench::statementTitle(std::size_t index) const
 {
     std::string title = "Statement " + std::to_string(index + 1);
-    if (!m_masked && index < m_statements.size() && !m_statements[index].account.empty())
-        title += " \u00B7 " + m_statements[index].account;
+    if (!m_masked && index < m_statements.size() && !m_statements[index]->statement.account.empty())
+        title += " \u00B7 " + m_statements[index]->statement.account;
     return title;
 }
 
 std::optional<Statement> Workbench::shownStatement() const
 {
-    if (m_selected < 0 || static_cast<uint64_t>(m_selected) >= m_statements.size())
+    if (!m_view.shown)
         return std::nullopt;
-    const Statement &stored = m_statements[static_cast<std::size_t>(m_selected)];
-    // Duplicate removal copies every field apart from the dropped rows and never reads the
-    // balances, so it may run on the stored statement: the typed balances set on its result
-    // give the same statement as setting them first, with one copy of the rows fewer.
-    Statement shown = m_removeExact || m_removeUnreferenced
-                          ? removeDuplicates(stored, m_removeUnreferenced, m_removeExact)
-                          : stored;
-    shown.opening = OstrelValue::parseAmount(m_opening);
-    shown.closing = OstrelValue::parseAmount(m_closing);
-    // Redaction last, so that duplicate removal sees the real descriptions and references.
-    if (m_masked)
-        shown = redacted(std::move(shown));
-    return shown;
+    return m_view.shown.statement();
 }
 
 std::vector<DisplayRow> Workbench::displayRows() const
 {
     std::vector<DisplayRow> rows;
-    std::optional<Statement> shown = shownStatement();
+    const ShownStatement &shown = m_view.shown;
     if (!shown)
         return rows;
-    rows.reserve(shown->rows.size());
-    for (std::size_t i = 0; i < shown->rows.size(); ++i)
-        rows.push_back(DisplayRow{static_cast<int>(i), std::move(shown->rows[i])});
+    rows.reserve(shown.size());
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        rows.push_back(DisplayRow{static_cast<int>(i), shown.row(i)});
     return rows;
 }
 
 bool Workbench::balanceEntryInvalid(const std::optional<Statement> &shown) const
 {
-    // Any character counts as an entry, a lone space included.
     const bool openingUnread = !m_opening.empty() && !(shown && shown->opening);
     const bool closingUnread = !m_closing.empty() && !(shown && shown->closing);
     return openingUnread || closingUnread;
@@ -185,16 +439,15 @@ std::optional<Reconciliation> Workbench::reconciliation(const std::optional<Stat
     try {
         return reconcile(*shown);
     } catch (const OstrelError &) {
-        // A total out of range hides the reconciliation; the table and export go on.
         return std::nullopt;
     }
 }
 
 std::size_t Workbench::skippedRowCount(const std::optional<Statement> &shown) const
 {
-    if (m_selected < 0 || static_cast<uint64_t>(m_selected) >= m_statements.size() || !shown)
+    if (!hasSelection() || !shown)
         return 0;
-    const std::size_t stored = m_statements[static_cast<std::size_t>(m_selected)].rows.size();
+    const std::size_t stored = m_statements[static_cast<std::size_t>(m_selected)]->statement.rows.size();
     return stored > shown->rows.size() ? stored - shown->rows.size() : 0;
 }
 
@@ -247,21 +500,67 @@ std::string Workbench::suggestedFileName() const
     return std::string(m_masked ? "statement-redacted" : "statement") + "." + std::string(fileExtension(m_format));
 }
 
-void Workbench::exportStatement(const Statement &statement, SaveDialog &dialog, FileWriter &writer)
+void Workbench::exportShown(SaveDialog &dialog, FileWriter &writer)
 {
-    try {
-        const std::string bytes = StatementExport::render(statement, m_format, exportSettings());
-        // The dialog opens only once the file is known to be writable as a whole.
-        const std::optional<std::filesystem::path> location =
-            dialog.chooseLocation(suggestedFileName(), fileExtension(m_format));
-        if (!location)
+    if (!m_view.canExport)
+        return;
+    struct Rendered {
+        std::string bytes;
+        std::optional<ExportOutcome> failure;
+    };
+    auto rendered = std::make_shared<Rendered>();
+    // The statement and the settings of the moment of the press; later edits do not reach it.
+    auto job = [rendered, shown = m_view.shown, format = m_format, settings = exportSettings()] {
+        try {
+            rendered->bytes = StatementExport::render(shown.statement(), format, settings, shown.digests());
+        } catch (const OstrelError &error) {
+            rendered->failure = ExportOutcome{ExportOutcome::Kind::refused, error.what()};
+        } catch (...) {
+            rendered->failure = ExportOutcome{ExportOutcome::Kind::failed, WorkbenchText::saveFailed};
+        }
+    };
+    // The dialog opens only once the file is known to be writable as a whole.
+    auto done = [this, rendered, &dialog, &writer, name = suggestedFileName(),
+                 extension = std::string(fileExtension(m_format))] {
+        if (rendered->failure) {
+            endExport(std::move(*rendered->failure));
             return;
-        writer.write(*location, bytes);
-        m_status = WorkbenchText::exported;
-    } catch (const OstrelError &error) {
-        m_status = error.what();
-    } catch (...) {
-        m_status = WorkbenchText::saveFailed;
-    }
-    changed();
+        }
+        std::optional<std::filesystem::path> location;
+        try {
+            location = dialog.chooseLocation(name, extension);
+        } catch (...) {
+            endExport(ExportOutcome{ExportOutcome::Kind::failed, WorkbenchText::saveFailed});
+            return;
+        }
+        if (!location) {
+            endExport(ExportOutcome{ExportOutcome::Kind::cancelled, {}});
+            return;
+        }
+        // The write stays on this thread: the writer belongs to the caller, who may be gone
+        // by the time a worker would finish with it.
+        try {
+            writer.write(*location, rendered->bytes);
+        } catch (const OstrelError &error) {
+            endExport(ExportOutcome{ExportOutcome::Kind::refused, error.what()});
+            return;
+        } catch (...) {
+            endExport(ExportOutcome{ExportOutcome::Kind::failed, WorkbenchText::saveFailed});
+            return;
+        }
+        endExport(ExportOutcome{ExportOutcome::Kind::written, WorkbenchText::exported});
+    };
+    m_exporting = true;
+    changed(other);
+    m_exportRunner->run(std::move(job), std::move(done));
+}
+
+void Workbench::endExport(ExportOutcome outcome)
+{
+    m_exporting = false;
+    // A cancelled dialog leaves the status as it was.
+    if (outcome.kind != ExportOutcome::Kind::cancelled)
+        m_status = outcome.message;
+    m_lastExport = std::move(outcome);
+    changed(other);
 }

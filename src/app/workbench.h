@@ -1,41 +1,175 @@
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/workbench_services.h"
 #include "export/export_format.h"
+#include "import/statement_intake.h"
 #include "model/date_order.h"
 #include "model/display_row.h"
 #include "model/reconciliation.h"
 #include "model/statement.h"
 
+// One imported statement with what no option or typed entry changes, worked out once when it
+// arrives (on the import's thread) and kept beside it.
+struct ImportedStatement {
+    explicit ImportedStatement(Statement statement);
+
+    Statement statement;
+    // fingerprintBytes of every row, for content keys and the QuickBooks FITIDs.
+    std::vector<std::array<unsigned char, 12>> digests;
+    // repeatMarks of the rows: which ones each duplicate option drops.
+    std::vector<uint8_t> repeats;
+};
+
+// The shown statement without a copy of its rows: the selected statement, the rows that the
+// duplicate options keep, redacted in sharing mode, with the typed balances. A plain value that
+// stays valid whatever the Workbench does next, so a table or an export may keep it.
+class ShownStatement {
+public:
+    ShownStatement() = default;
+    ShownStatement(std::shared_ptr<const ImportedStatement> source, std::shared_ptr<const std::vector<uint32_t>> kept,
+                   bool redacted, std::optional<int64_t> opening, std::optional<int64_t> closing);
+
+    // False when no statement is selected; nothing else here may be asked then.
+    explicit operator bool() const { return static_cast<bool>(m_source); }
+    std::size_t size() const { return m_kept ? m_kept->size() : m_source->statement.rows.size(); }
+    bool empty() const { return size() == 0; }
+
+    // The row at `index` of the shown statement (0 to size() - 1), as the table draws it.
+    std::string_view date(std::size_t index) const { return stored(index).date; }
+    std::string_view description(std::size_t index) const;
+    std::string_view reference(std::size_t index) const;
+    int64_t cents(std::size_t index) const { return stored(index).cents; }
+    BankRow row(std::size_t index) const;
+    // Position of that row in the stored statement.
+    std::size_t storedIndex(std::size_t index) const { return m_kept ? (*m_kept)[index] : index; }
+
+    std::string_view account() const;
+    const std::string &currency() const { return m_source->statement.currency; }
+    const std::vector<std::string> &warnings() const { return m_source->statement.warnings; }
+    const std::optional<int64_t> &opening() const { return m_opening; }
+    const std::optional<int64_t> &closing() const { return m_closing; }
+    bool redacted() const { return m_redacted; }
+
+    // The whole statement as a value, rows copied: what removeDuplicates and redacted give.
+    Statement statement() const;
+    // The fingerprint digest of each row of statement(), when the stored ones apply (not in
+    // sharing mode, where every description differs from the stored one); otherwise empty.
+    std::vector<std::array<unsigned char, 12>> digests() const;
+    // The stored statement, as imported.
+    const Statement &stored() const { return m_source->statement; }
+
+private:
+    friend class Workbench;  // sets the typed balances on a balance edit, rows untouched
+    const BankRow &stored(std::size_t index) const { return m_source->statement.rows[storedIndex(index)]; }
+
+    std::shared_ptr<const ImportedStatement> m_source;
+    std::shared_ptr<const std::vector<uint32_t>> m_kept;  // null: every row
+    bool m_redacted = false;
+    std::optional<int64_t> m_opening;
+    std::optional<int64_t> m_closing;
+};
+
+// Which controls of the export form show, from the format, the account type and sharing mode.
+struct ExportFormView {
+    bool accountType = false;
+    bool accountID = false;
+    bool bankID = false;
+    bool currency = false;
+    bool bid = false;
+    bool institution = false;
+    bool sharingNote = false;
+
+    friend bool operator==(const ExportFormView &, const ExportFormView &) = default;
+};
+
+// The file being read by the running import: its name and its place among the import's files.
+struct ImportProgress {
+    std::string fileName;
+    std::size_t position = 0;  // from 1
+    std::size_t count = 0;
+
+    friend bool operator==(const ImportProgress &, const ImportProgress &) = default;
+};
+
+// How an export ended, for callers that act on it rather than show the status line.
+struct ExportOutcome {
+    enum class Kind { written, refused, failed, cancelled };
+    Kind kind = Kind::cancelled;
+    std::string message;  // the refusal's sentence, or the status text of the other kinds
+};
+
+// Everything the window shows, derived from the Workbench state. Kept up to date on every
+// change, each part only when what it depends on changed.
+struct WorkbenchView {
+    ShownStatement shown;
+    // Changes whenever the shown rows change (not for a balance edit): the table resets then.
+    uint64_t rowsRevision = 0;
+    std::optional<Reconciliation> reconciliation;  // absent when nothing is shown or it fails
+    bool balanceEntryInvalid = false;
+    std::size_t skippedRowCount = 0;
+    bool canExport = false;  // a shown row, and no export running
+    bool canClear = false;
+    bool reading = false;
+    bool exporting = false;
+    std::optional<ImportProgress> progress;  // while an import reads
+    std::size_t queuedImports = 0;           // imports waiting for the running one
+    std::vector<std::string> titles;         // the statement picker's entries
+    ExportFormView form;
+};
+
 // The state behind the one window: the imported statements, the selection, the import and
 // review options, the typed balances and the export form, with every action and derived
 // value. Plain C++, owned and used by one thread; the window only binds widgets to it.
-// Derived values are computed afresh on every call, never cached.
 class Workbench {
 public:
     // How the reconciliation area reads for the shown statement.
     enum class Verdict { incomplete, balanced, variance };
 
-    // `runner` does the reading of each import; it must outlive the Workbench.
-    explicit Workbench(ImportRunner &runner);
+    // The stored statements as a list; element access gives the statement as imported.
+    class StatementList {
+    public:
+        explicit StatementList(const std::vector<std::shared_ptr<const ImportedStatement>> &list) : m_list(list) {}
+        std::size_t size() const { return m_list.size(); }
+        bool empty() const { return m_list.empty(); }
+        const Statement &operator[](std::size_t index) const { return m_list[index]->statement; }
 
-    // Called after every change of a field (once per action), so that the window redraws.
+    private:
+        const std::vector<std::shared_ptr<const ImportedStatement>> &m_list;
+    };
+
+    // `importRunner` reads each import, `exportRunner` renders each export (in place when none
+    // is given); both must outlive the Workbench.
+    explicit Workbench(ImportRunner &importRunner, ExportRunner *exportRunner = nullptr);
+    // Renders later exports on `runner`, which must outlive the Workbench.
+    void setExportRunner(ExportRunner &runner) { m_exportRunner = &runner; }
+
+    // Called once after every action that changed something, so that the window redraws.
     void setChangeHandler(std::function<void()> handler) { m_changed = std::move(handler); }
 
+    // Everything the window draws, up to date after every action.
+    const WorkbenchView &view() const { return m_view; }
+
     // Fields, with their initial values.
-    const std::vector<Statement> &statements() const { return m_statements; }
+    StatementList statements() const { return StatementList(m_statements); }
     int64_t selected() const { return m_selected; }
     bool importing() const { return m_importing; }
     bool reading() const { return m_reading; }
+    bool exporting() const { return m_exporting; }
     bool invert() const { return m_invert; }
     DateOrder dateOrder() const { return m_dateOrder; }
+    Leniency leniency() const { return m_leniency; }
     const std::string &status() const { return m_status; }
     bool masked() const { return m_masked; }
     bool removeExact() const { return m_removeExact; }
@@ -49,12 +183,20 @@ public:
     const std::string &institution() const { return m_institution; }
     BankAccountType accountType() const { return m_accountType; }
     ExportFormat format() const { return m_format; }
+    // The error texts of the last import that ended, one per failed file ("File N: ...").
+    const std::vector<std::string> &importErrors() const { return m_importErrors; }
+    // The files of the last import that ended, in the order given.
+    const std::vector<std::filesystem::path> &importedFiles() const { return m_importedFiles; }
+    // The outcome of the last export that ended, if any.
+    const std::optional<ExportOutcome> &lastExport() const { return m_lastExport; }
 
     // Writing `selected` runs syncFromSelection when the value changes.
     void setSelected(int64_t selected);
     void setImporting(bool importing);
     void setInvert(bool invert);
     void setDateOrder(DateOrder order);
+    // Not shown in the window: the command line's --strict.
+    void setLeniency(Leniency leniency);
     void setMasked(bool masked);
     void setRemoveExact(bool on);
     void setRemoveUnreferenced(bool on);
@@ -70,13 +212,18 @@ public:
 
     // The import command: opens the file picker.
     void requestImport() { setImporting(true); }
-    // The picker's completion: the chosen files, or nothing when the picker failed.
+    // The picker's completion: the chosen files, or nothing when the picker failed. Files
+    // picked during an import wait for it to end.
     void handlePickedFiles(const std::optional<std::vector<std::filesystem::path>> &result);
-    // A drop on the window; gives whether it is accepted.
+    // A drop on the window; gives whether it is accepted. A drop during an import is accepted
+    // and imported when the running import ends.
     bool handleDrop(const std::vector<std::filesystem::path> &locations);
-    // Starts an import unless one is running.
+    // Starts an import of `locations` with the options of this moment, or queues it behind
+    // the running one.
     void beginImport(std::vector<std::filesystem::path> locations);
-    // Applies an import's result.
+    // Ends the running import and forgets the queued ones; nothing read so far is kept.
+    void cancelImport();
+    // Applies an import's result: appends the statements and sets the status.
     void finishImport(std::vector<Statement> loaded, std::vector<std::string> messages);
     void clearStatements();
     bool canClear() const { return !m_statements.empty() && !m_reading; }
@@ -87,16 +234,16 @@ public:
     std::string statementTitle(std::size_t index) const;
 
     // The selected statement with the typed balances, without duplicates as the options say,
-    // redacted in sharing mode; nothing when no statement is selected.
+    // redacted in sharing mode, as a value (rows copied); nothing when none is selected.
     std::optional<Statement> shownStatement() const;
     std::vector<DisplayRow> displayRows() const;
-    bool balanceEntryInvalid() const { return balanceEntryInvalid(shownStatement()); }
-    std::optional<Reconciliation> reconciliation() const { return reconciliation(shownStatement()); }
-    std::size_t skippedRowCount() const { return skippedRowCount(shownStatement()); }
-    bool canExport() const { return canExport(shownStatement()); }
+    bool balanceEntryInvalid() const { return m_view.balanceEntryInvalid; }
+    std::optional<Reconciliation> reconciliation() const { return m_view.reconciliation; }
+    std::size_t skippedRowCount() const { return m_view.skippedRowCount; }
+    bool canExport() const { return m_view.canExport; }
 
-    // The same values for a shown statement the caller has just derived, so that one redraw
-    // derives it once.
+    // The same values for a statement the caller derived with shownStatement(); kept for
+    // callers that have not moved to view().
     bool balanceEntryInvalid(const std::optional<Statement> &shown) const;
     std::optional<Reconciliation> reconciliation(const std::optional<Statement> &shown) const;
     std::size_t skippedRowCount(const std::optional<Statement> &shown) const;
@@ -112,22 +259,52 @@ public:
 
     QBOSettings exportSettings() const;
     std::string suggestedFileName() const;
-    // Renders `statement`, asks where to save it and writes it; the outcome goes to `status`.
-    void exportStatement(const Statement &statement, SaveDialog &dialog, FileWriter &writer);
+    // The Export… action on the shown statement of this moment: renders it on the export
+    // runner, then asks where to save it and writes it; the outcome goes to `status` and
+    // lastExport(). Does nothing unless canExport. `dialog` and `writer` must live until the
+    // export ends.
+    void exportShown(SaveDialog &dialog, FileWriter &writer);
 
 private:
-    void changed();
-    template <typename T> void assign(T &field, T value);
+    // What an action changed, so that only the parts of the view that depend on it are
+    // derived again.
+    enum Change : unsigned {
+        nothing = 0,
+        rows = 1,       // the shown rows: list, selection, duplicate options
+        redaction = 2,  // sharing mode, which changes the rows' texts but keeps the rows
+        titles = 4,     // the picker's titles: list, sharing mode
+        other = 8,      // balances, form, flags: cheap, derived on every change
+    };
 
-    ImportRunner &m_runner;
+    struct ImportBatch {
+        std::vector<std::filesystem::path> locations;
+        DateOrder dateOrder;
+        bool invert;
+        Leniency leniency;
+    };
+
+    void changed(unsigned what);
+    template <typename T> void assign(T &field, T value, unsigned what = other);
+    void startImport(ImportBatch batch);
+    void applyImport(std::vector<std::shared_ptr<const ImportedStatement>> loaded, std::vector<std::string> messages);
+    void endExport(ExportOutcome outcome);
+    void deriveRows(bool rowsChanged);
+    void deriveRest();
+    bool hasSelection() const;
+
+    ImportRunner &m_importRunner;
+    SynchronousRunner m_inPlace;
+    BackgroundRunner *m_exportRunner;
     std::function<void()> m_changed;
 
-    std::vector<Statement> m_statements;
+    std::vector<std::shared_ptr<const ImportedStatement>> m_statements;
     int64_t m_selected = 0;
     bool m_importing = false;
     bool m_reading = false;
+    bool m_exporting = false;
     bool m_invert = false;
     DateOrder m_dateOrder = DateOrder::monthFirst;
+    Leniency m_leniency = Leniency::lenient;
     std::string m_status;
 
     bool m_masked = false;
@@ -143,6 +320,26 @@ private:
     std::string m_institution;
     BankAccountType m_accountType = BankAccountType::checking;
     ExportFormat m_format = ExportFormat::qboSGML;
+
+    // The running import: its number (a finished one whose number is past is dropped), its
+    // stop flag, and the imports waiting for it.
+    uint64_t m_importNumber = 0;
+    std::shared_ptr<std::atomic<bool>> m_importStop;
+    std::deque<ImportBatch> m_queue;
+    std::optional<ImportProgress> m_progress;
+    std::vector<std::string> m_importErrors;
+    std::vector<std::filesystem::path> m_importedFiles;
+    std::optional<ExportOutcome> m_lastExport;
+
+    // The shown rows as last derived: their statement, the repeat marks dropped, the kept
+    // positions (null: every row).
+    std::shared_ptr<const ImportedStatement> m_shownSource;
+    uint8_t m_shownDrop = 0;
+    std::shared_ptr<const std::vector<uint32_t>> m_kept;
+    // The row totals of the shown rows, or nothing when they leave the range: a balance edit
+    // completes them without a pass over the rows.
+    std::optional<Reconciliation> m_rowTotals;
+    WorkbenchView m_view;
 };
 
 // Messages of the Workbench, shown on the status line or beside the balances.

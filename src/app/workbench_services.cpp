@@ -7,10 +7,10 @@
 #include <system_error>
 #include <unistd.h>
 
-void SynchronousImportRunner::run(std::vector<std::filesystem::path> locations, DateOrder dateOrder,
-                                  bool invert, std::function<void(ImportResult)> done)
+void SynchronousRunner::run(std::function<void()> job, std::function<void()> done)
 {
-    done(loadStatements(locations, dateOrder, invert));
+    job();
+    done();
 }
 
 namespace {

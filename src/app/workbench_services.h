@@ -7,25 +7,30 @@
 #include <string_view>
 #include <vector>
 
-#include "import/statement_intake.h"
-
 // What the Workbench needs from the platform, as small interfaces: the window supplies the
 // toolkit's versions, tests and the command line supply their own.
 
-// Runs one import. `run` must call `loadStatements(locations, dateOrder, invert)` and hand
-// its result to `done` on the thread that owns the Workbench.
-class ImportRunner {
+// Chooses the thread of long work (an import, the rendering of an export) and nothing more:
+// what the work is, the Workbench says. The window runs it on a worker thread, the command
+// line and the tests in place.
+class BackgroundRunner {
 public:
-    virtual ~ImportRunner() = default;
-    virtual void run(std::vector<std::filesystem::path> locations, DateOrder dateOrder, bool invert,
-                     std::function<void(ImportResult)> done) = 0;
+    virtual ~BackgroundRunner() = default;
+    // Runs `job`, then `done` on the thread that owns the Workbench. `job` may run on another
+    // thread: it touches no Workbench state, only what it was handed.
+    virtual void run(std::function<void()> job, std::function<void()> done) = 0;
+    // Runs `update` on the thread that owns the Workbench, soon; may be called from a job.
+    virtual void post(std::function<void()> update) = 0;
 };
 
-// Reads the files in place and calls `done` before returning; for the command line.
-class SynchronousImportRunner : public ImportRunner {
+using ImportRunner = BackgroundRunner;
+using ExportRunner = BackgroundRunner;
+
+// Runs every job in place, before run() returns; for the command line and the tests.
+class SynchronousRunner : public BackgroundRunner {
 public:
-    void run(std::vector<std::filesystem::path> locations, DateOrder dateOrder, bool invert,
-             std::function<void(ImportResult)> done) override;
+    void run(std::function<void()> job, std::function<void()> done) override;
+    void post(std::function<void()> update) override { update(); }
 };
 
 // The modal save dialog: offers `suggestedName` and, when the toolkit knows it, accepts only

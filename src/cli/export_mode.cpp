@@ -185,24 +185,6 @@ public:
     }
 };
 
-// Reads in place, as the command line has nothing else to do meanwhile, and keeps the
-// failed files' messages for standard error.
-class RecordingImportRunner : public ImportRunner {
-public:
-    explicit RecordingImportRunner(Leniency leniency) : m_leniency(leniency) {}
-    void run(std::vector<std::filesystem::path> locations, DateOrder dateOrder, bool invert,
-             std::function<void(ImportResult)> done) override
-    {
-        ImportResult result = loadStatements(locations, dateOrder, invert, m_leniency);
-        errors = result.errors;
-        done(std::move(result));
-    }
-    std::vector<std::string> errors;
-
-private:
-    Leniency m_leniency;
-};
-
 }  // namespace
 
 bool isExportCommand(const std::vector<std::string> &arguments)
@@ -234,14 +216,16 @@ int runExportCommand(const std::vector<std::string> &arguments)
         return 2;
     }
 
-    RecordingImportRunner runner(request.leniency);
+    // The command line has nothing else to do meanwhile: imports and exports run in place.
+    SynchronousRunner runner;
     Workbench bench(runner);
     bench.setDateOrder(request.dateOrder);
     bench.setInvert(request.invert);
+    bench.setLeniency(request.leniency);
     bench.beginImport(request.files);
     // Every failed file stops the export, so that nothing is written from half an import.
-    if (!runner.errors.empty()) {
-        for (const std::string &error : runner.errors)
+    if (!bench.importErrors().empty()) {
+        for (const std::string &error : bench.importErrors())
             std::cerr << error << '\n';
         return 1;
     }
@@ -274,8 +258,7 @@ int runExportCommand(const std::vector<std::string> &arguments)
         bench.setAccountType(*request.accountType);
     bench.setFormat(request.format);
 
-    const std::optional<Statement> shown = bench.shownStatement();
-    if (bench.balanceEntryInvalid(shown)) {
+    if (bench.view().balanceEntryInvalid) {
         std::cerr << WorkbenchText::balanceEntry << '\n';
         return 1;
     }
@@ -283,9 +266,12 @@ int runExportCommand(const std::vector<std::string> &arguments)
     StandardOutputWriter standardOutput;
     AtomicFileWriter file;
     FileWriter &writer = request.output == "-" ? static_cast<FileWriter &>(standardOutput) : file;
-    bench.exportStatement(*shown, location, writer);
-    if (bench.status() != WorkbenchText::exported) {
-        std::cerr << bench.status() << '\n';
+    bench.exportShown(location, writer);
+    // A statement without rows cannot be exported: the writer's own message says so.
+    const ExportOutcome outcome = bench.lastExport().value_or(ExportOutcome{
+        ExportOutcome::Kind::refused, "Export requires at least one transaction with a valid ISO date."});
+    if (outcome.kind != ExportOutcome::Kind::written) {
+        std::cerr << outcome.message << '\n';
         return 1;
     }
     return 0;

@@ -170,7 +170,8 @@ std::string ofxElement(std::string_view tag, std::string_view value, bool xml)
     return line;
 }
 
-std::string renderOFX(const Statement &statement, const QBOSettings &settings, bool xml)
+std::string renderOFX(const Statement &statement, const QBOSettings &settings, bool xml,
+                      std::span<const std::array<unsigned char, 12>> digests)
 {
     checkQBOSettings(settings, statement);
 
@@ -252,11 +253,13 @@ std::string renderOFX(const Statement &statement, const QBOSettings &settings, b
     doc.element("DTSTART", firstStamp);
     doc.element("DTEND", lastStamp);
     std::string fitid;
-    for (const BankRow &row : statement.rows) {
+    const bool digestsGiven = digests.size() == statement.rows.size();
+    for (size_t index = 0; index < statement.rows.size(); ++index) {
+        const BankRow &row = statement.rows[index];
         const bool referenced = !row.reference.empty() && uniqueReferences.contains(row.reference);
         FingerprintTable::Digest digest;
         if (!referenced) {
-            digest = ReviewText::fingerprintBytes(row);
+            digest = digestsGiven ? digests[index] : ReviewText::fingerprintBytes(row);
             nextNumber.prefetch(digest);
         }
         // One cleaning of the description serves both elements (and gives the slot time to load).

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -9,8 +11,10 @@
 // The statement as a QuickBooks Web Connect file: OFX 2.03 XML in UTF-8 (`xml` true) or
 // OFX 1.02 SGML in Windows-1252 (`xml` false), lines ending in CR LF. Returns the file's
 // bytes. Throws OstrelError when the settings fail their rules or the SGML text cannot be
-// encoded. Expects at least one row and canonical ISO dates.
-std::string renderOFX(const Statement &statement, const QBOSettings &settings, bool xml);
+// encoded. Expects at least one row and canonical ISO dates. `digests`, when not empty, holds
+// ReviewText::fingerprintBytes of every row, which the caller already had.
+std::string renderOFX(const Statement &statement, const QBOSettings &settings, bool xml,
+                      std::span<const std::array<unsigned char, 12>> digests = {});
 
 // One element line "<TAG>value", with "</TAG>" after it in the XML form. The value is
 // inserted as given.

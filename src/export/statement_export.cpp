@@ -36,7 +36,8 @@ bool isCanonicalISODate(std::string_view date)
 
 namespace StatementExport {
 
-std::string render(const Statement &statement, ExportFormat format, const std::optional<QBOSettings> &settings)
+std::string render(const Statement &statement, ExportFormat format, const std::optional<QBOSettings> &settings,
+                   std::span<const std::array<unsigned char, 12>> digests)
 {
     static constexpr std::string_view dateMessage = "Export requires at least one transaction with a valid ISO date.";
     if (statement.rows.empty())
@@ -51,7 +52,7 @@ std::string render(const Statement &statement, ExportFormat format, const std::o
     case ExportFormat::qboXML:
         if (!settings)
             throwInvalid("Enter the QuickBooks bank settings.");
-        return renderOFX(statement, *settings, format == ExportFormat::qboXML);
+        return renderOFX(statement, *settings, format == ExportFormat::qboXML, digests);
     case ExportFormat::xero: {
         bool hasZero = false;
         for (const BankRow &row : statement.rows)

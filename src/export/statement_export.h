@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "export/export_format.h"
@@ -14,6 +16,8 @@ namespace StatementExport {
 // formats and ignored by the CSV formats. Throws OstrelError with the sentence to show when
 // a row date is not canonical ISO, settings are missing or invalid, a Xero limit is broken
 // or the SGML text cannot be encoded; nothing is returned then.
-std::string render(const Statement &statement, ExportFormat format, const std::optional<QBOSettings> &settings);
+// `digests`, when not empty, holds the fingerprint digest of every row (see renderOFX).
+std::string render(const Statement &statement, ExportFormat format, const std::optional<QBOSettings> &settings,
+                   std::span<const std::array<unsigned char, 12>> digests = {});
 
 }  // namespace StatementExport

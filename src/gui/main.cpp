@@ -1,3 +1,6 @@
+#include <filesystem>
+#include <vector>
+
 #include <QApplication>
 
 #include "gui/workbench_window.h"
@@ -15,5 +18,14 @@ int main(int argc, char **argv)
     // The one window; closing it ends the program and forgets everything.
     WorkbenchWindow window;
     window.show();
+
+    // `ostrel FILE…`, as a file manager's "Open with" runs it, imports the files as if dropped.
+    std::vector<std::filesystem::path> files;
+    for (const QString &argument : QApplication::arguments().mid(1)) {
+        if (argument != QStringLiteral("--"))
+            files.push_back(std::filesystem::absolute(std::filesystem::path(argument.toStdU16String())));
+    }
+    if (!files.empty())
+        window.openFiles(files);
     return QApplication::exec();
 }

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QSaveFile>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -20,7 +19,7 @@ std::optional<std::vector<std::filesystem::path>> QtFilePicker::pickFiles(QWidge
 {
     const QStringList files = QFileDialog::getOpenFileNames(
         parent, QStringLiteral("Import Statements"), QString(),
-        QStringLiteral("All files (*);;PDF documents (*.pdf *.PDF);;CSV text (*.csv *.CSV)"));
+        QStringLiteral("All files (*);;Bank statements (*.csv *.tsv *.txt *.mt940 *.sta *.mta *.swi *.bai *.bai2 *.pdf *.xml *.camt *.053 *.ofx *.qfx *.qbo);;PDF documents (*.pdf *.PDF);;CSV text (*.csv *.CSV)"));
     if (files.isEmpty())
         return std::nullopt;
     std::vector<std::filesystem::path> locations;
@@ -28,31 +27,6 @@ std::optional<std::vector<std::filesystem::path>> QtFilePicker::pickFiles(QWidge
     for (const QString &file : files)
         locations.push_back(toPath(file));
     return locations;
-}
-
-QtImportRunner::QtImportRunner(QObject *parent) : QObject(parent)
-{
-    m_pool.setMaxThreadCount(1);
-}
-
-QtImportRunner::~QtImportRunner()
-{
-    // A running import finishes before the pool goes; its result is discarded with the watcher.
-    m_pool.waitForDone();
-}
-
-void QtImportRunner::run(std::vector<std::filesystem::path> locations, DateOrder dateOrder, bool invert,
-                         std::function<void(ImportResult)> done)
-{
-    auto *watcher = new QFutureWatcher<ImportResult>(this);
-    connect(watcher, &QFutureWatcher<ImportResult>::finished, this, [watcher, done = std::move(done)]() {
-        ImportResult result = watcher->result();
-        watcher->deleteLater();
-        done(std::move(result));
-    });
-    watcher->setFuture(QtConcurrent::run(&m_pool, [locations = std::move(locations), dateOrder, invert]() {
-        return loadStatements(locations, dateOrder, invert);
-    }));
 }
 
 std::optional<std::filesystem::path> QtSaveDialog::chooseLocation(const std::string &suggestedName,

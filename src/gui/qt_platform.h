@@ -4,10 +4,6 @@
 #include <optional>
 #include <vector>
 
-#include <QFutureWatcher>
-#include <QObject>
-#include <QThreadPool>
-
 #include "app/workbench_services.h"
 
 class QWidget;
@@ -22,20 +18,6 @@ public:
 class QtFilePicker : public FilePicker {
 public:
     std::optional<std::vector<std::filesystem::path>> pickFiles(QWidget *parent) override;
-};
-
-// Reads on a one-thread pool with copies of its inputs; the result comes back through the
-// event loop of the thread that started it.
-class QtImportRunner : public QObject, public ImportRunner {
-    Q_OBJECT
-public:
-    explicit QtImportRunner(QObject *parent = nullptr);
-    ~QtImportRunner() override;
-    void run(std::vector<std::filesystem::path> locations, DateOrder dateOrder, bool invert,
-             std::function<void(ImportResult)> done) override;
-
-private:
-    QThreadPool m_pool;
 };
 
 // The toolkit's modal save dialog.

@@ -1,34 +1,172 @@
 #include "gui/row_table_model.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include <QFontDatabase>
 
 #include "values/ostrel_value.h"
+
+namespace {
+
+char asciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Case-insensitive for ASCII letters; other bytes must match exactly, which is right for an
+// ASCII needle and for any needle in the letter case the statement uses.
+QString qText(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+bool containsFolded(std::string_view haystack, const std::string &lowerNeedle)
+{
+    return std::search(haystack.begin(), haystack.end(), lowerNeedle.begin(), lowerNeedle.end(),
+                       [](char a, char b) { return asciiLower(a) == b; }) != haystack.end();
+}
+
+bool lessFolded(std::string_view a, std::string_view b)
+{
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](char x, char y) { return asciiLower(x) < asciiLower(y); });
+}
+
+QString cellText(std::string_view view)
+{
+    std::string text(view);
+    // A tab or line break inside a cell would split the copied row.
+    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
+    return QString::fromStdString(text);
+}
+
+}  // namespace
 
 RowTableModel::RowTableModel(QObject *parent)
     : QAbstractTableModel(parent), m_amountFont(QFontDatabase::systemFont(QFontDatabase::FixedFont))
 {
 }
 
-void RowTableModel::setStatement(std::optional<Statement> statement)
+void RowTableModel::setShown(const ShownStatement &shown, uint64_t revision)
 {
+    if (m_revision == revision)
+        return;
     beginResetModel();
-    m_statement = std::move(statement);
+    m_shown = shown;
+    m_revision = revision;
+    rebuildOrder();
     endResetModel();
 }
 
-void RowTableModel::setStatement(const std::function<std::optional<Statement>()> &derive)
+void RowTableModel::setStatement(std::optional<Statement> statement)
 {
     beginResetModel();
-    m_statement.reset();
-    m_statement = derive();
+    m_shown = statement ? ShownStatement(std::make_shared<const ImportedStatement>(std::move(*statement)), nullptr,
+                                         false, std::nullopt, std::nullopt)
+                        : ShownStatement();
+    m_revision.reset();
+    rebuildOrder();
     endResetModel();
+}
+
+void RowTableModel::setFilter(const QString &text)
+{
+    if (text == m_filter)
+        return;
+    beginResetModel();
+    m_filter = text;
+    rebuildOrder();
+    endResetModel();
+}
+
+void RowTableModel::sort(int column, Qt::SortOrder order)
+{
+    if (column == m_sortColumn && order == m_sortOrder)
+        return;
+    beginResetModel();
+    m_sortColumn = column >= 0 && column < columnCount_ ? column : -1;
+    m_sortOrder = order;
+    rebuildOrder();
+    endResetModel();
+}
+
+void RowTableModel::rebuildOrder()
+{
+    m_order.clear();
+    m_ordered = m_shown && (m_sortColumn >= 0 || !m_filter.isEmpty());
+    if (!m_ordered)
+        return;
+    const ShownStatement &rows = m_shown;
+    m_order.reserve(rows.size());
+    if (m_filter.isEmpty()) {
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            m_order.push_back(static_cast<int>(i));
+    } else {
+        const bool ascii = std::all_of(m_filter.begin(), m_filter.end(), [](QChar c) { return c.unicode() < 128; });
+        std::string needle = m_filter.toStdString();
+        std::transform(needle.begin(), needle.end(), needle.begin(), asciiLower);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const std::string_view description = rows.description(i), reference = rows.reference(i);
+            const bool match =
+                ascii ? containsFolded(description, needle) || containsFolded(reference, needle)
+                      : qText(description).contains(m_filter, Qt::CaseInsensitive) ||
+                            qText(reference).contains(m_filter, Qt::CaseInsensitive);
+            if (match)
+                m_order.push_back(static_cast<int>(i));
+        }
+    }
+    if (m_sortColumn < 0)
+        return;
+    // Stable, so that equal keys keep the statement's order in either direction.
+    const auto key = [&rows, this](int a, int b) {
+        const auto x = static_cast<std::size_t>(a), y = static_cast<std::size_t>(b);
+        switch (m_sortColumn) {
+        case dateColumn:
+            return rows.date(x) < rows.date(y);
+        case descriptionColumn:
+            return lessFolded(rows.description(x), rows.description(y));
+        default:
+            return rows.cents(x) < rows.cents(y);
+        }
+    };
+    if (m_sortOrder == Qt::AscendingOrder)
+        std::stable_sort(m_order.begin(), m_order.end(), key);
+    else
+        std::stable_sort(m_order.begin(), m_order.end(), [&key](int a, int b) { return key(b, a); });
+}
+
+int RowTableModel::statementRowCount() const
+{
+    return m_shown ? static_cast<int>(m_shown.size()) : 0;
+}
+
+std::size_t RowTableModel::statementRow(int row) const
+{
+    return m_ordered ? static_cast<std::size_t>(m_order[static_cast<std::size_t>(row)]) : static_cast<std::size_t>(row);
+}
+
+QString RowTableModel::rowsAsText(std::vector<int> tableRows) const
+{
+    std::sort(tableRows.begin(), tableRows.end());
+    tableRows.erase(std::unique(tableRows.begin(), tableRows.end()), tableRows.end());
+    QString text;
+    for (int tableRow : tableRows) {
+        if (tableRow < 0 || tableRow >= rowCount())
+            continue;
+        const std::size_t row = statementRow(tableRow);
+        text += cellText(m_shown.date(row)) + QLatin1Char('\t') + cellText(m_shown.description(row)) +
+                QLatin1Char('\t') + QString::fromStdString(OstrelValue::formatCents(m_shown.cents(row))) +
+                QLatin1Char('\n');
+    }
+    return text;
 }
 
 int RowTableModel::rowCount(const QModelIndex &parent) const
 {
-    if (parent.isValid() || !m_statement)
+    if (parent.isValid() || !m_shown)
         return 0;
-    return static_cast<int>(m_statement->rows.size());
+    return m_ordered ? static_cast<int>(m_order.size()) : static_cast<int>(m_shown.size());
 }
 
 int RowTableModel::columnCount(const QModelIndex &parent) const
@@ -38,19 +176,18 @@ int RowTableModel::columnCount(const QModelIndex &parent) const
 
 QVariant RowTableModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || !m_statement || index.row() < 0 ||
-        static_cast<std::size_t>(index.row()) >= m_statement->rows.size())
+    if (!index.isValid() || index.row() < 0 || index.row() >= rowCount())
         return {};
-    const BankRow &row = m_statement->rows[static_cast<std::size_t>(index.row())];
+    const std::size_t position = statementRow(index.row());
     switch (role) {
     case Qt::DisplayRole:
         switch (index.column()) {
         case dateColumn:
-            return QString::fromStdString(row.date);
+            return qText(m_shown.date(position));
         case descriptionColumn:
-            return QString::fromStdString(row.description);
+            return qText(m_shown.description(position));
         case amountColumn:
-            return QString::fromStdString(OstrelValue::formatCents(row.cents));
+            return QString::fromStdString(OstrelValue::formatCents(m_shown.cents(position)));
         }
         return {};
     case Qt::TextAlignmentRole:
@@ -63,7 +200,9 @@ QVariant RowTableModel::data(const QModelIndex &index, int role) const
             return m_amountFont;
         return {};
     case centsRole:
-        return QVariant::fromValue<qlonglong>(row.cents);
+        return QVariant::fromValue<qlonglong>(m_shown.cents(position));
+    case statementRowRole:
+        return QVariant::fromValue<qulonglong>(position);
     }
     return {};
 }
@@ -85,6 +224,6 @@ QVariant RowTableModel::headerData(int section, Qt::Orientation orientation, int
 
 Qt::ItemFlags RowTableModel::flags(const QModelIndex &index) const
 {
-    // Rows are shown, never selected or edited.
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemNeverHasChildren : Qt::NoItemFlags;
+    // Rows can be selected to copy them, never edited.
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren : Qt::NoItemFlags;
 }

@@ -2,37 +2,67 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <QAbstractTableModel>
 #include <QFont>
 
+#include "app/workbench.h"
 #include "model/statement.h"
 
 // The rows of the shown statement as a read-only table of Date, Description and Amount.
-// A new statement is one model reset; cell texts are made when a cell is drawn.
+// It reads the Workbench's shown statement in place (no copy of the rows); a new set of rows
+// is one model reset, and cell texts are made when a cell is drawn.
+// Sorting and finding change only the order and choice of rows on screen: without either the
+// table maps straight onto the statement, and no order is built.
 class RowTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Column { dateColumn, descriptionColumn, amountColumn, columnCount_ };
     // The row's amount in cents, for callers that want the value rather than the text.
     static constexpr int centsRole = Qt::UserRole + 1;
+    // The row's position in the shown statement.
+    static constexpr int statementRowRole = Qt::UserRole + 2;
 
     explicit RowTableModel(QObject *parent = nullptr);
 
-    // Shows `statement`'s rows, or none.
+    // Shows the rows of `shown`. `revision` names its rows: an equal revision keeps the table
+    // as it is (scroll position, selection, order), a new one resets it.
+    void setShown(const ShownStatement &shown, uint64_t revision);
+    // Shows `statement`'s rows, or none; for callers without a Workbench.
     void setStatement(std::optional<Statement> statement);
-    // Shows the rows of the statement that `derive` gives. The rows shown so far are released
-    // before `derive` runs, so that a large statement is never held twice.
-    void setStatement(const std::function<std::optional<Statement>()> &derive);
-    const std::optional<Statement> &statement() const { return m_statement; }
+    const ShownStatement &shown() const { return m_shown; }
+
+    // Shows only rows whose description or reference holds `text`, ignoring letter case; an
+    // empty text shows every row.
+    void setFilter(const QString &text);
+    const QString &filter() const { return m_filter; }
+    // The number of rows of the statement, whatever the filter.
+    int statementRowCount() const;
+    // The statement row shown at table row `row`.
+    std::size_t statementRow(int row) const;
+    // Tab-separated lines (date, description, amount) of the given table rows, in table order.
+    QString rowsAsText(std::vector<int> tableRows) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // Column -1 returns to the statement's own order.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 private:
-    std::optional<Statement> m_statement;
+    void rebuildOrder();
+
+    ShownStatement m_shown;
+    std::optional<uint64_t> m_revision;
     QFont m_amountFont;
+    QString m_filter;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    // Statement rows in table order; empty while neither a sort nor a filter applies.
+    std::vector<int> m_order;
+    bool m_ordered = false;
 };

@@ -1,101 +1,49 @@
 #include "gui/workbench_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFontDatabase>
-#include <QFrame>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QIcon>
+#include <QKeySequence>
 #include <QLabel>
-#include <QLineEdit>
-#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QStringListModel>
-#include <QTableView>
-#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include <algorithm>
+#include <unicode/uvernum.h>
 
-#include "gui/row_table_model.h"
+#include "gui/flow_layout.h"
+#include "gui/palette_colours.h"
+#include "gui/review_pane.h"
+#include "gui/statement_pane.h"
+#include "gui/status_area.h"
+#include "gui/widget_style.h"
+
+#ifndef OSTREL_VERSION
+#define OSTREL_VERSION "development"
+#endif
+
+using WidgetStyle::scaledFont;
+using WidgetStyle::setTextColour;
+
+static void loadIconResources() { Q_INIT_RESOURCE(ostrel); }
 
 namespace {
 
-const QColor orange(0xE0, 0x7A, 0x00);
-const QColor green(0x1E, 0x8E, 0x3E);
-
-QString qs(const std::string &text)
-{
-    return QString::fromStdString(text);
-}
-
-QString qs(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QFont scaledFont(QFont font, qreal factor, QFont::Weight weight = QFont::Normal)
-{
-    if (font.pointSizeF() > 0)
-        font.setPointSizeF(font.pointSizeF() * factor);
-    else
-        font.setPixelSize(qRound(font.pixelSize() * factor));
-    font.setWeight(weight);
-    return font;
-}
-
-void setSecondary(QWidget *widget)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, palette.color(QPalette::PlaceholderText));
-    widget->setPalette(palette);
-}
-
-void setTextColour(QWidget *widget, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    widget->setPalette(palette);
-}
-
-// Small icons drawn here, so the window looks the same on every desktop theme.
-QPixmap circleIcon(const QColor &colour, bool check, int size)
-{
-    QPixmap pixmap(size * 2, size * 2);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(colour, size / 9.0 + 0.8);
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    painter.setPen(pen);
-    const qreal s = size;
-    painter.drawEllipse(QRectF(s * 0.08, s * 0.08, s * 0.84, s * 0.84));
-    if (check) {
-        QPainterPath path;
-        path.moveTo(s * 0.3, s * 0.52);
-        path.lineTo(s * 0.44, s * 0.66);
-        path.lineTo(s * 0.7, s * 0.36);
-        painter.drawPath(path);
-    } else {
-        painter.drawLine(QPointF(s * 0.5, s * 0.28), QPointF(s * 0.5, s * 0.56));
-        painter.drawPoint(QPointF(s * 0.5, s * 0.71));
-    }
-    return pixmap;
-}
+QString qs(const std::string &text) { return QString::fromStdString(text); }
 
 QPixmap documentSearchIcon(const QColor &colour, int size)
 {
@@ -125,59 +73,6 @@ QPixmap documentSearchIcon(const QColor &colour, int size)
     return pixmap;
 }
 
-// A titled text field: the title above the field, the placeholder inside it.
-QWidget *fieldRow(QWidget *parent, const QString &title, const QString &placeholder, QLineEdit *&field,
-                  const QString &name)
-{
-    auto *row = new QWidget(parent);
-    auto *layout = new QVBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    auto *label = new QLabel(title, row);
-    field = new QLineEdit(row);
-    field->setPlaceholderText(placeholder);
-    field->setObjectName(name);
-    field->setAccessibleName(title);
-    // Files dropped on a field go to the window's import, not into the text.
-    field->setAcceptDrops(false);
-    label->setBuddy(field);
-    layout->addWidget(label);
-    layout->addWidget(field);
-    return row;
-}
-
-// `mnemonic` gives the picker an Alt+first-letter shortcut where the platform has them.
-QWidget *pickerRow(QWidget *parent, const QString &title, QComboBox *&picker, const QString &name,
-                   bool mnemonic = false)
-{
-    auto *row = new QWidget(parent);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *label = new QLabel(mnemonic ? QStringLiteral("&") + title : title, row);
-    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("Account type")) + 12);
-    picker = new QComboBox(row);
-    picker->setObjectName(name);
-    picker->setAccessibleName(title);
-    label->setBuddy(picker);
-    layout->addWidget(label);
-    layout->addWidget(picker, 1);
-    return row;
-}
-
-QString accountTypeLabel(BankAccountType type)
-{
-    const QString raw = qs(rawValue(type)).toLower();
-    return raw.left(1).toUpper() + raw.mid(1);
-}
-
-void setFieldText(QLineEdit *field, const std::string &text)
-{
-    // Rewriting an equal text would move the cursor while the user types.
-    const QString value = qs(text);
-    if (field->text() != value)
-        field->setText(value);
-}
-
 // Local files only; an empty list for anything else.
 std::vector<std::filesystem::path> localFiles(const QMimeData *mime)
 {
@@ -192,76 +87,109 @@ std::vector<std::filesystem::path> localFiles(const QMimeData *mime)
     return files;
 }
 
+QIcon applicationIcon()
+{
+    loadIconResources();
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/ostrel-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
 }  // namespace
 
 WorkbenchWindow::WorkbenchWindow(std::unique_ptr<FilePicker> picker, std::unique_ptr<SaveDialog> saveDialog,
                                  std::unique_ptr<FileWriter> writer, QWidget *parent)
-    : QWidget(parent), m_runner(std::make_unique<QtImportRunner>()),
-      m_bench(std::make_unique<Workbench>(*m_runner)),
+    : QWidget(parent), m_importRunner(std::make_unique<QtImportRunner>()),
+      m_exportRunner(std::make_unique<QtExportRunner>()),
+      m_bench(std::make_unique<Workbench>(*m_importRunner, m_exportRunner.get())),
       m_picker(picker ? std::move(picker) : std::make_unique<QtFilePicker>()),
       m_saveDialog(saveDialog ? std::move(saveDialog) : std::make_unique<QtSaveDialog>(this)),
       m_writer(writer ? std::move(writer) : std::make_unique<QtFileWriter>())
 {
     setObjectName(QStringLiteral("workbench"));
     setWindowTitle(QStringLiteral("Ostrel"));
+    setWindowIcon(applicationIcon());
+    setAccessibleName(QStringLiteral("Ostrel"));
     setMinimumSize(830, 600);
     resize(1040, 715);
     setAcceptDrops(true);
 
     auto *content = new QVBoxLayout(this);
-    content->setContentsMargins(20, 20, 20, 20);
-    content->setSpacing(14);
+    content->setContentsMargins(20, 12, 20, 16);
+    content->setSpacing(10);
+    content->setMenuBar(buildMenuBar());
 
     auto *title = new QLabel(QStringLiteral("Ostrel"), this);
-    title->setFont(scaledFont(font(), 2.0, QFont::DemiBold));
+    title->setFont(scaledFont(font(), 1.8, QFont::DemiBold));
     content->addWidget(title);
 
-    auto *controls = new QHBoxLayout();
+    auto *controlsHolder = new QWidget(this);
+    auto *controls = new FlowLayout(controlsHolder, 8);
     m_importButton = new QPushButton(QStringLiteral("Import Statements\u2026"), this);
     m_importButton->setObjectName(QStringLiteral("importButton"));
-    auto *importAction = new QAction(this);
-    importAction->setShortcut(QKeySequence::Open);
-    importAction->setShortcutContext(Qt::WindowShortcut);
-    addAction(importAction);
-    connect(importAction, &QAction::triggered, this, &WorkbenchWindow::requestImport);
     m_importButton->setToolTip(QStringLiteral("Import Statements (%1)")
                                    .arg(QKeySequence(QKeySequence::Open).toString(QKeySequence::NativeText)));
     m_clearButton = new QPushButton(QStringLiteral("Clear"), this);
     m_clearButton->setObjectName(QStringLiteral("clearButton"));
-    auto *dateOrderLabel = new QLabel(QStringLiteral("CSV / PDF dates"), this);
-    m_dateOrderPicker = new QComboBox(this);
+    auto *dates = new QWidget(this);
+    auto *datesLayout = new QHBoxLayout(dates);
+    datesLayout->setContentsMargins(0, 0, 0, 0);
+    auto *dateOrderLabel = new QLabel(QStringLiteral("CSV / PDF &dates"), dates);
+    m_dateOrderPicker = new QComboBox(dates);
     m_dateOrderPicker->setObjectName(QStringLiteral("dateOrderPicker"));
+    m_dateOrderPicker->setAccessibleName(QStringLiteral("CSV / PDF dates"));
     m_dateOrderPicker->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (DateOrder order : allDateOrders)
-        m_dateOrderPicker->addItem(qs(rawValue(order)));
+        m_dateOrderPicker->addItem(qs(std::string(rawValue(order))));
+    WidgetStyle::ignorePageKeys(m_dateOrderPicker);
     dateOrderLabel->setBuddy(m_dateOrderPicker);
+    datesLayout->addWidget(dateOrderLabel);
+    datesLayout->addWidget(m_dateOrderPicker);
     m_invertSwitch = new QCheckBox(QStringLiteral("Invert signed amounts on import"), this);
     m_invertSwitch->setObjectName(QStringLiteral("invertSwitch"));
     m_maskedSwitch = new QCheckBox(QStringLiteral("Redact for sharing"), this);
     m_maskedSwitch->setObjectName(QStringLiteral("maskedSwitch"));
     controls->addWidget(m_importButton);
     controls->addWidget(m_clearButton);
-    controls->addWidget(dateOrderLabel);
-    controls->addWidget(m_dateOrderPicker);
+    controls->addWidget(dates);
     controls->addWidget(m_invertSwitch);
-    controls->addStretch(1);
+    controls->addTrailingBreak();
     controls->addWidget(m_maskedSwitch);
-    content->addLayout(controls);
+    content->addWidget(controlsHolder);
 
-    m_progress = new QProgressBar(this);
+    m_progressRow = new QWidget(this);
+    m_progressRow->setObjectName(QStringLiteral("progressRow"));
+    auto *progressLayout = new QHBoxLayout(m_progressRow);
+    progressLayout->setContentsMargins(0, 0, 0, 0);
+    m_progressText = new QLabel(m_progressRow);
+    m_progressText->setObjectName(QStringLiteral("progressText"));
+    m_progress = new QProgressBar(m_progressRow);
     m_progress->setObjectName(QStringLiteral("progress"));
+    m_progress->setAccessibleName(QStringLiteral("Import progress"));
     m_progress->setRange(0, 0);
     m_progress->setTextVisible(false);
-    m_progress->setMaximumSize(120, 8);
-    content->addWidget(m_progress);
+    m_progress->setMaximumWidth(240);
+    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), m_progressRow);
+    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    m_cancelButton->setAccessibleName(QStringLiteral("Cancel import"));
+    m_cancelButton->setToolTip(QStringLiteral("Stop reading; nothing of this import is kept (Esc)"));
+    m_cancelButton->setShortcut(QKeySequence(Qt::Key_Escape));
+    m_progressText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    progressLayout->addWidget(m_progressText, 2);
+    progressLayout->addWidget(m_progress, 1);
+    progressLayout->addWidget(m_cancelButton);
+    content->addWidget(m_progressRow);
 
     m_mainArea = new QStackedWidget(this);
     m_emptyState = buildEmptyState();
     m_split = new QSplitter(Qt::Horizontal, this);
     m_split->setObjectName(QStringLiteral("split"));
     m_split->setChildrenCollapsible(false);
-    m_split->addWidget(buildStatementPane());
-    m_split->addWidget(buildReviewPane());
+    m_statementPane = new StatementPane(m_split);
+    m_reviewPane = new ReviewPane(*m_bench, m_split);
+    m_split->addWidget(m_statementPane);
+    m_split->addWidget(m_reviewPane);
     m_split->setStretchFactor(0, 1);
     m_split->setStretchFactor(1, 0);
     m_split->setSizes({1040 - 40 - 320, 320});
@@ -269,13 +197,16 @@ WorkbenchWindow::WorkbenchWindow(std::unique_ptr<FilePicker> picker, std::unique
     m_mainArea->addWidget(m_split);
     content->addWidget(m_mainArea, 1);
 
-    m_statusLine = new QLabel(this);
-    m_statusLine->setObjectName(QStringLiteral("statusLine"));
-    m_statusLine->setFont(scaledFont(font(), 0.92));
-    m_statusLine->setWordWrap(true);
-    m_statusLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    setSecondary(m_statusLine);
-    content->addWidget(m_statusLine);
+    m_statusArea = new StatusArea(this);
+    content->addWidget(m_statusArea);
+
+    // Shown over the whole window while files are dragged over it.
+    m_dropTarget = new QLabel(this);
+    m_dropTarget->setObjectName(QStringLiteral("dropTarget"));
+    m_dropTarget->setAlignment(Qt::AlignCenter);
+    m_dropTarget->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_dropTarget->setFont(scaledFont(font(), 1.4, QFont::DemiBold));
+    m_dropTarget->hide();
 
     connectControls();
     m_bench->setChangeHandler([this] { refresh(); });
@@ -288,6 +219,45 @@ WorkbenchWindow::~WorkbenchWindow()
     m_bench->setChangeHandler(nullptr);
 }
 
+QMenuBar *WorkbenchWindow::buildMenuBar()
+{
+    auto *bar = new QMenuBar(this);
+    bar->setObjectName(QStringLiteral("menuBar"));
+    QMenu *file = bar->addMenu(QStringLiteral("&File"));
+    QAction *import = file->addAction(QStringLiteral("&Import Statements\u2026"), this, &WorkbenchWindow::requestImport);
+    import->setShortcut(QKeySequence::Open);
+    m_exportAction = file->addAction(QStringLiteral("&Export\u2026"), this, &WorkbenchWindow::exportShownStatement);
+    m_exportAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    m_clearAction = file->addAction(QStringLiteral("&Clear"), this, &WorkbenchWindow::clearStatements);
+    file->addSeparator();
+    QAction *close = file->addAction(QStringLiteral("Close &Window"), this, &QWidget::close);
+    close->setShortcut(QKeySequence::Close);
+    QAction *quit = file->addAction(QStringLiteral("&Quit"), qApp, &QApplication::closeAllWindows);
+    quit->setShortcut(QKeySequence::Quit);
+    quit->setMenuRole(QAction::QuitRole);
+
+    QMenu *edit = bar->addMenu(QStringLiteral("&Edit"));
+    m_copyAction = edit->addAction(QStringLiteral("&Copy Rows"), this, [this] {
+        if (m_mainArea->currentWidget() == m_split)
+            m_statementPane->copySelectedRows();
+    });
+    m_copyAction->setShortcut(QKeySequence::Copy);
+    // Text fields keep Ctrl+C for their own selection.
+    m_copyAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    m_findAction = edit->addAction(QStringLiteral("&Find"), this, [this] { m_statementPane->focusFind(); });
+    m_findAction->setShortcut(QKeySequence::Find);
+
+    QMenu *help = bar->addMenu(QStringLiteral("&Help"));
+    QAction *howTo = help->addAction(QStringLiteral("&How to Use Ostrel"), this, &WorkbenchWindow::showHelp);
+    howTo->setShortcut(QKeySequence::HelpContents);
+    QAction *about = help->addAction(QStringLiteral("&About Ostrel"), this, &WorkbenchWindow::showAbout);
+    about->setMenuRole(QAction::AboutRole);
+    // Shortcuts work while the menus are closed.
+    for (QAction *action : {import, m_exportAction, m_clearAction, close, quit, m_findAction, howTo})
+        addAction(action);
+    return bar;
+}
+
 QWidget *WorkbenchWindow::buildEmptyState()
 {
     auto *view = new QWidget(this);
@@ -295,259 +265,37 @@ QWidget *WorkbenchWindow::buildEmptyState()
     auto *layout = new QVBoxLayout(view);
     layout->addStretch(1);
     auto *icon = new QLabel(view);
-    icon->setPixmap(documentSearchIcon(palette().color(QPalette::PlaceholderText), 48));
+    icon->setPixmap(documentSearchIcon(PaletteColours::secondary(palette()), 48));
     icon->setAlignment(Qt::AlignCenter);
-    auto *heading = new QLabel(QStringLiteral("Drop bank statements here"), view);
-    heading->setFont(scaledFont(font(), 1.4, QFont::DemiBold));
-    heading->setAlignment(Qt::AlignCenter);
-#ifdef Q_OS_MACOS
-    const QString where = QStringLiteral("Statements stay on this Mac.");
-#else
-    const QString where = QStringLiteral("Statements stay on this computer.");
-#endif
-    auto *description =
-        new QLabel(QStringLiteral("Import CSV, MT940, BAI2 or a PDF with a text layer. ") + where, view);
-    description->setObjectName(QStringLiteral("emptyStateDescription"));
-    description->setAlignment(Qt::AlignCenter);
-    description->setWordWrap(true);
-    setSecondary(description);
+    m_emptyHeading = new QLabel(view);
+    m_emptyHeading->setObjectName(QStringLiteral("emptyStateHeading"));
+    m_emptyHeading->setFont(scaledFont(font(), 1.4, QFont::DemiBold));
+    m_emptyHeading->setAlignment(Qt::AlignCenter);
+    m_emptyDescription = new QLabel(view);
+    m_emptyDescription->setObjectName(QStringLiteral("emptyStateDescription"));
+    m_emptyDescription->setAlignment(Qt::AlignCenter);
+    m_emptyDescription->setWordWrap(true);
     layout->addWidget(icon);
-    layout->addWidget(heading);
-    layout->addWidget(description);
+    layout->addWidget(m_emptyHeading);
+    layout->addWidget(m_emptyDescription);
     layout->addStretch(1);
     return view;
-}
-
-QWidget *WorkbenchWindow::buildStatementPane()
-{
-    auto *pane = new QWidget(this);
-    pane->setObjectName(QStringLiteral("statementPane"));
-    pane->setMinimumWidth(440);
-    auto *layout = new QVBoxLayout(pane);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-
-    layout->addWidget(pickerRow(pane, QStringLiteral("Statement"), m_statementPicker,
-                                QStringLiteral("statementPicker")));
-
-    m_rows = new RowTableModel(this);
-    m_table = new QTableView(pane);
-    m_table->setObjectName(QStringLiteral("rowTable"));
-    m_table->setModel(m_rows);
-    m_table->setSelectionMode(QAbstractItemView::NoSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setSortingEnabled(false);
-    m_table->setFocusPolicy(Qt::NoFocus);
-    m_table->setWordWrap(false);
-    m_table->verticalHeader()->hide();
-    // Sizing rows or columns to their contents would visit every row of a large statement.
-    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    QHeaderView *header = m_table->horizontalHeader();
-    header->setMinimumSectionSize(75);
-    header->setSectionResizeMode(RowTableModel::dateColumn, QHeaderView::Interactive);
-    header->setSectionResizeMode(RowTableModel::descriptionColumn, QHeaderView::Stretch);
-    header->setSectionResizeMode(RowTableModel::amountColumn, QHeaderView::Interactive);
-    header->resizeSection(RowTableModel::dateColumn, 98);
-    header->resizeSection(RowTableModel::amountColumn, 98);
-    header->setSectionsClickable(false);
-    // The user may widen the dates, never narrow them below what a date needs.
-    connect(header, &QHeaderView::sectionResized, this, [header](int section, int, int size) {
-        if (section == RowTableModel::dateColumn && size < 88)
-            header->resizeSection(section, 88);
-    });
-    layout->addWidget(m_table, 1);
-
-    m_warningsGroup = new QWidget(pane);
-    m_warningsGroup->setObjectName(QStringLiteral("warningsGroup"));
-    auto *groupLayout = new QVBoxLayout(m_warningsGroup);
-    groupLayout->setContentsMargins(0, 0, 0, 0);
-    groupLayout->setSpacing(4);
-    m_warningsToggle = new QToolButton(m_warningsGroup);
-    m_warningsToggle->setObjectName(QStringLiteral("warningsToggle"));
-    m_warningsToggle->setCheckable(true);
-    m_warningsToggle->setChecked(false);
-    m_warningsToggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_warningsToggle->setArrowType(Qt::RightArrow);
-    m_warningsToggle->setAutoRaise(true);
-    m_warnings = new QStringListModel(this);
-    auto *list = new QListView(m_warningsGroup);
-    list->setObjectName(QStringLiteral("warningsList"));
-    list->setModel(m_warnings);
-    list->setFont(scaledFont(font(), 0.85));
-    list->setUniformItemSizes(true);
-    list->setSelectionMode(QAbstractItemView::NoSelection);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setFocusPolicy(Qt::NoFocus);
-    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    list->setFrameShape(QFrame::NoFrame);
-    list->setAutoFillBackground(false);
-    list->viewport()->setAutoFillBackground(false);
-    m_warningsBody = list;
-    m_warningsBody->setVisible(false);
-    groupLayout->addWidget(m_warningsToggle);
-    groupLayout->addWidget(m_warningsBody);
-    connect(m_warningsToggle, &QToolButton::toggled, this, [this](bool open) {
-        m_warningsToggle->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
-        m_warningsBody->setVisible(open);
-    });
-    layout->addWidget(m_warningsGroup);
-    return pane;
-}
-
-QWidget *WorkbenchWindow::buildReviewPane()
-{
-    m_reviewPane = new QScrollArea(this);
-    m_reviewPane->setObjectName(QStringLiteral("reviewPane"));
-    m_reviewPane->setMinimumWidth(300);
-    m_reviewPane->setWidgetResizable(true);
-    m_reviewPane->setFrameShape(QFrame::NoFrame);
-    m_reviewPane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_reviewPane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-
-    auto *body = new QWidget(m_reviewPane);
-    auto *layout = new QVBoxLayout(body);
-    layout->setContentsMargins(10, 0, 10, 10);
-    layout->setSpacing(10);
-    const QFont headline = scaledFont(font(), 1.1, QFont::DemiBold);
-    const QFont caption = scaledFont(font(), 0.85);
-
-    auto *reconciliationHeading = new QLabel(QStringLiteral("Reconciliation"), body);
-    reconciliationHeading->setFont(headline);
-    layout->addWidget(reconciliationHeading);
-    layout->addWidget(fieldRow(body, QStringLiteral("Opening balance"), QStringLiteral("Opening balance"),
-                               m_openingField, QStringLiteral("openingField")));
-    layout->addWidget(fieldRow(body, QStringLiteral("Closing balance"), QStringLiteral("Closing balance"),
-                               m_closingField, QStringLiteral("closingField")));
-    m_balanceMessage = new QLabel(qs(std::string(WorkbenchText::balanceEntry)), body);
-    m_balanceMessage->setObjectName(QStringLiteral("balanceMessage"));
-    m_balanceMessage->setFont(caption);
-    m_balanceMessage->setWordWrap(true);
-    setTextColour(m_balanceMessage, orange);
-    layout->addWidget(m_balanceMessage);
-
-    m_reconciliationArea = new QWidget(body);
-    m_reconciliationArea->setObjectName(QStringLiteral("reconciliationArea"));
-    auto *reconciliationLayout = new QVBoxLayout(m_reconciliationArea);
-    reconciliationLayout->setContentsMargins(0, 0, 0, 0);
-    reconciliationLayout->setSpacing(4);
-    m_creditsLine = new QLabel(m_reconciliationArea);
-    m_creditsLine->setObjectName(QStringLiteral("creditsLine"));
-    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    fixed.setPointSizeF(scaledFont(font(), 0.92).pointSizeF());
-    m_creditsLine->setFont(fixed);
-    auto *verdictRow = new QHBoxLayout();
-    verdictRow->setSpacing(6);
-    m_verdictIcon = new QLabel(m_reconciliationArea);
-    m_verdictText = new QLabel(m_reconciliationArea);
-    m_verdictText->setObjectName(QStringLiteral("verdict"));
-    m_verdictText->setWordWrap(true);
-    verdictRow->addWidget(m_verdictIcon);
-    verdictRow->addWidget(m_verdictText, 1);
-    reconciliationLayout->addWidget(m_creditsLine);
-    reconciliationLayout->addLayout(verdictRow);
-    layout->addWidget(m_reconciliationArea);
-
-    m_removeExactSwitch = new QCheckBox(QStringLiteral("Remove repeated bank references"), body);
-    m_removeExactSwitch->setObjectName(QStringLiteral("removeExactSwitch"));
-    m_removeUnreferencedSwitch = new QCheckBox(QStringLiteral("Remove matching rows without references"), body);
-    m_removeUnreferencedSwitch->setObjectName(QStringLiteral("removeUnreferencedSwitch"));
-    m_removeUnreferencedSwitch->setToolTip(
-        QStringLiteral("Matching rows may be separate purchases. Verify the resulting balance."));
-    m_skippedLine = new QLabel(body);
-    m_skippedLine->setObjectName(QStringLiteral("skippedLine"));
-    m_skippedLine->setFont(caption);
-    setSecondary(m_skippedLine);
-    layout->addWidget(m_removeExactSwitch);
-    layout->addWidget(m_removeUnreferencedSwitch);
-    layout->addWidget(m_skippedLine);
-
-    auto *divider = new QFrame(body);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Sunken);
-    layout->addWidget(divider);
-
-    auto *exportHeading = new QLabel(QStringLiteral("Export"), body);
-    exportHeading->setFont(headline);
-    layout->addWidget(exportHeading);
-    layout->addWidget(
-        pickerRow(body, QStringLiteral("Format"), m_formatPicker, QStringLiteral("formatPicker"), true));
-    for (ExportFormat format : allExportFormats)
-        m_formatPicker->addItem(qs(rawValue(format)));
-    m_accountTypeRow =
-        pickerRow(body, QStringLiteral("Account type"), m_accountTypePicker, QStringLiteral("accountTypePicker"));
-    for (BankAccountType type : allBankAccountTypes)
-        m_accountTypePicker->addItem(accountTypeLabel(type));
-    layout->addWidget(m_accountTypeRow);
-    m_accountIDRow = fieldRow(body, QStringLiteral("Account ID"), QStringLiteral("Account ID"), m_accountIDField,
-                              QStringLiteral("accountIDField"));
-    m_bankIDRow = fieldRow(body, QStringLiteral("Bank ID / routing number"),
-                           QStringLiteral("Bank ID / routing number"), m_bankIDField, QStringLiteral("bankIDField"));
-    m_currencyRow = fieldRow(body, QStringLiteral("Currency"), QStringLiteral("Currency, e.g. USD"), m_currencyField,
-                             QStringLiteral("currencyField"));
-    m_bidRow = fieldRow(body, QStringLiteral("QuickBooks INTU.BID"), QStringLiteral("QuickBooks INTU.BID"),
-                        m_bidField, QStringLiteral("bidField"));
-    m_institutionRow = fieldRow(body, QStringLiteral("Institution name"), QStringLiteral("Institution name"),
-                                m_institutionField, QStringLiteral("institutionField"));
-    for (QWidget *row : {m_accountIDRow, m_bankIDRow, m_currencyRow, m_bidRow, m_institutionRow})
-        layout->addWidget(row);
-    m_sharingNote = new QLabel(
-        QStringLiteral("Sharing mode replaces descriptions and account IDs and removes transaction references."),
-        body);
-    m_sharingNote->setObjectName(QStringLiteral("sharingNote"));
-    m_sharingNote->setFont(caption);
-    m_sharingNote->setWordWrap(true);
-    setSecondary(m_sharingNote);
-    layout->addWidget(m_sharingNote);
-    m_exportButton = new QPushButton(QStringLiteral("&Export\u2026"), body);
-    m_exportButton->setObjectName(QStringLiteral("exportButton"));
-    m_exportButton->setDefault(true);
-    m_exportButton->setFont(scaledFont(font(), 1.0, QFont::DemiBold));
-    layout->addWidget(m_exportButton, 0, Qt::AlignLeft);
-    layout->addStretch(1);
-
-    m_reviewPane->setWidget(body);
-    return m_reviewPane;
 }
 
 void WorkbenchWindow::connectControls()
 {
     Workbench &bench = *m_bench;
     connect(m_importButton, &QPushButton::clicked, this, &WorkbenchWindow::requestImport);
-    connect(m_clearButton, &QPushButton::clicked, this, [&bench] { bench.clearStatements(); });
+    connect(m_clearButton, &QPushButton::clicked, this, &WorkbenchWindow::clearStatements);
     connect(m_dateOrderPicker, &QComboBox::currentIndexChanged, this, [&bench](int index) {
         if (index >= 0)
             bench.setDateOrder(allDateOrders[static_cast<std::size_t>(index)]);
     });
     connect(m_invertSwitch, &QCheckBox::toggled, this, [&bench](bool on) { bench.setInvert(on); });
     connect(m_maskedSwitch, &QCheckBox::toggled, this, [&bench](bool on) { bench.setMasked(on); });
-    connect(m_statementPicker, &QComboBox::currentIndexChanged, this, [&bench](int index) {
-        if (index >= 0)
-            bench.setSelected(index);
-    });
-    connect(m_removeExactSwitch, &QCheckBox::toggled, this, [&bench](bool on) { bench.setRemoveExact(on); });
-    connect(m_removeUnreferencedSwitch, &QCheckBox::toggled, this,
-            [&bench](bool on) { bench.setRemoveUnreferenced(on); });
-    connect(m_formatPicker, &QComboBox::currentIndexChanged, this, [&bench](int index) {
-        if (index >= 0)
-            bench.setFormat(allExportFormats[static_cast<std::size_t>(index)]);
-    });
-    connect(m_accountTypePicker, &QComboBox::currentIndexChanged, this, [&bench](int index) {
-        if (index >= 0)
-            bench.setAccountType(allBankAccountTypes[static_cast<std::size_t>(index)]);
-    });
-    const auto bindField = [this](QLineEdit *field, void (Workbench::*setter)(std::string)) {
-        connect(field, &QLineEdit::textEdited, this,
-                [this, setter](const QString &text) { ((*m_bench).*setter)(text.toStdString()); });
-    };
-    bindField(m_openingField, &Workbench::setOpening);
-    bindField(m_closingField, &Workbench::setClosing);
-    bindField(m_accountIDField, &Workbench::setAccountID);
-    bindField(m_bankIDField, &Workbench::setBankID);
-    bindField(m_currencyField, &Workbench::setCurrency);
-    bindField(m_bidField, &Workbench::setBid);
-    bindField(m_institutionField, &Workbench::setInstitution);
-    connect(m_exportButton, &QPushButton::clicked, this, &WorkbenchWindow::exportShownStatement);
+    connect(m_statementPane, &StatementPane::statementChosen, this, [&bench](int index) { bench.setSelected(index); });
+    connect(m_reviewPane, &ReviewPane::exportRequested, this, &WorkbenchWindow::exportShownStatement);
+    connect(m_cancelButton, &QPushButton::clicked, this, [&bench] { bench.cancelImport(); });
 }
 
 void WorkbenchWindow::requestImport()
@@ -559,23 +307,37 @@ void WorkbenchWindow::requestImport()
         m_bench->handlePickedFiles(chosen);
 }
 
+void WorkbenchWindow::openFiles(const std::vector<std::filesystem::path> &files)
+{
+    m_bench->handleDrop(files);
+}
+
+void WorkbenchWindow::clearStatements()
+{
+    if (!m_bench->canClear())
+        return;
+    m_bench->clearStatements();
+    // The Clear button is gone from the tab chain now; the import command is the next step.
+    m_importButton->setFocus(Qt::OtherFocusReason);
+}
+
 void WorkbenchWindow::exportShownStatement()
 {
-    // The statement is derived at the moment of the press, from the state as it is then.
-    std::optional<Statement> shown = m_bench->shownStatement();
-    if (!Workbench::canExport(shown))
-        return;
-    m_bench->exportStatement(*shown, *m_saveDialog, *m_writer);
+    // A large statement renders on a worker thread; meanwhile the view says it is exporting.
+    m_bench->exportShown(*m_saveDialog, *m_writer);
 }
 
 void WorkbenchWindow::refresh()
 {
     const Workbench &bench = *m_bench;
-    // The table takes the statement derived for this redraw, and the rest reads it there.
-    m_rows->setStatement([&bench] { return bench.shownStatement(); });
-    const std::optional<Statement> &shown = m_rows->statement();
+    const WorkbenchView &view = bench.view();
+    m_statementPane->draw(bench);
 
-    m_clearButton->setEnabled(bench.canClear());
+    m_clearButton->setEnabled(view.canClear);
+    m_clearAction->setEnabled(view.canClear);
+    m_exportAction->setEnabled(view.canExport);
+    m_copyAction->setEnabled(static_cast<bool>(view.shown));
+    m_findAction->setEnabled(static_cast<bool>(view.shown));
     {
         const QSignalBlocker blockDates(m_dateOrderPicker), blockInvert(m_invertSwitch),
             blockMasked(m_maskedSwitch);
@@ -583,119 +345,157 @@ void WorkbenchWindow::refresh()
         m_invertSwitch->setChecked(bench.invert());
         m_maskedSwitch->setChecked(bench.masked());
     }
-    m_progress->setVisible(bench.reading());
-    m_statusLine->setText(qs(bench.status()));
-    m_statusLine->setVisible(!bench.status().empty());
-    m_mainArea->setCurrentWidget(shown ? static_cast<QWidget *>(m_split) : m_emptyState);
 
-    {
-        const QSignalBlocker block(m_statementPicker);
-        QStringList titles;
-        for (std::size_t i = 0; i < bench.statements().size(); ++i)
-            titles << qs(bench.statementTitle(i));
-        QStringList current;
-        for (int i = 0; i < m_statementPicker->count(); ++i)
-            current << m_statementPicker->itemText(i);
-        if (titles != current) {
-            m_statementPicker->clear();
-            m_statementPicker->addItems(titles);
+    // The file being read, its place among the import's files, and what waits behind it.
+    m_progressRow->setVisible(view.reading || view.exporting);
+    m_cancelButton->setVisible(view.reading);
+    QString progress = QStringLiteral("Exporting\u2026");
+    if (view.reading) {
+        progress = QStringLiteral("Reading statements\u2026");
+        m_progress->setRange(0, 0);
+        if (view.progress && view.progress->count > 0) {
+            progress = QStringLiteral("Reading %1 (%2 of %3)")
+                           .arg(qs(view.progress->fileName))
+                           .arg(view.progress->position)
+                           .arg(view.progress->count);
+            m_progress->setRange(0, static_cast<int>(view.progress->count));
+            m_progress->setValue(static_cast<int>(view.progress->position) - 1);
         }
-        const bool valid = bench.selected() >= 0 && bench.selected() < static_cast<int64_t>(titles.size());
-        m_statementPicker->setCurrentIndex(valid ? static_cast<int>(bench.selected()) : -1);
-    }
-
-    const bool entryInvalid = bench.balanceEntryInvalid(shown);
-    const std::optional<Reconciliation> reconciliation = bench.reconciliation(shown);
-    const std::size_t skipped = bench.skippedRowCount(shown);
-    const bool exportable = Workbench::canExport(shown);
-
-    if (shown && !shown->warnings.empty()) {
-        m_warningsToggle->setText(QStringLiteral("Import warnings (%1)").arg(shown->warnings.size()));
-        QStringList warnings;
-        warnings.reserve(static_cast<qsizetype>(shown->warnings.size()));
-        for (const std::string &warning : shown->warnings)
-            warnings << qs(warning);
-        if (m_warnings->stringList() != warnings) {
-            m_warnings->setStringList(warnings);
-            const int lineHeight = QFontMetrics(m_warningsBody->font()).height() + 2;
-            m_warningsBody->setFixedHeight(std::min<int>(100, lineHeight * static_cast<int>(warnings.size()) + 6));
-        }
-        m_warningsGroup->setVisible(true);
+        if (view.queuedImports > 0)
+            progress += view.queuedImports == 1 ? QStringLiteral(" \u00B7 1 more import waiting")
+                                                : QStringLiteral(" \u00B7 %1 more imports waiting").arg(view.queuedImports);
     } else {
-        m_warningsGroup->setVisible(false);
+        m_progress->setRange(0, 0);
     }
+    m_progressText->setText(progress);
+    m_progressText->setToolTip(progress);
 
-    setFieldText(m_openingField, bench.opening());
-    setFieldText(m_closingField, bench.closing());
-    m_balanceMessage->setVisible(entryInvalid);
-    m_reconciliationArea->setVisible(reconciliation.has_value());
-    if (reconciliation) {
-        m_creditsLine->setText(qs(Workbench::creditsLine(*reconciliation)));
-        const Workbench::Verdict verdict = Workbench::verdict(*reconciliation);
-        m_verdictText->setText(qs(Workbench::verdictText(*reconciliation)));
-        const int iconSize = fontMetrics().height();
-        switch (verdict) {
-        case Workbench::Verdict::incomplete:
-            m_verdictIcon->hide();
-            m_verdictText->setFont(scaledFont(font(), 0.85));
-            setSecondary(m_verdictText);
-            break;
-        case Workbench::Verdict::balanced:
-            m_verdictIcon->setPixmap(circleIcon(green, true, iconSize));
-            m_verdictIcon->show();
-            m_verdictText->setFont(font());
-            setTextColour(m_verdictText, green);
-            break;
-        case Workbench::Verdict::variance:
-            m_verdictIcon->setPixmap(circleIcon(orange, false, iconSize));
-            m_verdictIcon->show();
-            m_verdictText->setFont(font());
-            setTextColour(m_verdictText, orange);
-            break;
-        }
+    m_mainArea->setCurrentWidget(view.shown ? static_cast<QWidget *>(m_split) : m_emptyState);
+    if (view.reading) {
+        m_emptyHeading->setText(QStringLiteral("Reading statements\u2026"));
+        m_emptyDescription->setText(QStringLiteral("The table appears when the files are read."));
+    } else {
+        m_emptyHeading->setText(QStringLiteral("Drop bank statements here"));
+#ifdef Q_OS_MACOS
+        const QString where = QStringLiteral("Statements stay on this Mac.");
+#else
+        const QString where = QStringLiteral("Statements stay on this computer.");
+#endif
+        m_emptyDescription->setText(QStringLiteral("Import CSV, MT940, BAI2 or a PDF with a text layer. ") + where);
     }
-    {
-        const QSignalBlocker blockExact(m_removeExactSwitch), blockUnreferenced(m_removeUnreferencedSwitch);
-        m_removeExactSwitch->setChecked(bench.removeExact());
-        m_removeUnreferencedSwitch->setChecked(bench.removeUnreferenced());
-    }
-    m_skippedLine->setText(qs(Workbench::skippedRowText(skipped)));
-    m_skippedLine->setVisible(skipped > 0);
+    setTextColour(m_emptyDescription, PaletteColours::secondary(palette()));
 
-    const bool qbo = bench.format() == ExportFormat::qboSGML || bench.format() == ExportFormat::qboXML;
-    {
-        const QSignalBlocker blockFormat(m_formatPicker), blockType(m_accountTypePicker);
-        for (std::size_t i = 0; i < allExportFormats.size(); ++i) {
-            if (allExportFormats[i] == bench.format())
-                m_formatPicker->setCurrentIndex(static_cast<int>(i));
-        }
-        for (std::size_t i = 0; i < allBankAccountTypes.size(); ++i) {
-            if (allBankAccountTypes[i] == bench.accountType())
-                m_accountTypePicker->setCurrentIndex(static_cast<int>(i));
-        }
+    // Fields are marked while the status shows the QBO settings message, until they are right.
+    std::vector<FormRules::QBOField> marked;
+    if (view.shown && bench.status() == qboSettingsMessage) {
+        marked = FormRules::invalidQBOFields(FormRules::ExportForm{
+            .format = bench.format(),
+            .accountType = bench.accountType(),
+            .masked = bench.masked(),
+            .accountID = bench.accountID(),
+            .bankID = bench.bankID(),
+            .currency = bench.currency(),
+            .bid = bench.bid(),
+            .institution = bench.institution(),
+            .hasClosingBalance = view.shown.closing().has_value(),
+        });
     }
-    setFieldText(m_accountIDField, bench.accountID());
-    setFieldText(m_bankIDField, bench.bankID());
-    setFieldText(m_currencyField, bench.currency());
-    setFieldText(m_bidField, bench.bid());
-    setFieldText(m_institutionField, bench.institution());
-    m_accountTypeRow->setVisible(qbo);
-    m_accountIDRow->setVisible(qbo && !bench.masked());
-    m_bankIDRow->setVisible(qbo && bench.accountType() != BankAccountType::creditCard);
-    m_currencyRow->setVisible(qbo);
-    m_bidRow->setVisible(qbo);
-    m_institutionRow->setVisible(qbo);
-    m_sharingNote->setVisible(bench.masked());
-    m_exportButton->setEnabled(exportable);
+    m_reviewPane->draw(marked);
+
+    std::optional<FormRules::ImportOutcome> lastImport;
+    if (!bench.importedFiles().empty())
+        lastImport = FormRules::ImportOutcome{bench.importedFiles(), bench.importErrors()};
+    m_statusArea->draw(FormRules::statusReport(bench.status(), bench.statements().size(), lastImport));
+}
+
+void WorkbenchWindow::showDropTarget(bool show)
+{
+    if (!show) {
+        m_dropTarget->hide();
+        return;
+    }
+    const QColor accent = palette().color(QPalette::Highlight);
+    QColor wash = palette().color(QPalette::Window);
+    wash.setAlpha(235);
+    m_dropTarget->setStyleSheet(
+        QStringLiteral("QLabel#dropTarget { border: 3px dashed %1; border-radius: 12px; background: rgba(%2, %3, %4, %5); color: %6; }")
+            .arg(accent.name())
+            .arg(wash.red())
+            .arg(wash.green())
+            .arg(wash.blue())
+            .arg(wash.alpha())
+            .arg(palette().color(QPalette::WindowText).name()));
+    m_dropTarget->setText(m_bench->reading() ? QStringLiteral("Drop to import after the current files")
+                                             : QStringLiteral("Drop to import statements"));
+    m_dropTarget->setGeometry(rect().adjusted(8, 8, -8, -8));
+    m_dropTarget->raise();
+    m_dropTarget->show();
+}
+
+void WorkbenchWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_dropTarget->isVisible())
+        m_dropTarget->setGeometry(rect().adjusted(8, 8, -8, -8));
+}
+
+void WorkbenchWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Colours come from the palette, so a theme change redraws them.
+    if (event->type() == QEvent::PaletteChange && m_bench)
+        refresh();
+}
+
+void WorkbenchWindow::showAbout()
+{
+    const QString text =
+        QStringLiteral("<h3>Ostrel %1</h3>"
+                       "<p>Converts bank statements on this computer: CSV, MT940, BAI2, camt, OFX and PDF "
+                       "statements in; QBO, Xero CSV and Excel CSV out. No statement data leaves the machine.</p>"
+                       "<p>Built with these libraries, under their licences:</p><ul>"
+                       "<li>Qt %2 \u2014 GNU LGPL version 3</li>"
+                       "<li>ICU %3 \u2014 Unicode licence</li>"
+                       "<li>Poppler \u2014 GNU GPL version 2 or later</li>"
+                       "<li>OpenSSL \u2014 Apache License 2.0</li>"
+                       "<li>libxml2 \u2014 MIT licence</li>"
+                       "<li>libseccomp \u2014 GNU LGPL version 2.1</li></ul>")
+            .arg(QStringLiteral(OSTREL_VERSION), QString::fromLatin1(qVersion()), QStringLiteral(U_ICU_VERSION));
+    QMessageBox::about(this, QStringLiteral("About Ostrel"), text);
+}
+
+void WorkbenchWindow::showHelp()
+{
+    QMessageBox box(this);
+    box.setWindowTitle(QStringLiteral("How to Use Ostrel"));
+    box.setIconPixmap(windowIcon().pixmap(64, 64));
+    box.setText(QStringLiteral("<h3>How to use Ostrel</h3>"));
+    box.setInformativeText(QStringLiteral(
+        "<ol>"
+        "<li>Import statements with <b>File \u2192 Import Statements\u2026</b> (Ctrl+O) or drop files on the "
+        "window. Choose the date order first if your CSV dates are day-first.</li>"
+        "<li>Pick a statement. Check the rows: sort by a column header, find rows with Ctrl+F, "
+        "select rows and copy them with Ctrl+C.</li>"
+        "<li>Type the opening and closing balances from the bank's statement; Ostrel shows whether the "
+        "rows add up. Duplicate rows can be removed, and <b>Redact for sharing</b> hides identifying "
+        "details.</li>"
+        "<li>Choose the export format, fill in the bank settings for QBO, and press <b>Export\u2026</b> "
+        "(Ctrl+E).</li></ol>"
+        "<p>Outcomes appear at the bottom of the window. Sorting changes only the display: exports keep "
+        "the statement's order.</p>"));
+    box.setStandardButtons(QMessageBox::Close);
+    box.exec();
 }
 
 void WorkbenchWindow::dragEnterEvent(QDragEnterEvent *event)
 {
     // Dragging over the window causes no reaction of the state; only local files are welcome.
-    if (!localFiles(event->mimeData()).empty())
+    if (!localFiles(event->mimeData()).empty()) {
         event->acceptProposedAction();
-    else
+        showDropTarget(true);
+    } else {
         event->ignore();
+    }
 }
 
 void WorkbenchWindow::dragMoveEvent(QDragMoveEvent *event)
@@ -706,8 +506,15 @@ void WorkbenchWindow::dragMoveEvent(QDragMoveEvent *event)
         event->ignore();
 }
 
+void WorkbenchWindow::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    showDropTarget(false);
+    QWidget::dragLeaveEvent(event);
+}
+
 void WorkbenchWindow::dropEvent(QDropEvent *event)
 {
+    showDropTarget(false);
     if (m_bench->handleDrop(localFiles(event->mimeData())))
         event->acceptProposedAction();
     else

@@ -1,28 +1,34 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include <QWidget>
 
+#include "app/form_rules.h"
 #include "app/workbench.h"
 #include "gui/qt_platform.h"
+#include "gui/qt_runners.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QLineEdit;
+class QMenuBar;
 class QProgressBar;
 class QPushButton;
-class QScrollArea;
 class QSplitter;
 class QStackedWidget;
-class QStringListModel;
-class QTableView;
-class QToolButton;
-class RowTableModel;
+class ReviewPane;
+class StatementPane;
+class StatusArea;
 
 // The one window. It owns the Workbench and binds widgets to it: every change of the state
-// redraws what depends on it from the state at that moment.
+// redraws what depends on it from the state at that moment. The statement pane, the review
+// pane and the status area each draw themselves; the window holds the menu bar, the controls
+// row, the progress row and the drop target.
 class WorkbenchWindow : public QWidget {
     Q_OBJECT
 public:
@@ -36,6 +42,8 @@ public:
 
     // The import command: opens the file picker and imports what was chosen.
     void requestImport();
+    // Files named on the command line, imported as if dropped on the window.
+    void openFiles(const std::vector<std::filesystem::path> &files);
     // The Export… button: exports the shown statement of this moment.
     void exportShownStatement();
     // Redraws everything from the Workbench state.
@@ -44,64 +52,48 @@ public:
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    QMenuBar *buildMenuBar();
     QWidget *buildEmptyState();
-    QWidget *buildStatementPane();
-    QWidget *buildReviewPane();
     void connectControls();
+    void showDropTarget(bool show);
+    void showAbout();
+    void showHelp();
+    void clearStatements();
 
-    std::unique_ptr<QtImportRunner> m_runner;
+    // Both runners outlive the Workbench that uses them.
+    std::unique_ptr<QtImportRunner> m_importRunner;
+    std::unique_ptr<QtExportRunner> m_exportRunner;
     std::unique_ptr<Workbench> m_bench;
     std::unique_ptr<FilePicker> m_picker;
     std::unique_ptr<SaveDialog> m_saveDialog;
     std::unique_ptr<FileWriter> m_writer;
 
+    QAction *m_exportAction = nullptr;
+    QAction *m_clearAction = nullptr;
+    QAction *m_copyAction = nullptr;
+    QAction *m_findAction = nullptr;
     QPushButton *m_importButton = nullptr;
     QPushButton *m_clearButton = nullptr;
     QComboBox *m_dateOrderPicker = nullptr;
     QCheckBox *m_invertSwitch = nullptr;
     QCheckBox *m_maskedSwitch = nullptr;
+    QWidget *m_progressRow = nullptr;
+    QLabel *m_progressText = nullptr;
     QProgressBar *m_progress = nullptr;
+    QPushButton *m_cancelButton = nullptr;
     QStackedWidget *m_mainArea = nullptr;
     QWidget *m_emptyState = nullptr;
+    QLabel *m_emptyHeading = nullptr;
+    QLabel *m_emptyDescription = nullptr;
     QSplitter *m_split = nullptr;
-    QLabel *m_statusLine = nullptr;
-
-    QComboBox *m_statementPicker = nullptr;
-    QTableView *m_table = nullptr;
-    RowTableModel *m_rows = nullptr;
-    QWidget *m_warningsGroup = nullptr;
-    QToolButton *m_warningsToggle = nullptr;
-    QWidget *m_warningsBody = nullptr;
-    QStringListModel *m_warnings = nullptr;
-
-    QScrollArea *m_reviewPane = nullptr;
-    QLineEdit *m_openingField = nullptr;
-    QLineEdit *m_closingField = nullptr;
-    QLabel *m_balanceMessage = nullptr;
-    QWidget *m_reconciliationArea = nullptr;
-    QLabel *m_creditsLine = nullptr;
-    QLabel *m_verdictIcon = nullptr;
-    QLabel *m_verdictText = nullptr;
-    QCheckBox *m_removeExactSwitch = nullptr;
-    QCheckBox *m_removeUnreferencedSwitch = nullptr;
-    QLabel *m_skippedLine = nullptr;
-
-    QComboBox *m_formatPicker = nullptr;
-    QWidget *m_accountTypeRow = nullptr;
-    QComboBox *m_accountTypePicker = nullptr;
-    QWidget *m_accountIDRow = nullptr;
-    QLineEdit *m_accountIDField = nullptr;
-    QWidget *m_bankIDRow = nullptr;
-    QLineEdit *m_bankIDField = nullptr;
-    QWidget *m_currencyRow = nullptr;
-    QLineEdit *m_currencyField = nullptr;
-    QWidget *m_bidRow = nullptr;
-    QLineEdit *m_bidField = nullptr;
-    QWidget *m_institutionRow = nullptr;
-    QLineEdit *m_institutionField = nullptr;
-    QLabel *m_sharingNote = nullptr;
-    QPushButton *m_exportButton = nullptr;
+    StatementPane *m_statementPane = nullptr;
+    ReviewPane *m_reviewPane = nullptr;
+    StatusArea *m_statusArea = nullptr;
+    QLabel *m_dropTarget = nullptr;
 };

@@ -135,3 +135,22 @@ Statement removeDuplicates(const Statement &statement, bool removeUnreferenced, 
     }
     return result;
 }
+
+std::vector<uint8_t> repeatMarks(const Statement &statement, std::span<const std::array<unsigned char, 12>> digests)
+{
+    std::vector<uint8_t> marks(statement.rows.size(), 0);
+    ExactKeySet exactKeys(statement.rows.size());
+    FingerprintTable contentKeys(statement.rows.size());
+    for (size_t i = 0; i < statement.rows.size(); ++i) {
+        const BankRow &row = statement.rows[i];
+        if (!row.reference.empty()) {
+            if (!exactKeys.insert(exactKeys.keyOf(row)))
+                marks[i] = RepeatMark::exactRepeat;
+        } else {
+            const auto digest = digests.empty() ? ReviewText::fingerprintBytes(row) : digests[i];
+            if (!contentKeys.insert(digest).second)
+                marks[i] = RepeatMark::contentRepeat;
+        }
+    }
+    return marks;
+}

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "model/bank_row.h"
 #include "model/reconciliation.h"
@@ -20,6 +25,18 @@ std::string fingerprint(const BankRow &row);
 // other field is copied. Never fails.
 Statement removeDuplicates(const Statement &statement, bool removeUnreferenced, bool removeExact);
 
+// What duplicate removal decides for each row of a statement, whatever the options: bit
+// `exactRepeat` when the row has a reference and an earlier row has the same date, amount
+// and reference; bit `contentRepeat` when it has none and an earlier row without one has the
+// same fingerprint. removeDuplicates drops exactly the rows whose bit its options switch on.
+// `digests` holds fingerprintBytes of every row, or is empty to compute them here.
+namespace RepeatMark {
+inline constexpr uint8_t exactRepeat = 1;
+inline constexpr uint8_t contentRepeat = 2;
+}  // namespace RepeatMark
+std::vector<uint8_t> repeatMarks(const Statement &statement,
+                                 std::span<const std::array<unsigned char, 12>> digests = {});
+
 // `statement` with the account and every description, reference replaced for sharing;
 // dates, amounts, balances and warnings are kept. Never fails.
 Statement redacted(const Statement &statement);
@@ -30,3 +47,9 @@ Statement redacted(Statement &&statement);
 // Credit and debit totals, the closing balance the rows imply and its difference from the
 // stated one. Throws OstrelError when a total or balance leaves the signed 64-bit range.
 Reconciliation reconcile(const Statement &statement);
+
+// The two steps of reconcile, for callers that keep the row totals while the balances change:
+// adds one row's amount to `totals` (throwing as reconcile does), and completes totals of all
+// rows with the computed closing balance and the variance.
+void addToTotals(Reconciliation &totals, int64_t cents);
+Reconciliation withBalances(Reconciliation totals, std::optional<int64_t> opening, std::optional<int64_t> closing);

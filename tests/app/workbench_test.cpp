@@ -1,45 +1,62 @@
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <unistd.h>
 
 #include "app/workbench.h"
 #include "export/statement_export.h"
+#include "model/ostrel_error.h"
+#include "review/review.h"
+#include "review/review_text.h"
+#include "values/ostrel_value.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Holds each import until the test hands it a result, as a background task would.
-class HeldImportRunner : public ImportRunner {
+// Holds each job until the test lets it run, as a worker thread would; updates a job posts
+// wait for the test too, as they would wait for the event loop.
+class HeldRunner : public BackgroundRunner {
 public:
-    void run(std::vector<fs::path> locations, DateOrder dateOrder, bool invert,
-             std::function<void(ImportResult)> done) override
+    void run(std::function<void()> job, std::function<void()> done) override
     {
         ++calls;
-        lastLocations = std::move(locations);
-        lastDateOrder = dateOrder;
-        lastInvert = invert;
-        m_done = std::move(done);
+        m_jobs.push_back({std::move(job), std::move(done)});
     }
-    void complete(ImportResult result)
+    void post(std::function<void()> update) override { m_updates.push_back(std::move(update)); }
+    // Runs the oldest job on its own; its completion and updates wait for deliver().
+    void work()
     {
-        auto done = std::move(m_done);
-        m_done = nullptr;
-        done(std::move(result));
+        m_jobs.front().first();
+        m_finished.push_back(std::move(m_jobs.front().second));
+        m_jobs.pop_front();
     }
-    bool pending() const { return static_cast<bool>(m_done); }
+    // Hands the posted updates, then the completions, to the Workbench's thread.
+    void deliver()
+    {
+        for (auto &update : std::exchange(m_updates, {}))
+            update();
+        for (auto &done : std::exchange(m_finished, {}))
+            done();
+    }
+    void complete()
+    {
+        work();
+        deliver();
+    }
+    bool pending() const { return !m_jobs.empty(); }
 
     int calls = 0;
-    std::vector<fs::path> lastLocations;
-    DateOrder lastDateOrder = DateOrder::monthFirst;
-    bool lastInvert = false;
 
 private:
-    std::function<void(ImportResult)> m_done;
+    std::deque<std::pair<std::function<void()>, std::function<void()>>> m_jobs;
+    std::vector<std::function<void()>> m_updates;
+    std::vector<std::function<void()>> m_finished;
 };
 
 class ScriptedSaveDialog : public SaveDialog {
@@ -92,14 +109,18 @@ fs::path scratchFolder(const std::string &name)
     return folder;
 }
 
+void writeFile(const fs::path &path, const std::string &text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
 struct WorkbenchTest : ::testing::Test {
-    HeldImportRunner runner;
+    HeldRunner runner;
     Workbench bench{runner};
 
     void load(std::vector<Statement> statements, std::vector<std::string> messages = {})
     {
-        ASSERT_TRUE(bench.handleDrop({"a.csv"}));
-        runner.complete(ImportResult{std::move(statements), std::move(messages)});
+        bench.finishImport(std::move(statements), std::move(messages));
     }
 };
 
@@ -123,37 +144,99 @@ TEST_F(WorkbenchTest, StartsFromTheInitialValues)
     EXPECT_TRUE(bench.displayRows().empty());
 }
 
-TEST_F(WorkbenchTest, ImportRunsOneAtATimeWithTheOptionsOfItsStart)
+TEST_F(WorkbenchTest, ImportsReadOnTheRunnerOneAtATimeAndQueueFilesThatArriveMeanwhile)
 {
+    const fs::path folder = scratchFolder("queue");
+    // "03/04/2024" reads as 4 March month first and 3 April day first; --invert flips signs.
+    const auto csv = [&](const std::string &name, const std::string &amount) {
+        writeFile(folder / name, "Date,Description,Amount\n03/04/2024,Shop," + amount + "\n");
+        return folder / name;
+    };
+    const fs::path a = csv("a.csv", "-1.00"), b = csv("b.csv", "-2.00"), c = csv("c.csv", "-3.00");
+    const fs::path broken = folder / "d.xlsx";
+    writeFile(broken, "x");
+
     bench.setDateOrder(DateOrder::dayFirst);
     bench.setInvert(true);
     EXPECT_FALSE(bench.handleDrop({}));
     EXPECT_EQ(runner.calls, 0);
-
-    EXPECT_TRUE(bench.handleDrop({"a.csv", "b.sta"}));
-    EXPECT_TRUE(bench.reading());
-    EXPECT_EQ(runner.lastLocations, (std::vector<fs::path>{"a.csv", "b.sta"}));
-    EXPECT_EQ(runner.lastDateOrder, DateOrder::dayFirst);
-    EXPECT_TRUE(runner.lastInvert);
-
-    // While it runs: drops are refused, picked files ignored silently, Clear unavailable.
-    bench.setInvert(false);
-    EXPECT_FALSE(bench.handleDrop({"c.csv"}));
-    bench.handlePickedFiles(std::vector<fs::path>{"d.csv"});
-    EXPECT_EQ(runner.calls, 1);
-    EXPECT_EQ(bench.status(), "");
+    EXPECT_TRUE(bench.handleDrop({a, broken}));
+    EXPECT_TRUE(bench.reading() && bench.view().reading);
     EXPECT_FALSE(bench.canClear());
 
-    runner.complete(ImportResult{{balancedStatement()}, {}});
-    EXPECT_FALSE(bench.reading());
-    EXPECT_EQ(bench.statements().size(), 1u);
-    EXPECT_EQ(bench.selected(), 0);
-    EXPECT_EQ(bench.status(), "1 statement(s) loaded");
-    EXPECT_TRUE(bench.canClear());
+    // Files that arrive meanwhile wait, with the options of their arrival.
+    bench.setInvert(false);
+    EXPECT_TRUE(bench.handleDrop({b}));
+    bench.setDateOrder(DateOrder::monthFirst);
+    bench.handlePickedFiles(std::vector<fs::path>{c});
+    EXPECT_EQ(runner.calls, 1);
+    EXPECT_EQ(bench.view().queuedImports, 2u);
 
-    bench.handlePickedFiles(std::vector<fs::path>{"e.csv"});
+    // The job reads off the Workbench's thread; progress and the result arrive on it.
+    runner.work();
+    EXPECT_TRUE(bench.statements().empty());
+    runner.deliver();
+    EXPECT_EQ(bench.statements().size(), 1u);
+    EXPECT_EQ(bench.importErrors(), (std::vector<std::string>{"File 2: Unsupported file extension."}));
+    EXPECT_EQ(bench.status(), "File 2: Unsupported file extension.");
+    EXPECT_EQ(bench.statements()[0].rows[0], BankRow("2024-04-03", "Shop", 100));
+    EXPECT_EQ(bench.importedFiles(), (std::vector<fs::path>{a, broken}));
+    // The first queued import starts as the running one ends.
+    EXPECT_TRUE(bench.reading());
     EXPECT_EQ(runner.calls, 2);
-    EXPECT_FALSE(runner.lastInvert);
+    EXPECT_EQ(bench.view().queuedImports, 1u);
+
+    runner.complete();
+    runner.complete();
+    EXPECT_FALSE(bench.reading());
+    ASSERT_EQ(bench.statements().size(), 3u);
+    EXPECT_EQ(bench.statements()[1].rows[0], BankRow("2024-04-03", "Shop", -200));
+    EXPECT_EQ(bench.statements()[2].rows[0], BankRow("2024-03-04", "Shop", -300));
+    EXPECT_EQ(bench.status(), "3 statement(s) loaded");
+    EXPECT_EQ(bench.selected(), 0);
+    EXPECT_TRUE(bench.canClear());
+    fs::remove_all(folder);
+}
+
+TEST_F(WorkbenchTest, ProgressNamesTheFileBeingRead)
+{
+    const fs::path folder = scratchFolder("progress");
+    writeFile(folder / "one.csv", "Date,Amount\n2024-01-01,1.00\n");
+    writeFile(folder / "two.csv", "Date,Amount\n2024-01-02,2.00\n");
+    std::vector<std::optional<ImportProgress>> seen;
+    bench.setChangeHandler([&] { seen.push_back(bench.view().progress); });
+    bench.handleDrop({folder / "one.csv", folder / "two.csv"});
+    runner.work();
+    runner.deliver();
+    // One notification per update: two files read, then the result.
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_FALSE(seen[0]);
+    EXPECT_EQ(seen[1], (ImportProgress{"one.csv", 1, 2}));
+    EXPECT_EQ(seen[2], (ImportProgress{"two.csv", 2, 2}));
+    EXPECT_FALSE(seen[3]);
+    fs::remove_all(folder);
+}
+
+TEST_F(WorkbenchTest, CancelEndsTheImportAndKeepsNothingOfIt)
+{
+    const fs::path folder = scratchFolder("cancel");
+    writeFile(folder / "a.csv", "Date,Amount\n2024-01-01,1.00\n");
+    bench.handleDrop({folder / "a.csv"});
+    bench.handleDrop({folder / "a.csv"});
+    bench.cancelImport();
+    EXPECT_FALSE(bench.reading());
+    EXPECT_EQ(bench.view().queuedImports, 0u);
+    EXPECT_TRUE(bench.canClear() == false && bench.status().empty());
+    // The job may still end on its thread; what it read is dropped.
+    runner.complete();
+    EXPECT_TRUE(bench.statements().empty());
+    EXPECT_EQ(runner.calls, 1);
+
+    // A new import runs as usual afterwards.
+    bench.handleDrop({folder / "a.csv"});
+    runner.complete();
+    EXPECT_EQ(bench.statements().size(), 1u);
+    fs::remove_all(folder);
 }
 
 TEST_F(WorkbenchTest, PickerFailureOnlySetsTheStatus)
@@ -406,8 +489,9 @@ TEST_F(WorkbenchTest, ExportWritesRendersAndReportsEveryOutcome)
     AtomicFileWriter writer;
 
     dialog.answer = target;
-    bench.exportStatement(*bench.shownStatement(), dialog, writer);
+    bench.exportShown(dialog, writer);
     EXPECT_EQ(bench.status(), "Statement exported.");
+    EXPECT_EQ(bench.lastExport()->kind, ExportOutcome::Kind::written);
     EXPECT_EQ(dialog.lastName, "statement.csv");
     EXPECT_EQ(dialog.lastExtension, "csv");
     const std::string expected = StatementExport::render(*bench.shownStatement(), ExportFormat::excel, std::nullopt);
@@ -416,7 +500,7 @@ TEST_F(WorkbenchTest, ExportWritesRendersAndReportsEveryOutcome)
     // Exporting again replaces the file; the shown statement, not the stored one, is written.
     bench.setRemoveExact(false);
     bench.setMasked(true);
-    bench.exportStatement(*bench.shownStatement(), dialog, writer);
+    bench.exportShown(dialog, writer);
     EXPECT_EQ(dialog.lastName, "statement-redacted.csv");
     EXPECT_EQ(readFile(target),
               StatementExport::render(*bench.shownStatement(), ExportFormat::excel, std::nullopt));
@@ -425,19 +509,21 @@ TEST_F(WorkbenchTest, ExportWritesRendersAndReportsEveryOutcome)
 
     // Cancelling changes nothing, the status included.
     dialog.answer.reset();
-    bench.exportStatement(*bench.shownStatement(), dialog, writer);
+    bench.exportShown(dialog, writer);
     EXPECT_EQ(bench.status(), "Statement exported.");
+    EXPECT_EQ(bench.lastExport()->kind, ExportOutcome::Kind::cancelled);
 
     // A failed write names no cause and leaves the old file as it was.
     dialog.answer = target;
     FailingWriter failing;
-    bench.exportStatement(*bench.shownStatement(), dialog, failing);
+    bench.exportShown(dialog, failing);
     EXPECT_EQ(bench.status(), "The statement could not be saved.");
+    EXPECT_EQ(bench.lastExport()->kind, ExportOutcome::Kind::failed);
     EXPECT_EQ(readFile(target), written);
 
     // A folder that does not exist cannot be written either.
     dialog.answer = folder / "missing" / "out.csv";
-    bench.exportStatement(*bench.shownStatement(), dialog, writer);
+    bench.exportShown(dialog, writer);
     EXPECT_EQ(bench.status(), "The statement could not be saved.");
 
     // A refused statement shows the writer's message and opens no dialog.
@@ -445,9 +531,11 @@ TEST_F(WorkbenchTest, ExportWritesRendersAndReportsEveryOutcome)
     bench.setMasked(false);
     bench.setFormat(ExportFormat::qboSGML);
     bench.setClosing("");
-    bench.exportStatement(*bench.shownStatement(), dialog, writer);
+    bench.exportShown(dialog, writer);
     EXPECT_EQ(bench.status(),
               "Enter a valid account ID, bank ID, currency, institution, INTU.BID and stated closing balance.");
+    EXPECT_EQ(bench.lastExport()->kind, ExportOutcome::Kind::refused);
+    EXPECT_EQ(bench.lastExport()->message, bench.status());
     EXPECT_EQ(dialog.opened, opened);
     EXPECT_EQ(readFile(target), written);
     fs::remove_all(folder);
@@ -465,10 +553,203 @@ TEST_F(WorkbenchTest, SharingModeLetsAQuickBooksExportPassWithoutIdentifiers)
     ScriptedSaveDialog dialog;
     dialog.answer = folder / "statement-redacted.qbo";
     AtomicFileWriter writer;
-    bench.exportStatement(*bench.shownStatement(), dialog, writer);
+    bench.exportShown(dialog, writer);
     EXPECT_EQ(bench.status(), "Statement exported.");
     const std::string written = readFile(*dialog.answer);
     EXPECT_NE(written.find("REDACTED"), std::string::npos);
     EXPECT_EQ(written.find("12345678"), std::string::npos);
     fs::remove_all(folder);
+}
+
+TEST_F(WorkbenchTest, ExportRendersOnItsRunnerWhileTheViewShowsItBusy)
+{
+    const fs::path folder = scratchFolder("busy");
+    HeldRunner exportRunner;
+    bench.setExportRunner(exportRunner);
+    load({balancedStatement()});
+    bench.setFormat(ExportFormat::excel);
+    ScriptedSaveDialog dialog;
+    dialog.answer = folder / "out.csv";
+    AtomicFileWriter writer;
+
+    bench.exportShown(dialog, writer);
+    EXPECT_TRUE(bench.exporting() && bench.view().exporting);
+    EXPECT_FALSE(bench.view().canExport);
+    // What is exported is the statement of the press, whatever changes meanwhile.
+    const std::string expected = StatementExport::render(*bench.shownStatement(), ExportFormat::excel, std::nullopt);
+    bench.setRemoveExact(false);
+    bench.setMasked(true);
+    bench.exportShown(dialog, writer);  // a second press while busy does nothing
+    EXPECT_EQ(exportRunner.calls, 1);
+    EXPECT_EQ(dialog.opened, 0);
+
+    exportRunner.complete();
+    EXPECT_FALSE(bench.exporting());
+    EXPECT_TRUE(bench.view().canExport);
+    EXPECT_EQ(dialog.lastName, "statement.csv");
+    EXPECT_EQ(readFile(folder / "out.csv"), expected);
+    EXPECT_EQ(bench.status(), "Statement exported.");
+    fs::remove_all(folder);
+}
+
+TEST_F(WorkbenchTest, FormFieldsShowAsFormatTypeAndSharingModeSay)
+{
+    const struct {
+        ExportFormat format;
+        BankAccountType type;
+        bool masked;
+        ExportFormView form;
+    } cases[] = {
+        {ExportFormat::qboSGML, BankAccountType::checking, false, {true, true, true, true, true, true, false}},
+        {ExportFormat::qboXML, BankAccountType::checking, true, {true, false, true, true, true, true, true}},
+        {ExportFormat::qboSGML, BankAccountType::creditCard, false, {true, true, false, true, true, true, false}},
+        {ExportFormat::xero, BankAccountType::checking, false, {}},
+        {ExportFormat::excel, BankAccountType::savings, true, {.sharingNote = true}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(rawValue(c.format)) + " " + std::string(rawValue(c.type)) + std::to_string(c.masked));
+        bench.setFormat(c.format);
+        bench.setAccountType(c.type);
+        bench.setMasked(c.masked);
+        EXPECT_EQ(bench.view().form, c.form);
+    }
+}
+
+namespace {
+
+// The derivation of the shown statement and its values from scratch, through the review
+// operations, as the state stands.
+struct FullDerivation {
+    std::optional<Statement> shown;
+    std::optional<Reconciliation> reconciliation;
+    bool entryInvalid = false;
+    std::size_t skipped = 0;
+    std::vector<std::string> titles;
+};
+
+FullDerivation deriveFully(const Workbench &bench)
+{
+    FullDerivation full;
+    const auto statements = bench.statements();
+    for (std::size_t i = 0; i < statements.size(); ++i) {
+        const std::string &account = statements[i].account;
+        full.titles.push_back("Statement " + std::to_string(i + 1) +
+                              (bench.masked() || account.empty() ? "" : " \u00B7 " + account));
+    }
+    const std::optional<int64_t> opening = OstrelValue::parseAmount(bench.opening());
+    const std::optional<int64_t> closing = OstrelValue::parseAmount(bench.closing());
+    if (bench.selected() >= 0 && static_cast<std::size_t>(bench.selected()) < statements.size()) {
+        Statement shown = statements[static_cast<std::size_t>(bench.selected())];
+        shown.opening = opening;
+        shown.closing = closing;
+        if (bench.removeExact() || bench.removeUnreferenced())
+            shown = removeDuplicates(shown, bench.removeUnreferenced(), bench.removeExact());
+        if (bench.masked())
+            shown = redacted(shown);
+        try {
+            full.reconciliation = reconcile(shown);
+        } catch (const OstrelError &) {
+        }
+        full.skipped = statements[static_cast<std::size_t>(bench.selected())].rows.size() - shown.rows.size();
+        full.shown = std::move(shown);
+    }
+    full.entryInvalid = (!bench.opening().empty() && !(full.shown && full.shown->opening)) ||
+                        (!bench.closing().empty() && !(full.shown && full.shown->closing));
+    return full;
+}
+
+void expectSameAsFull(const Workbench &bench)
+{
+    const FullDerivation full = deriveFully(bench);
+    const WorkbenchView &view = bench.view();
+    ASSERT_EQ(static_cast<bool>(view.shown), full.shown.has_value());
+    EXPECT_EQ(view.reconciliation, full.reconciliation);
+    EXPECT_EQ(view.balanceEntryInvalid, full.entryInvalid);
+    EXPECT_EQ(view.skippedRowCount, full.skipped);
+    EXPECT_EQ(view.titles, full.titles);
+    EXPECT_EQ(view.canExport, full.shown && !full.shown->rows.empty());
+    if (!full.shown)
+        return;
+    const Statement incremental = view.shown.statement();
+    EXPECT_EQ(incremental.account, full.shown->account);
+    EXPECT_EQ(incremental.currency, full.shown->currency);
+    EXPECT_EQ(incremental.opening, full.shown->opening);
+    EXPECT_EQ(incremental.closing, full.shown->closing);
+    EXPECT_EQ(incremental.warnings, full.shown->warnings);
+    ASSERT_EQ(incremental.rows, full.shown->rows);
+    ASSERT_EQ(view.shown.size(), full.shown->rows.size());
+    for (std::size_t i = 0; i < view.shown.size(); ++i) {
+        const BankRow &row = full.shown->rows[i];
+        ASSERT_TRUE(view.shown.date(i) == row.date && view.shown.description(i) == row.description &&
+                    view.shown.reference(i) == row.reference && view.shown.cents(i) == row.cents);
+    }
+    // The kept digests are the fingerprints of the rows they stand for.
+    const auto digests = view.shown.digests();
+    if (!view.shown.redacted()) {
+        ASSERT_EQ(digests.size(), incremental.rows.size());
+        for (std::size_t i = 0; i < digests.size(); ++i)
+            ASSERT_EQ(digests[i], ReviewText::fingerprintBytes(incremental.rows[i]));
+    }
+}
+
+// Rows with repeated references, repeated contents (up to case and spaces), accents, zero
+// amounts and amounts whose totals overflow, so that every option has rows to act on.
+std::vector<Statement> mixedStatements(unsigned seed)
+{
+    std::mt19937 random(seed);
+    const char *descriptions[] = {"Coffee", "coffee ", "CAFÉ", "Cafe\u0301", "Rent", "  rent\t"};
+    const char *references[] = {"", "", "R1", "R2", "r1", " "};
+    std::vector<Statement> statements;
+    for (int s = 0; s < 3; ++s) {
+        Statement statement{.account = s == 1 ? "" : "ACC" + std::to_string(s),
+                            .currency = s == 2 ? "" : "EUR",
+                            .opening = s == 0 ? std::optional<int64_t>(1000) : std::nullopt,
+                            .closing = 2000,
+                            .warnings = {"CSV row 2: skipped."}};
+        for (int r = 0; r < 40; ++r) {
+            const int64_t cents = static_cast<int64_t>(random() % 5) * 100 - 200;
+            statement.rows.emplace_back("2024-01-0" + std::to_string(1 + random() % 3), descriptions[random() % 6],
+                                        cents, references[random() % 6]);
+        }
+        statements.push_back(std::move(statement));
+    }
+    // A statement whose totals leave the range: no reconciliation, the rest as usual.
+    statements.push_back(Statement{.rows = {BankRow("2024-01-01", "x", INT64_MAX, "A"),
+                                            BankRow("2024-01-01", "x", INT64_MAX, "A"), BankRow("2024-01-02", "y", 1)}});
+    return statements;
+}
+
+}  // namespace
+
+TEST_F(WorkbenchTest, IncrementalViewEqualsAFullDerivationAfterEveryKindOfChange)
+{
+    std::mt19937 random(7);
+    const std::vector<std::function<void()>> actions = {
+        [&] { bench.setSelected(static_cast<int64_t>(random() % 6) - 1); },
+        [&] { bench.setRemoveExact(!bench.removeExact()); },
+        [&] { bench.setRemoveUnreferenced(!bench.removeUnreferenced()); },
+        [&] { bench.setMasked(!bench.masked()); },
+        [&] {
+            const char *texts[] = {"", "10.00", "-3", "12.345", " ", "92233720368547758.07", "abc"};
+            bench.setOpening(texts[random() % 7]);
+        },
+        [&] {
+            const char *texts[] = {"", "20.00", "0", "1e5", "-92233720368547758.08"};
+            bench.setClosing(texts[random() % 5]);
+        },
+        [&] { load(mixedStatements(static_cast<unsigned>(random()))); },
+        [&] {
+            if (random() % 4 == 0)
+                bench.clearStatements();
+        },
+        [&] { bench.setFormat(allExportFormats[random() % 4]); },
+        [&] { bench.setAccountType(allBankAccountTypes[random() % 3]); },
+    };
+    expectSameAsFull(bench);
+    for (int step = 0; step < 400; ++step) {
+        const std::size_t which = random() % actions.size();
+        SCOPED_TRACE("step " + std::to_string(step) + ", action " + std::to_string(which));
+        actions[which]();
+        ASSERT_NO_FATAL_FAILURE(expectSameAsFull(bench));
+    }
 }

@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
-# Drives the real window in a private X server as a user would: Ctrl+O, type the statement's
-# path, choose Excel CSV, press Export, type the target path in the save dialog.
-# Usage: drive_window.sh OSTREL_BINARY STATEMENT_FILE TARGET_FILE. Exit 77 when Xvfb or
-# xdotool is missing.
+# Drives the real window in a private X server as a user would, one journey per run.
+# Usage: drive_window.sh JOURNEY OSTREL_BINARY ARGS...
+#   picker-export STATEMENT TARGET   Ctrl+O, type the path, choose Excel CSV, Export, save.
+#   open-menu STATEMENT TARGET       `ostrel STATEMENT`, Excel CSV, then File > Export….
+#   table-copy STATEMENT COPY        `ostrel STATEMENT`, Ctrl+F and Tab into the table,
+#                                    Ctrl+End, Up, Shift+Down, Ctrl+C; the clipboard to COPY.
+#   cancel BIG SMALL TARGET          `ostrel BIG`, Esc while it reads, then import SMALL and
+#                                    export the first statement.
+#   queue BIG SMALL TARGET           `ostrel BIG`, pick SMALL while it reads, then export the
+#                                    second statement.
+# Exit 77 when Xvfb, xdotool or xclip is missing.
 set -uo pipefail
-ostrel=$1 statement=$2 target=$3
-command -v Xvfb >/dev/null && command -v xdotool >/dev/null || exit 77
+journey=$1 ostrel=$2
+shift 2
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v xclip >/dev/null || exit 77
 
 work=$(mktemp -d)
 pids=()
@@ -39,8 +47,11 @@ done
 export DISPLAY=$display
 unset QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME WAYLAND_DISPLAY
 
-HOME="$work" XDG_RUNTIME_DIR="$work" "$ostrel" >"$work/ostrel.log" 2>&1 &
-pids+=("$!")
+# Starts the program with the given files on its command line.
+launch() {
+  HOME="$work" XDG_RUNTIME_DIR="$work" "$ostrel" "$@" >"$work/ostrel.log" 2>&1 &
+  pids+=("$!")
+}
 
 # Waits up to $1 seconds for a window whose name matches $2; prints its id. A search can
 # fail outright when a window vanishes while it runs, so it is simply repeated.
@@ -76,44 +87,118 @@ fill_dialog() {
   return 1
 }
 
-main=$(wait_window 60 '^Ostrel$')
-if [[ -z $main ]]; then
-  echo "the window did not open on $DISPLAY" >&2
-  kill -0 "${pids[-1]}" 2>/dev/null && echo "the program is running" >&2
-  xdotool search --name . getwindowname %@ >&2 2>/dev/null
-  cat "$work/ostrel.log" "$work/xvfb.log" >&2
+# Waits for the main window; prints its id.
+main_window() {
+  local id
+  id=$(wait_window 60 '^Ostrel$')
+  if [[ -z $id ]]; then
+    echo "the window did not open on $DISPLAY" >&2
+    xdotool search --name . getwindowname %@ >&2 2>/dev/null
+    cat "$work/ostrel.log" "$work/xvfb.log" >&2
+    exit 1
+  fi
+  echo "$id"
+}
+
+# Presses keys $2... in window $1 until a window named $3 opens (at most $4 tries); the
+# first keys may come before the window takes focus or before the table is there.
+keys_until() {
+  local window=$1 name=$2 tries=$3
+  shift 3
+  local found=
+  for _ in $(seq "$tries"); do
+    xdotool windowfocus --sync "$window" 2>/dev/null
+    sleep 0.2
+    xdotool key --clearmodifiers "$@"
+    found=$(wait_window 1 "$name")
+    [[ -n $found ]] && return 0
+  done
+  echo "$* opened no window named $name" >&2
+  cat "$work/ostrel.log" >&2
+  return 1
+}
+
+# Waits until $1 is a non-empty file.
+wait_file() {
+  for _ in $(seq 100); do
+    [[ -s $1 ]] && return 0
+    sleep 0.1
+  done
+  echo "nothing was written to $1" >&2
+  cat "$work/ostrel.log" >&2
+  return 1
+}
+
+# Chooses Excel CSV in the format picker (Alt+O) and exports with Ctrl+E.
+export_excel() {
+  keys_until "$1" 'Export Statement' 60 alt+o E ctrl+e || exit 1
+  fill_dialog 'Export Statement' "$2" || exit 1
+  wait_file "$2" || exit 1
+}
+
+case $journey in
+picker-export)
+  statement=$1 target=$2
+  launch
+  main=$(main_window)
+  keys_until "$main" 'Import Statements' 5 ctrl+o || exit 1
+  fill_dialog 'Import Statements' "$statement" || exit 1
+  # The form appears with the table once the import is done; until then the keys fall on
+  # the empty state and do nothing, so they are repeated until the save dialog opens.
+  keys_until "$main" 'Export Statement' 30 alt+o E ctrl+e || exit 1
+  fill_dialog 'Export Statement' "$target" || exit 1
+  wait_file "$target" || exit 1
+  ;;
+open-menu)
+  statement=$1 target=$2
+  launch "$statement"
+  main=$(main_window)
+  sleep 1.5
+  # Excel CSV in the format picker, then the File menu by its mnemonic and its Export… entry.
+  keys_until "$main" 'Export Statement' 30 alt+o E alt+f e || exit 1
+  fill_dialog 'Export Statement' "$target" || exit 1
+  wait_file "$target" || exit 1
+  ;;
+table-copy)
+  statement=$1 copy=$2
+  launch "$statement"
+  main=$(main_window)
+  for _ in $(seq 30); do
+    xdotool windowfocus --sync "$main" 2>/dev/null
+    sleep 0.3
+    xdotool key --clearmodifiers ctrl+f Tab ctrl+End Up shift+Down ctrl+c
+    sleep 0.3
+    xclip -selection clipboard -o >"$copy" 2>/dev/null
+    [[ -s $copy ]] && exit 0
+  done
+  echo "nothing was copied from the table" >&2
+  cat "$work/ostrel.log" >&2
   exit 1
-fi
-# The first keys may come before the window takes focus; the shortcut is tried again.
-picker=
-for _ in $(seq 5); do
+  ;;
+cancel)
+  big=$1 small=$2 target=$3
+  launch "$big"
+  main=$(main_window)
   xdotool windowfocus --sync "$main" 2>/dev/null
-  sleep 0.3
-  xdotool key --clearmodifiers ctrl+o
-  picker=$(wait_window 3 'Import Statements')
-  [[ -n $picker ]] && break
-done
-[[ -n $picker ]] || { echo "Ctrl+O opened no file picker" >&2; exit 1; }
-fill_dialog 'Import Statements' "$statement" || exit 1
-
-# The form appears with the table once the import is done; until then the keys fall on the
-# empty state and do nothing, so repeat them until the save dialog opens.
-saver=
-for _ in $(seq 30); do
-  xdotool windowfocus --sync "$main" 2>/dev/null
-  xdotool key --clearmodifiers alt+f
-  xdotool type E
-  xdotool key --clearmodifiers alt+e
-  saver=$(wait_window 1 'Export Statement')
-  [[ -n $saver ]] && break
-done
-[[ -n $saver ]] || { echo "the save dialog did not open" >&2; cat "$work/ostrel.log" >&2; exit 1; }
-fill_dialog 'Export Statement' "$target" || exit 1
-
-for _ in $(seq 100); do
-  [[ -s $target ]] && exit 0
-  sleep 0.1
-done
-echo "nothing was written to $target" >&2
-cat "$work/ostrel.log" >&2
-exit 1
+  xdotool key --clearmodifiers Escape
+  keys_until "$main" 'Import Statements' 5 ctrl+o || exit 1
+  fill_dialog 'Import Statements' "$small" || exit 1
+  export_excel "$main" "$target"
+  ;;
+queue)
+  big=$1 small=$2 target=$3
+  launch "$big"
+  main=$(main_window)
+  keys_until "$main" 'Import Statements' 5 ctrl+o || exit 1
+  fill_dialog 'Import Statements' "$small" || exit 1
+  # Both imports have ended once the statement picker offers a second entry: Alt+S, Down.
+  keys_until "$main" 'Export Statement' 90 alt+s Down alt+o E ctrl+e || exit 1
+  fill_dialog 'Export Statement' "$target" || exit 1
+  wait_file "$target" || exit 1
+  ;;
+*)
+  echo "unknown journey $journey" >&2
+  exit 2
+  ;;
+esac
+exit 0

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QProgressBar>
@@ -123,7 +124,21 @@ TEST_F(WindowTest, RowModelKeepsTheModelContract)
     EXPECT_EQ(model.data(model.index(1, 1)).toString(), "Shop");
     EXPECT_EQ(model.data(model.index(1, 2)).toString(), "-20.00");
     EXPECT_EQ(model.data(model.index(1, 2), RowTableModel::centsRole).toLongLong(), -2000);
-    EXPECT_FALSE(model.flags(model.index(0, 0)) & (Qt::ItemIsSelectable | Qt::ItemIsEditable));
+    EXPECT_TRUE(model.flags(model.index(0, 0)) & Qt::ItemIsSelectable);
+    EXPECT_FALSE(model.flags(model.index(0, 0)) & Qt::ItemIsEditable);
+
+    // Sorting and finding change the rows on screen, never the statement.
+    model.sort(RowTableModel::amountColumn, Qt::AscendingOrder);
+    EXPECT_EQ(model.data(model.index(0, 1)).toString(), "Shop");
+    EXPECT_EQ(model.data(model.index(0, 0), RowTableModel::statementRowRole).toULongLong(), 1u);
+    EXPECT_EQ(model.shown().description(0), "Salary");
+    model.setFilter("r1");
+    ASSERT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.data(model.index(0, 1)).toString(), "Salary");
+    model.setFilter("");
+    model.sort(-1);
+    EXPECT_EQ(model.data(model.index(0, 1)).toString(), "Salary");
+    EXPECT_EQ(model.rowsAsText({1, 0, 1}), "2024-03-01\tSalary\t50.00\n2024-03-02\tShop\t-20.00\n");
     model.setStatement(std::nullopt);
     EXPECT_EQ(model.rowCount(), 0);
 }
@@ -168,12 +183,12 @@ TEST_F(WindowTest, ShortcutOpensThePickerAndPickedFilesAreImported)
     EXPECT_FALSE(child<QPushButton>(window, "clearButton")->isEnabled());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window.workbench().reading(); }, 10000));
     EXPECT_FALSE(shown(window, "progress"));
-    EXPECT_EQ(child<QLabel>(window, "statusLine")->text(), "1 statement(s) loaded");
+    EXPECT_EQ(child<QLabel>(window, "statusLine")->text(), "1 statement loaded");
     EXPECT_TRUE(shown(window, "split"));
     EXPECT_EQ(child<QTableView>(window, "rowTable")->model()->rowCount(), 2);
 }
 
-TEST_F(WindowTest, DropImportsLocalFilesAndIsRefusedDuringAnImport)
+TEST_F(WindowTest, DropImportsLocalFilesAndQueuesThoseDroppedDuringAnImport)
 {
     WorkbenchWindow window;
     window.show();
@@ -185,17 +200,19 @@ TEST_F(WindowTest, DropImportsLocalFilesAndIsRefusedDuringAnImport)
     dropFiles(window, {file}, accepted);
     EXPECT_TRUE(accepted);
     ASSERT_TRUE(window.workbench().reading());
-    // The result only arrives through the event loop, so the first import is still running.
+    // The result only arrives through the event loop, so the first import is still running:
+    // this drop waits for it and is imported when it ends.
     dropFiles(window, {file}, accepted);
-    EXPECT_FALSE(accepted);
+    EXPECT_TRUE(accepted);
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window.workbench().reading(); }, 10000));
-    EXPECT_EQ(window.workbench().statements().size(), 1u);
-    EXPECT_EQ(child<QComboBox>(window, "statementPicker")->currentText(), "Statement 1");
+    EXPECT_EQ(window.workbench().statements().size(), 2u);
+    EXPECT_EQ(child<QComboBox>(window, "statementPicker")->currentText(),
+              "Statement 1 \u00B7 2024-03-01 to 2024-03-02 \u00B7 2 rows");
     dropFiles(window, {file}, accepted);
     EXPECT_TRUE(accepted);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window.workbench().reading(); }, 10000));
-    EXPECT_EQ(window.workbench().statements().size(), 2u);
+    EXPECT_EQ(window.workbench().statements().size(), 3u);
 }
 
 TEST_F(WindowTest, ReviewPaneFollowsTheState)
@@ -205,7 +222,8 @@ TEST_F(WindowTest, ReviewPaneFollowsTheState)
     Workbench &bench = window.workbench();
     bench.finishImport({sampleStatement({"CSV row 3: skipped.", "CSV row 4: skipped."})}, {});
 
-    EXPECT_EQ(child<QComboBox>(window, "statementPicker")->currentText(), "Statement 1 \u00B7 12345678");
+    EXPECT_EQ(child<QComboBox>(window, "statementPicker")->currentText(),
+              "12345678 \u00B7 2024-03-01 to 2024-03-02 \u00B7 2 rows");
     EXPECT_EQ(child<QLineEdit>(window, "openingField")->text(), "100.00");
     EXPECT_EQ(child<QLabel>(window, "creditsLine")->text(), "Credits 50.00 \u00B7 Debits 20.00");
     EXPECT_EQ(child<QLabel>(window, "verdict")->text(), "Balanced");
@@ -249,7 +267,8 @@ TEST_F(WindowTest, ReviewPaneFollowsTheState)
     EXPECT_TRUE(bench.masked());
     EXPECT_FALSE(shown(window, "accountIDField"));
     EXPECT_TRUE(shown(window, "sharingNote"));
-    EXPECT_EQ(child<QComboBox>(window, "statementPicker")->currentText(), "Statement 1");
+    EXPECT_EQ(child<QComboBox>(window, "statementPicker")->currentText(),
+              "Statement 1 \u00B7 2024-03-01 to 2024-03-02 \u00B7 2 rows");
     auto *table = child<QTableView>(window, "rowTable");
     EXPECT_NE(table->model()->data(table->model()->index(0, 1)).toString(), "Salary");
 
@@ -279,32 +298,90 @@ TEST_F(WindowTest, TypingKeepsTheTableWhereItWasScrolled)
     EXPECT_EQ(table->model()->rowCount(), 2002);
 }
 
-// Renders the window to PNG files when OSTREL_SCREENSHOT_DIR names a folder; see
-// scripts/render-screenshots.sh.
+QPalette darkPalette()
+{
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+    dark.setColor(QPalette::WindowText, QColor(0xe8, 0xe8, 0xe8));
+    dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+    dark.setColor(QPalette::AlternateBase, QColor(0x33, 0x33, 0x33));
+    dark.setColor(QPalette::Text, QColor(0xe8, 0xe8, 0xe8));
+    dark.setColor(QPalette::PlaceholderText, QColor(0x80, 0x80, 0x80));
+    dark.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3a));
+    dark.setColor(QPalette::ButtonText, QColor(0xe8, 0xe8, 0xe8));
+    dark.setColor(QPalette::Highlight, QColor(0x3d, 0x8e, 0xc9));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    dark.setColor(QPalette::ToolTipBase, QColor(0x3a, 0x3a, 0x3a));
+    dark.setColor(QPalette::ToolTipText, QColor(0xe8, 0xe8, 0xe8));
+    dark.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
+    dark.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+    dark.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
+    return dark;
+}
+
+// Renders the window to PNG files when OSTREL_SCREENSHOT_DIR names a folder, at the starting
+// and the minimum size in a light and a dark palette; see scripts/render-screenshots.sh.
 TEST_F(WindowTest, RendersScreenshots)
 {
     const char *folder = std::getenv("OSTREL_SCREENSHOT_DIR");
     if (!folder)
         GTEST_SKIP() << "OSTREL_SCREENSHOT_DIR is not set";
     const QDir target(QString::fromLocal8Bit(folder));
-    WorkbenchWindow window;
-    window.show();
-    QApplication::processEvents();
-    ASSERT_TRUE(window.grab().save(target.filePath("empty.png")));
 
-    Statement sample = sampleStatement({"CSV row 7: The date 31/02/2024 is not a calendar day; row skipped.",
-                                        "CSV row 9: The amount is empty; row skipped."});
-    for (int day = 3; day <= 28; ++day)
-        sample.rows.push_back(BankRow("2024-03-" + std::string(day < 10 ? "0" : "") + std::to_string(day),
-                                      "Card payment " + std::to_string(day), -137 * day, "C" + std::to_string(day)));
-    sample.rows.push_back(sample.rows[2]);
-    window.workbench().finishImport({sample}, {});
-    window.findChild<QToolButton *>("warningsToggle")->click();
-    QApplication::processEvents();
-    ASSERT_TRUE(window.grab().save(target.filePath("loaded.png")));
+    // A statement of a few weeks with one unreadable row, and files that cannot be read.
+    std::string csv = "Date,Description,Amount,Reference\n";
+    for (int day = 1; day <= 28; ++day) {
+        const std::string date = "2024-03-" + std::string(day < 10 ? "0" : "") + std::to_string(day);
+        const std::string what = day % 7 == 3 ? "Direct debit NORTHERN ELECTRICITY SUPPLY COMPANY LTD customer reference 99812 March"
+                                              : "Card payment " + std::to_string(day);
+        csv += date + "," + what + "," + std::to_string(-137 * day / 100) + "." + std::to_string(10 + day) + ",C" +
+               std::to_string(day) + "\n";
+    }
+    csv += "2024-03-31,Salary,2450.00,S1\n2024-02-30,Broken date,1.00,B1\n";
+    const fs::path statement = writeCsv("march.csv");
+    std::ofstream(statement, std::ios::binary) << csv;
+    std::vector<fs::path> files{statement};
+    for (const char *name : {"lloyds.csv", "notes.docx", "february.sta", "export (2).csv", "scan.pdf"}) {
+        const fs::path bad = statement.parent_path() / name;
+        std::ofstream(bad, std::ios::binary) << "Not a statement\n";
+        files.push_back(bad);
+    }
 
-    window.workbench().setMasked(true);
-    window.workbench().setFormat(ExportFormat::qboXML);
-    QApplication::processEvents();
-    ASSERT_TRUE(window.grab().save(target.filePath("sharing.png")));
+    const QPalette light = QApplication::palette();
+    const std::pair<const char *, QPalette> palettes[] = {{"light", light}, {"dark", darkPalette()}};
+    const std::pair<const char *, QSize> sizes[] = {{"1040x715", QSize(1040, 715)}, {"830x600", QSize(830, 600)}};
+    for (const auto &[paletteName, palette] : palettes) {
+        QApplication::setPalette(palette);
+        for (const auto &[sizeName, size] : sizes) {
+            const auto save = [&](QWidget &window, const char *scene) {
+                // A layout changed by this redraw settles in the next turns of the event loop.
+                QApplication::processEvents();
+                window.layout()->activate();
+                QApplication::processEvents();
+                const QString name = QStringLiteral("%1-%2-%3.png").arg(scene, sizeName, paletteName);
+                ASSERT_TRUE(window.grab().save(target.filePath(name))) << name.toStdString();
+            };
+            WorkbenchWindow window;
+            window.resize(size);
+            window.show();
+            save(window, "empty");
+
+            bool accepted = false;
+            dropFiles(window, files, accepted);
+            save(window, "reading");
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !window.workbench().reading(); }, 10000));
+            window.findChild<QToolButton *>("warningsToggle")->click();
+            save(window, "loaded");
+
+            // A QBO export with settings missing marks the fields beside the message.
+            window.exportShownStatement();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !window.workbench().exporting(); }, 10000));
+            save(window, "qbo-fields");
+
+            window.workbench().setMasked(true);
+            window.workbench().setFormat(ExportFormat::qboXML);
+            save(window, "sharing");
+        }
+    }
+    QApplication::setPalette(light);
 }

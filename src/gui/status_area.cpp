@@ -1,0 +1,72 @@
+#include "gui/status_area.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+#include "gui/palette_colours.h"
+#include "gui/widget_style.h"
+
+namespace {
+
+constexpr int visibleDetailLines = 4;
+
+}  // namespace
+
+StatusArea::StatusArea(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("statusArea"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    m_summary = new QLabel(this);
+    m_summary->setObjectName(QStringLiteral("statusLine"));
+    // One line: a wrapping label asks the window for height as if it were narrow. A longer text
+    // than the window is wide stays readable in the tooltip and by selecting it.
+    m_summary->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_summary->setAccessibleName(QStringLiteral("Status"));
+    m_details = new QListWidget(this);
+    m_details->setObjectName(QStringLiteral("statusDetails"));
+    m_details->setAccessibleName(QStringLiteral("Files that could not be read"));
+    m_details->setWordWrap(true);
+    m_details->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_details->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_details->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_details->setResizeMode(QListView::Adjust);
+    m_details->setFocusPolicy(Qt::TabFocus);
+    layout->addWidget(m_summary);
+    layout->addWidget(m_details);
+    setVisible(false);
+}
+
+void StatusArea::draw(const FormRules::StatusReport &report)
+{
+    setVisible(!report.empty());
+    const QPalette &colours = palette();
+    m_summary->setText(QString::fromStdString(report.summary.text));
+    m_summary->setToolTip(m_summary->text());
+    WidgetStyle::setTextColour(m_summary, report.summary.error ? PaletteColours::error(colours)
+                                                               : PaletteColours::secondary(colours));
+    m_details->setVisible(!report.details.empty());
+    bool same = m_details->count() == static_cast<int>(report.details.size());
+    for (int i = 0; same && i < m_details->count(); ++i)
+        same = m_details->item(i)->text() == QString::fromStdString(report.details[static_cast<std::size_t>(i)].text);
+    if (same)
+        return;
+    m_details->clear();
+    const QColor error = PaletteColours::error(colours);
+    const QColor neutral = colours.color(QPalette::Text);
+    for (const FormRules::StatusLine &line : report.details) {
+        auto *item = new QListWidgetItem(QString::fromStdString(line.text), m_details);
+        item->setForeground(line.error ? error : neutral);
+        item->setToolTip(item->text());
+    }
+    // A few lines, then the list scrolls: many failed files never push the table away.
+    const int lineHeight = m_details->fontMetrics().height() + 4;
+    const int lines = std::min<int>(visibleDetailLines, static_cast<int>(report.details.size()));
+    m_details->setFixedHeight(lines * lineHeight + 2 * m_details->frameWidth() + 4);
+    if (m_details->count() > 0)
+        m_details->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+}
