@@ -25,6 +25,17 @@ struct Number {
     bool wholeValue = true;        // false when a fraction has a digit other than 0
 };
 
+// A plain loop: every amount and code of a file passes here, and the library's character-set
+// search costs several times as much.
+bool allDigits(std::string_view text)
+{
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return true;
+}
+
 std::optional<Number> readNumber(std::string_view text, bool fraction = false)
 {
     Number number;
@@ -37,8 +48,7 @@ std::optional<Number> readNumber(std::string_view text, bool fraction = false)
         decimals = text.substr(point + 1);
         text = text.substr(0, point);
     }
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos ||
-        decimals.find_first_not_of("0123456789") != std::string_view::npos)
+    if (text.empty() || !allDigits(text) || !allDigits(decimals))
         return std::nullopt;
     const size_t firstNonZero = text.find_first_not_of('0');
     number.significant = firstNonZero == std::string_view::npos ? std::string_view() : text.substr(firstNonZero);

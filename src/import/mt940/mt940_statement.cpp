@@ -1,6 +1,8 @@
 #include "import/mt940/mt940_statement.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -30,6 +32,32 @@ Statement emptyStatement()
     throwInvalid("MT940 line " + std::to_string(lineNumber) + " has an invalid transaction.");
 }
 
+bool equalsInCapitals(std::string_view text, std::string_view capitals)
+{
+    if (text.size() != capitals.size())
+        return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
+        if (c != capitals[i])
+            return false;
+    }
+    return true;
+}
+
+// Banks write these words where a reference goes when there is none; taken as a reference
+// they would make different payments look like repeats of one another. Compared in capitals;
+// ASCII text, nearly every reference, is compared without building its upper case.
+bool isPlaceholder(std::string_view taken)
+{
+    static constexpr std::string_view words[] = {"", "NONREF", "NOTPROVIDED", "EREF", "PREF", "MARF"};
+    if (OstrelText::isASCII(taken)) {
+        return std::any_of(std::begin(words), std::end(words),
+                           [&](std::string_view word) { return equalsInCapitals(taken, word); });
+    }
+    const std::string upper = OstrelText::upper(taken);
+    return std::find(std::begin(words), std::end(words), std::string_view(upper)) != std::end(words);
+}
+
 // The bank's reference sits between the first and a possible second "//"; without any
 // "//" the whole rest is the account owner's reference.
 std::string referenceFrom(std::string_view rest)
@@ -40,11 +68,7 @@ std::string referenceFrom(std::string_view rest)
         if (const size_t second = taken.find("//"); second != std::string_view::npos)
             taken = taken.substr(0, second);
     }
-    // Banks write these words where a reference goes when there is none; taken as a reference
-    // they would make different payments look like repeats of one another.
-    const std::string upper = OstrelText::upper(taken);
-    if (upper.empty() || upper == "NONREF" || upper == "NOTPROVIDED" || upper == "EREF" || upper == "PREF" ||
-        upper == "MARF")
+    if (isPlaceholder(taken))
         return {};
     return std::string(taken);
 }
@@ -52,13 +76,27 @@ std::string referenceFrom(std::string_view rest)
 // MT940 wraps narrative at 65 characters, cutting words where the width runs out.
 constexpr size_t wrapWidth = 65;
 
+// True when `piece` is exactly the wrap width in characters. Every narrative line passes here,
+// and nearly all are ASCII, where characters are bytes: that is checked eight bytes at a time
+// before any counting.
 bool fillsWrapWidth(std::string_view piece)
 {
     if (piece.size() < wrapWidth || piece.size() > 4 * wrapWidth)
         return false;
+    uint64_t highBits = 0;
+    size_t i = 0;
+    for (; i + 8 <= piece.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, piece.data() + i, 8);
+        highBits |= word;
+    }
+    for (; i < piece.size(); ++i)
+        highBits |= static_cast<unsigned char>(piece[i]);
+    if ((highBits & 0x8080808080808080ULL) == 0)
+        return piece.size() == wrapWidth;
     size_t characters = 0;
     for (char c : piece)
-        characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;  // continuation bytes are 10xxxxxx
     return characters == wrapWidth;
 }
 
@@ -131,9 +169,9 @@ private:
             if (m_pending && !content.empty()) {
                 const std::string_view text = OstrelText::trimmedHorizontal(content);
                 m_pending->description.assign(text);
-                m_lastPieceFillsWidth = fillsWrapWidth(text);
+                m_lastPiece = text;
             } else {
-                m_lastPieceFillsWidth = false;
+                m_lastPiece = {};
             }
         }
         m_lastTag.assign(tag);
@@ -188,7 +226,7 @@ private:
         // RC reverses a credit, so the money goes out; RD reverses a debit and brings it back.
         const bool debit = line->mark == "D" || line->mark == "RC";
         m_pending.emplace(std::move(*date), std::string(typeCode), debit ? -*amount : *amount, referenceFrom(rest));
-        m_lastPieceFillsWidth = false;
+        m_lastPiece = {};
     }
 
     // The line in a bank's own form, with its date and amount; nothing when it is in none.
@@ -228,11 +266,11 @@ private:
             return;
         // A piece that fills the wrap width was cut there, mid-word unless the next line says
         // otherwise by starting with white space. A row without a type code starts empty.
-        const bool cutMidWord = m_lastPieceFillsWidth && !indented;
+        const bool cutMidWord = !indented && fillsWrapWidth(m_lastPiece);
         if (!cutMidWord && !m_pending->description.empty())
             m_pending->description.push_back(' ');
         m_pending->description.append(line);
-        m_lastPieceFillsWidth = fillsWrapWidth(line);
+        m_lastPiece = line;
     }
 
     void appendPending()
@@ -269,7 +307,7 @@ private:
     std::vector<Statement> m_result;
     Statement m_open = emptyStatement();
     std::optional<BankRow> m_pending;
-    bool m_lastPieceFillsWidth = false;  // the description's last piece is exactly the wrap width
+    std::string_view m_lastPiece;  // the last piece of narrative joined, a view into the text
     std::string m_lastTag;
     std::string m_lastReference;
     std::array<size_t, MT940Lines::formCount> m_formCounts{};
