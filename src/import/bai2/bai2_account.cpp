@@ -9,40 +9,65 @@
 namespace BAI2Statement {
 namespace {
 
-constexpr int64_t amountLimit = 1'000'000'000'000'000;  // 10^15, exclusive
-constexpr int64_t maxDistributions = 1000;
+__extension__ typedef unsigned __int128 UnsignedTotal;
 
-// The field at a 1-based position, or nothing past the end.
-const std::string *fieldAt(const std::vector<std::string> &fields, size_t position)
-{
-    return position >= 1 && position <= fields.size() ? &fields[position - 1] : nullptr;
-}
+constexpr size_t amountDigits = 15;  // amounts stay below 10^15
+constexpr int64_t maxDistributions = 1000;
+constexpr std::string_view accountTrailerWarning = "BAI2 account trailer total or record count differs from the records.";
 
 bool isEmptyOrMissing(const std::string *field) { return !field || field->empty(); }
 
-// Sign and digits of a whole number; the digits without their leading zeros.
-struct Digits {
+// A number as BAI2 writes it: an optional sign, digits and, where `fraction` allows, a full
+// stop with more digits.
+struct Number {
     bool negative = false;
-    std::string_view significant;
+    std::string_view significant;  // the whole digits without their leading zeros
+    bool wholeValue = true;        // false when a fraction has a digit other than 0
 };
 
-std::optional<Digits> splitSign(std::string_view text)
+// A plain loop: every amount and code of a file passes here, and the library's character-set
+// search costs several times as much.
+bool allDigits(std::string_view text)
 {
-    Digits digits;
-    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
-        digits.negative = text[0] == '-';
-        text.remove_prefix(1);
-    }
-    if (text.empty())
-        return std::nullopt;
     for (char c : text) {
         if (c < '0' || c > '9')
-            return std::nullopt;
+            return false;
     }
-    const size_t firstNonZero = text.find_first_not_of('0');
-    digits.significant = firstNonZero == std::string_view::npos ? std::string_view() : text.substr(firstNonZero);
-    return digits;
+    return true;
 }
+
+std::optional<Number> readNumber(std::string_view text, bool fraction = false)
+{
+    Number number;
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+        number.negative = text[0] == '-';
+        text.remove_prefix(1);
+    }
+    std::string_view decimals;
+    if (const size_t point = fraction ? text.find('.') : std::string_view::npos; point != std::string_view::npos) {
+        decimals = text.substr(point + 1);
+        text = text.substr(0, point);
+    }
+    if (text.empty() || !allDigits(text) || !allDigits(decimals))
+        return std::nullopt;
+    const size_t firstNonZero = text.find_first_not_of('0');
+    number.significant = firstNonZero == std::string_view::npos ? std::string_view() : text.substr(firstNonZero);
+    number.wholeValue = decimals.find_first_not_of('0') == std::string_view::npos;
+    return number;
+}
+
+// The magnitude of significant digits that `Unsigned` holds (the caller checks their count).
+template <typename Unsigned>
+Unsigned magnitudeOf(std::string_view significant)
+{
+    Unsigned value = 0;
+    for (char c : significant)
+        value = value * 10 + static_cast<unsigned>(c - '0');
+    return value;
+}
+
+// A summary type code: three characters that read as a whole integer.
+bool isTypeCode(const std::string &field) { return field.size() == 3 && wholeInteger(field); }
 
 int minorUnitDigits(const std::string &currency)
 {
@@ -91,33 +116,53 @@ void appendJoined(std::string &out, const std::vector<std::string> &values, size
     }
 }
 
+std::string counted(size_t count, const char *one, const char *many)
+{
+    return "Read leniently: " + std::to_string(count) + " " + (count == 1 ? one : many) + ".";
+}
+
 }  // namespace
+
+const std::string *fieldAt(const std::vector<std::string> &fields, size_t position)
+{
+    return position >= 1 && position <= fields.size() ? &fields[position - 1] : nullptr;
+}
 
 std::optional<int64_t> bai2Amount(std::string_view text)
 {
-    const std::optional<Digits> digits = splitSign(text);
-    if (!digits || digits->significant.size() > 15)
+    const std::optional<Number> number = readNumber(text);
+    if (!number || number->significant.size() > amountDigits)
         return std::nullopt;
-    int64_t value = 0;
-    for (char c : digits->significant)
-        value = value * 10 + (c - '0');
-    if (value >= amountLimit)
-        return std::nullopt;
-    return digits->negative ? -value : value;
+    const auto value = static_cast<int64_t>(magnitudeOf<uint64_t>(number->significant));
+    return number->negative ? -value : value;
 }
 
 std::optional<int64_t> wholeInteger(std::string_view text)
 {
-    const std::optional<Digits> digits = splitSign(text);
-    if (!digits || digits->significant.size() > 19)
+    const std::optional<Number> number = readNumber(text);
+    if (!number || number->significant.size() > 19)
         return std::nullopt;
-    uint64_t magnitude = 0;
-    for (char c : digits->significant)
-        magnitude = magnitude * 10 + static_cast<uint64_t>(c - '0');  // 19 digits fit 64 unsigned bits
-    const uint64_t limit = digits->negative ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
+    const uint64_t magnitude = magnitudeOf<uint64_t>(number->significant);  // 19 digits fit 64 unsigned bits
+    const uint64_t limit = number->negative ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
     if (magnitude > limit)
         return std::nullopt;
-    return digits->negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
+    return number->negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
+}
+
+bool totalMatches(const std::string *field, ControlTotal total)
+{
+    const std::optional<Number> number = field ? readNumber(*field, true) : std::nullopt;
+    // A non-zero fraction can never equal a whole total, nor more digits than any total holds.
+    if (!number || !number->wholeValue || number->significant.size() > 36)
+        return false;
+    const auto value = static_cast<ControlTotal>(magnitudeOf<UnsignedTotal>(number->significant));
+    return (number->negative ? -value : value) == total;
+}
+
+bool countMatches(const std::string *field, int64_t count)
+{
+    const std::optional<int64_t> value = field ? wholeInteger(*field) : std::nullopt;
+    return value && *value == count;
 }
 
 int64_t minorUnitsToCents(int64_t amount, const std::string &currency)
@@ -162,43 +207,107 @@ size_t fundsFieldCount(const std::vector<std::string> &fields, size_t position)
     throwInvalid("BAI2 has an unsupported funds availability type.");
 }
 
-void applySummaries(std::vector<std::string> &summary, Statement &statement, ControlTotal &total)
+Account::Account(std::string number, std::string currency, std::vector<std::string> summary, std::string asOfDate,
+                 bool lenient)
+    : m_statement{.account = std::move(number),
+                  .currency = std::move(currency),
+                  .opening = std::nullopt,
+                  .closing = std::nullopt,
+                  .rows = {}},
+      m_asOfDate(std::move(asOfDate)),
+      m_lenient(lenient),
+      m_summary(std::move(summary))
+{
+}
+
+void Account::addDetail(std::vector<std::string> values)
+{
+    applySummaries();
+    emitDetail();
+    m_detail = std::move(values);
+}
+
+bool Account::continueRecord(std::vector<std::string> values, std::string_view previousCode)
+{
+    if (previousCode == "03" || (previousCode == "88" && !m_detail)) {
+        m_summary.insert(m_summary.end(), std::make_move_iterator(values.begin()),
+                         std::make_move_iterator(values.end()));
+        return true;
+    }
+    if (!m_detail)
+        return false;
+    extendDetail(values);
+    return true;
+}
+
+Statement Account::close(const std::vector<std::string> &trailer)
+{
+    applySummaries();
+    emitDetail();
+    if (!totalMatches(fieldAt(trailer, 1), m_total) || !countMatches(fieldAt(trailer, 2), m_records))
+        m_statement.warnings.emplace_back(accountTrailerWarning);
+    if (m_untypedSummaries > 0)
+        m_statement.warnings.push_back(counted(m_untypedSummaries,
+                                               "account summary field where a type code belongs is empty",
+                                               "account summary fields where a type code belongs are empty"));
+    if (m_skippedDetails > 0)
+        m_statement.warnings.push_back(counted(m_skippedDetails, "transaction detail has no amount and was skipped",
+                                               "transaction details have no amount and were skipped"));
+    return std::move(m_statement);
+}
+
+void Account::applySummaries()
 {
     // Trailing empty fields end the summaries; find where they begin once, not per summary.
     size_t lastFilled = 0;  // 1-based, 0 when every field is empty
-    for (size_t i = summary.size(); i > 0; --i) {
-        if (!summary[i - 1].empty()) {
+    for (size_t i = m_summary.size(); i > 0; --i) {
+        if (!m_summary[i - 1].empty()) {
             lastFilled = i;
             break;
         }
     }
     size_t p = 1;
     while (p <= lastFilled) {
-        const std::string &typeCode = summary[p - 1];
-        const std::string *amountField = fieldAt(summary, p + 1);
-        if (typeCode.size() != 3 || !wholeInteger(typeCode) || !amountField)
+        const std::string &typeCode = m_summary[p - 1];
+        const std::string *amountField = fieldAt(m_summary, p + 1);
+        const bool untyped = m_lenient && typeCode.empty();
+        if (untyped && amountField && isTypeCode(*amountField)) {
+            // A stray empty field (a comma before the "/" of a record that continues): the
+            // next summary begins one field on.
+            ++m_untypedSummaries;
+            ++p;
+            continue;
+        }
+        if (!untyped && (!isTypeCode(typeCode) || !amountField))
             throwInvalid("BAI2 has an invalid account summary.");
+        if (untyped)
+            ++m_untypedSummaries;  // its amount still counts in the control total
         if (!amountField->empty()) {
             const std::optional<int64_t> amount = bai2Amount(*amountField);
             if (!amount)
                 throwInvalid("BAI2 has an invalid summary amount.");
-            total += *amount;
+            m_total += *amount;
             if (typeCode == "010")
-                statement.opening = minorUnitsToCents(*amount, statement.currency);
+                m_statement.opening = minorUnitsToCents(*amount, m_statement.currency);
             else if (typeCode == "015")
-                statement.closing = minorUnitsToCents(*amount, statement.currency);
+                m_statement.closing = minorUnitsToCents(*amount, m_statement.currency);
         }
-        p += 3 + fundsFieldCount(summary, p + 3);
+        p += 3 + fundsFieldCount(m_summary, p + 3);
     }
-    summary.clear();
+    m_summary.clear();
 }
 
-void emitDetail(std::optional<std::vector<std::string>> &detail, Statement &statement, ControlTotal &total,
-                const std::string &asOfDate)
+void Account::emitDetail()
 {
-    if (!detail)
+    if (!m_detail)
         return;
-    std::vector<std::string> &values = *detail;
+    std::vector<std::string> &values = *m_detail;
+    if (m_lenient && values.size() >= 2 && values[1].empty() && wholeInteger(values[0])) {
+        // A detail without an amount moves no money; it still counted as a record.
+        ++m_skippedDetails;
+        m_detail.reset();
+        return;
+    }
     const std::optional<int64_t> code = values.size() >= 3 ? wholeInteger(values[0]) : std::nullopt;
     const std::optional<int64_t> amount = values.size() >= 3 ? bai2Amount(values[1]) : std::nullopt;
     if (!code || !amount)
@@ -212,24 +321,25 @@ void emitDetail(std::optional<std::vector<std::string>> &detail, Statement &stat
     // The detail is used up here, so a single text field can be taken over as it is.
     std::string text;
     if (k + 5 == values.size())
-        text = std::move(detail->back());
+        text = std::move(values.back());
     else if (k + 5 < values.size())
         appendJoined(text, values, k + 4);
     if (const std::string_view kept = OstrelText::trimmedHorizontal(text); kept.size() != text.size())
         text = std::string(kept);
     if (*code < 100 || *code > 699)
         throwInvalid("BAI2 has a transaction type outside the supported credit/debit ranges.");
-    total += *amount;
+    m_total += *amount;
     // The type code alone decides the direction: 400 to 699 are debits.
-    const int64_t magnitude = minorUnitsToCents(std::llabs(*amount), statement.currency);
+    const int64_t magnitude = minorUnitsToCents(std::llabs(*amount), m_statement.currency);
     const int64_t cents = *code >= 400 ? -magnitude : magnitude;
     std::string description = text.empty() ? "BAI2 " + std::to_string(*code) : std::move(text);
-    statement.rows.emplace_back(asOfDate, std::move(description), cents, std::move(reference));
-    detail.reset();
+    m_statement.rows.emplace_back(m_asOfDate, std::move(description), cents, std::move(reference));
+    m_detail.reset();
 }
 
-void extendDetail(std::vector<std::string> &detail, const std::vector<std::string> &values)
+void Account::extendDetail(const std::vector<std::string> &values)
 {
+    std::vector<std::string> &detail = *m_detail;
     const size_t k = fundsFieldCount(detail, 3);
     const size_t fixedFields = k + 4;  // through the customer reference
     if (detail.size() < fixedFields) {

@@ -16,11 +16,22 @@ namespace BAI2Statement {
 // and a 32 MiB file holds fewer than 2^25 of them, so 128 bits never overflow.
 __extension__ typedef __int128 ControlTotal;
 
+// The field at a 1-based position (the first value after a record code is 1), or nothing
+// past the end.
+const std::string *fieldAt(const std::vector<std::string> &fields, size_t position);
+
 // A signed whole number below 10^15 in magnitude ("+", "-", digits and nothing else).
 std::optional<int64_t> bai2Amount(std::string_view text);
 
 // A signed whole number that fits 64 bits.
 std::optional<int64_t> wholeInteger(std::string_view text);
+
+// True when a trailer's total reads as `total`: an optional sign, digits and an optional
+// fraction of zeros. A missing, empty or unreadable field is a difference.
+bool totalMatches(const std::string *field, ControlTotal total);
+
+// True when a trailer's count is the whole integer `count`.
+bool countMatches(const std::string *field, int64_t count);
 
 // `amount` in the minor unit of `currency` as cents; throws for an invalid currency code
 // or a fraction of a cent.
@@ -30,15 +41,49 @@ int64_t minorUnitsToCents(int64_t amount, const std::string &currency);
 // the end); throws for an unknown funds type or a bad distribution count.
 size_t fundsFieldCount(const std::vector<std::string> &fields, size_t position);
 
-// Reads and empties the pending account summary: sets opening and closing, adds every
-// amount to the total.
-void applySummaries(std::vector<std::string> &summary, Statement &statement, ControlTotal &total);
+// One account from its "03" record to its "49" trailer: the statement being built, the
+// summaries and the detail not yet read, and the control total and record count that the
+// trailer is checked against.
+class Account {
+public:
+    // The account of an "03" record: its number, its currency (already defaulted to the
+    // group's), the summary fields from value 3 on and the group's as-of date. `lenient`
+    // reads the forms that real banks write where the standard reading would refuse them.
+    Account(std::string number, std::string currency, std::vector<std::string> summary, std::string asOfDate,
+            bool lenient = false);
 
-// Turns a pending detail into one row of `statement` and clears it; nothing when none is pending.
-void emitDetail(std::optional<std::vector<std::string>> &detail, Statement &statement, ControlTotal &total,
-                const std::string &asOfDate);
+    // A record read inside the account, counted for the trailer (its header included).
+    void countRecord() { ++m_records; }
 
-// Adds the values of a continuation record to a pending detail.
-void extendDetail(std::vector<std::string> &detail, const std::vector<std::string> &values);
+    // A "16" record: the pending summaries and the previous detail are read, and this one
+    // waits for its continuations.
+    void addDetail(std::vector<std::string> values);
+
+    // An "88" record, after a record with the code `previousCode`: it continues the "03"
+    // record and its continuations, or else the pending detail. False when there is nothing
+    // to continue.
+    bool continueRecord(std::vector<std::string> values, std::string_view previousCode);
+
+    // The "49" record: reads what is pending, checks the trailer's total and count and gives
+    // the finished statement.
+    Statement close(const std::vector<std::string> &trailer);
+
+    ControlTotal total() const { return m_total; }
+
+private:
+    void applySummaries();
+    void emitDetail();
+    void extendDetail(const std::vector<std::string> &values);
+
+    Statement m_statement;
+    std::string m_asOfDate;
+    bool m_lenient;
+    ControlTotal m_total = 0;
+    int64_t m_records = 1;
+    std::vector<std::string> m_summary;
+    std::optional<std::vector<std::string>> m_detail;
+    size_t m_untypedSummaries = 0;  // lenient: summaries without their type code
+    size_t m_skippedDetails = 0;    // lenient: details without an amount
+};
 
 }  // namespace BAI2Statement

@@ -9,15 +9,6 @@
 namespace BAI2Records {
 namespace {
 
-bool startsRecord(std::string_view text)
-{
-    if (text.size() < 3 || text[2] != ',')
-        return false;
-    const std::string_view code = text.substr(0, 2);
-    return code == "01" || code == "02" || code == "03" || code == "16" || code == "88" || code == "49" ||
-           code == "98" || code == "99";
-}
-
 // Where the white space (the engine's \s, Unicode White_Space) after `at` ends.
 size_t skipWhiteSpace(std::string_view text, size_t at)
 {
@@ -36,6 +27,17 @@ size_t skipWhiteSpace(std::string_view text, size_t at)
 }
 
 }  // namespace
+
+bool isRecordCode(std::string_view code)
+{
+    return code == "01" || code == "02" || code == "03" || code == "16" || code == "88" || code == "49" ||
+           code == "98" || code == "99";
+}
+
+bool startsRecord(std::string_view text)
+{
+    return text.size() >= 3 && text[2] == ',' && isRecordCode(text.substr(0, 2));
+}
 
 std::vector<std::string_view> splitRecords(std::string_view line)
 {

@@ -5,6 +5,12 @@
 
 namespace BAI2Records {
 
+// The eight record codes of a BAI2 file: "01", "02", "03", "16", "88", "49", "98", "99".
+bool isRecordCode(std::string_view code);
+
+// True when `text` begins with a record code and its comma.
+bool startsRecord(std::string_view text);
+
 // A record ends at a slash that the next record's code and a comma follow, white space between.
 inline constexpr std::string_view boundaryPattern = "/\\s*(?=(?:01|02|03|16|88|49|98|99),)";
 

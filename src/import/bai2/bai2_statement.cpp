@@ -14,7 +14,6 @@
 namespace BAI2Statement {
 namespace {
 
-constexpr std::string_view accountTrailerWarning = "BAI2 account trailer total or record count differs from the records.";
 constexpr std::string_view groupTrailerWarning = "BAI2 group trailer total or counts differ from the records.";
 constexpr std::string_view fileTrailerWarning = "BAI2 file trailer total or counts differ from the records.";
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
@@ -22,12 +21,6 @@ constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 [[noreturn]] void failOrder(std::string_view code)
 {
     throwInvalid("BAI2 record " + std::string(code) + " is out of order or incomplete.");
-}
-
-bool isRecordCode(std::string_view code)
-{
-    return code == "01" || code == "02" || code == "03" || code == "16" || code == "88" || code == "49" ||
-           code == "98" || code == "99";
 }
 
 // One record cut at its commas: the code, then its values numbered from 1.
@@ -57,81 +50,75 @@ Record recordOf(std::string_view text)
     }
 }
 
-// The 1-based value of a record, or nothing past the end.
-const std::string *valueAt(const std::vector<std::string> &values, size_t value)
-{
-    return value >= 1 && value <= values.size() ? &values[value - 1] : nullptr;
-}
-
-// A trailer total equals the running total when it reads as the same number: an optional
-// sign, digits and an optional fraction of zeros. Anything else is a difference.
-bool totalMatches(const std::string *field, ControlTotal total)
-{
-    if (!field)
-        return false;
-    std::string_view text = *field;
-    bool negative = false;
-    if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
-        negative = text[0] == '-';
-        text.remove_prefix(1);
-    }
-    const size_t point = text.find('.');
-    const std::string_view whole = text.substr(0, point);
-    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
-    if (whole.empty() || whole.find_first_not_of("0123456789") != std::string_view::npos ||
-        fraction.find_first_not_of("0123456789") != std::string_view::npos)
-        return false;
-    if (fraction.find_first_not_of('0') != std::string_view::npos)
-        return false;  // a non-zero fraction can never equal a whole total
-    const size_t firstNonZero = whole.find_first_not_of('0');
-    const std::string_view significant = firstNonZero == std::string_view::npos ? "" : whole.substr(firstNonZero);
-    if (significant.size() > 36)
-        return false;  // beyond any total the file can hold
-    ControlTotal value = 0;
-    for (char c : significant)
-        value = value * 10 + (c - '0');
-    return (negative ? -value : value) == total;
-}
-
-bool countMatches(const std::string *field, int64_t count)
-{
-    const std::optional<int64_t> value = field ? wholeInteger(*field) : std::nullopt;
-    return value && *value == count;
-}
-
 class Reader {
 public:
+    explicit Reader(bool lenient) : m_lenient(lenient) {}
+
     std::vector<Statement> read(std::string_view text)
     {
-        std::vector<std::string_view> records;
+        std::string joinedLine;  // lenient: a record that runs on over more lines
         for (std::string_view line : OstrelText::splitLines(text)) {
             line = OstrelText::trimmed(line);
             if (line.starts_with(byteOrderMark))
                 line.remove_prefix(byteOrderMark.size());
             if (line.empty())
                 continue;
-            BAI2Records::splitRecords(line, records);
-            for (std::string_view record : records)
-                handle(recordOf(record));
+            if (!m_lenient) {
+                readLine(line);
+                continue;
+            }
+            // A line without a record code goes on with a record that its line left open
+            // (no "/" at the end), as if the line break were not there.
+            if (!joinedLine.empty() && !joinedLine.ends_with('/') && !BAI2Records::startsRecord(line)) {
+                joinedLine.append(line);
+                ++m_joinedLines;
+                continue;
+            }
+            if (!joinedLine.empty())
+                readLine(joinedLine);
+            joinedLine.assign(line);
         }
+        if (!joinedLine.empty())
+            readLine(joinedLine);
         if (m_fileOpen || m_previousCode != "99" || m_result.empty())
             throwInvalid("No complete BAI2 file with an account was found.");
+        addFileLeniencies();
         for (Statement &statement : m_result)
             statement.warnings.insert(statement.warnings.end(), m_fileWarnings.begin(), m_fileWarnings.end());
         return std::move(m_result);
     }
 
 private:
+    void readLine(std::string_view line)
+    {
+        BAI2Records::splitRecords(line, m_records);
+        for (std::string_view record : m_records)
+            handle(recordOf(record));
+    }
+
+    void addFileLeniencies()
+    {
+        if (m_joinedLines > 0)
+            m_fileWarnings.push_back("Read leniently: " + std::to_string(m_joinedLines) +
+                                     (m_joinedLines == 1 ? " line without a record code continues the record before it."
+                                                         : " lines without a record code continue the record before them."));
+        if (!m_version.empty())
+            m_fileWarnings.push_back("Read leniently: the file header gives version " + m_version +
+                                     " (BTRS) rather than 2.");
+        else if (m_versionMissing)
+            m_fileWarnings.emplace_back("Read leniently: the file header gives no version number.");
+    }
+
     void handle(Record record)
     {
         if (m_fileOpen)
             ++m_fileRecords;
         if (m_groupOpen)
             ++m_groupRecords;
-        if (m_accountOpen)
-            ++m_accountRecords;
+        if (m_account)
+            m_account->countRecord();
         const std::string_view code = record.code;
-        if (!isRecordCode(code))
+        if (!BAI2Records::isRecordCode(code))
             throwInvalid("BAI2 contains an unsupported record type.");
 
         std::vector<std::string> &values = record.values;
@@ -156,9 +143,19 @@ private:
 
     void openFile(const std::vector<std::string> &values)
     {
-        const std::string *version = valueAt(values, 8);
-        if (m_fileOpen || !m_result.empty() || !version || *version != "2")
+        if (m_fileOpen || !m_result.empty())
             failOrder("01");
+        const std::string *version = fieldAt(values, 8);
+        if (!version || *version != "2") {
+            // BTRS, the successor of BAI2, writes version 3; some banks leave the version out.
+            const bool btrs = version && *version == "3";
+            if (!m_lenient || (!btrs && version && !version->empty()))
+                failOrder("01");
+            if (btrs)
+                m_version = *version;
+            else
+                m_versionMissing = true;
+        }
         m_fileRecords = 1;
         m_fileOpen = true;
     }
@@ -167,7 +164,7 @@ private:
     {
         if (!m_fileOpen || m_groupOpen)
             failOrder("02");
-        const std::string *asOf = valueAt(values, 4);
+        const std::string *asOf = fieldAt(values, 4);
         std::optional<std::string> date = asOf ? OstrelValue::dateFromYYMMDD(*asOf) : std::nullopt;
         if (!date)
             failOrder("02");
@@ -177,73 +174,57 @@ private:
         m_groupRecords = 1;
         m_accountCount = 0;
         m_groupFirstStatement = m_result.size();
-        const std::string *currency = valueAt(values, 6);
+        const std::string *currency = fieldAt(values, 6);
         m_groupCurrency = currency && !currency->empty() ? OstrelText::upper(*currency) : "USD";
         m_groupOpen = true;
     }
 
-    void openAccount(const std::vector<std::string> &values)
+    void openAccount(std::vector<std::string> &values)
     {
-        if (!m_groupOpen || m_accountOpen)
+        if (!m_groupOpen || m_account)
             failOrder("03");
-        const std::string *account = valueAt(values, 1);
-        if (!account || account->empty())
+        const std::string *number = fieldAt(values, 1);
+        if (!number || number->empty())
             failOrder("03");
         ++m_accountCount;
-        m_accountTotal = 0;
-        m_accountRecords = 1;
-        const std::string *currency = valueAt(values, 2);
-        m_open = Statement{.account = *account,
-                           .currency = currency && !currency->empty() ? OstrelText::upper(*currency) : m_groupCurrency,
-                           .opening = std::nullopt,
-                           .closing = std::nullopt,
-                           .rows = {}};
-        m_summary.assign(values.size() > 2 ? values.begin() + 2 : values.end(), values.end());
-        m_detail.reset();
-        m_accountOpen = true;
+        const std::string *currency = fieldAt(values, 2);
+        std::vector<std::string> summary(values.size() > 2 ? std::make_move_iterator(values.begin() + 2)
+                                                           : std::make_move_iterator(values.end()),
+                                         std::make_move_iterator(values.end()));
+        m_account.emplace(*number, currency && !currency->empty() ? OstrelText::upper(*currency) : m_groupCurrency,
+                          std::move(summary), m_asOfDate, m_lenient);
     }
 
     void readDetail(std::vector<std::string> values)
     {
-        if (!m_accountOpen)
+        if (!m_account)
             failOrder("16");
-        applySummaries(m_summary, m_open, m_accountTotal);
-        emitDetail(m_detail, m_open, m_accountTotal, m_asOfDate);
-        m_detail = std::move(values);
+        m_account->addDetail(std::move(values));
     }
 
     void readContinuation(std::vector<std::string> values)
     {
-        if (!m_accountOpen)
+        if (!m_account)
             failOrder("88");
-        if (m_previousCode == "03" || (m_previousCode == "88" && !m_detail))
-            m_summary.insert(m_summary.end(), std::make_move_iterator(values.begin()),
-                             std::make_move_iterator(values.end()));
-        else if (m_detail)
-            extendDetail(*m_detail, values);
-        else
+        if (!m_account->continueRecord(std::move(values), m_previousCode))
             failOrder("88");
     }
 
     void closeAccount(const std::vector<std::string> &values)
     {
-        if (!m_accountOpen)
+        if (!m_account)
             failOrder("49");
-        applySummaries(m_summary, m_open, m_accountTotal);
-        emitDetail(m_detail, m_open, m_accountTotal, m_asOfDate);
-        if (!totalMatches(valueAt(values, 1), m_accountTotal) || !countMatches(valueAt(values, 2), m_accountRecords))
-            m_open.warnings.emplace_back(accountTrailerWarning);
-        m_result.push_back(std::move(m_open));
-        m_groupTotal += m_accountTotal;
-        m_accountOpen = false;
+        m_result.push_back(m_account->close(values));
+        m_groupTotal += m_account->total();
+        m_account.reset();
     }
 
     void closeGroup(const std::vector<std::string> &values)
     {
-        if (!m_groupOpen || m_accountOpen)
+        if (!m_groupOpen || m_account)
             failOrder("98");
-        if (!totalMatches(valueAt(values, 1), m_groupTotal) || !countMatches(valueAt(values, 2), m_accountCount) ||
-            !countMatches(valueAt(values, 3), m_groupRecords)) {
+        if (!totalMatches(fieldAt(values, 1), m_groupTotal) || !countMatches(fieldAt(values, 2), m_accountCount) ||
+            !countMatches(fieldAt(values, 3), m_groupRecords)) {
             for (size_t i = m_groupFirstStatement; i < m_result.size(); ++i)
                 m_result[i].warnings.emplace_back(groupTrailerWarning);
         }
@@ -255,44 +236,44 @@ private:
     {
         if (!m_fileOpen || m_groupOpen)
             failOrder("99");
-        if (!totalMatches(valueAt(values, 1), m_fileTotal) || !countMatches(valueAt(values, 2), m_groupCount) ||
-            !countMatches(valueAt(values, 3), m_fileRecords))
+        if (!totalMatches(fieldAt(values, 1), m_fileTotal) || !countMatches(fieldAt(values, 2), m_groupCount) ||
+            !countMatches(fieldAt(values, 3), m_fileRecords))
             m_fileWarnings.emplace_back(fileTrailerWarning);
         m_fileOpen = false;
     }
 
+    const bool m_lenient;
     bool m_fileOpen = false;
     bool m_groupOpen = false;
-    bool m_accountOpen = false;
+    std::optional<Account> m_account;
     std::string m_previousCode;
     int64_t m_fileRecords = 0;
     int64_t m_groupRecords = 0;
-    int64_t m_accountRecords = 0;
     int64_t m_groupCount = 0;
     int64_t m_accountCount = 0;
     ControlTotal m_fileTotal = 0;
     ControlTotal m_groupTotal = 0;
-    ControlTotal m_accountTotal = 0;
     std::string m_asOfDate;
     std::string m_groupCurrency;
     size_t m_groupFirstStatement = 0;
-    Statement m_open;
-    std::vector<std::string> m_summary;
-    std::optional<std::vector<std::string>> m_detail;
+    std::vector<std::string_view> m_records;  // one buffer for the records of every line
     std::vector<std::string> m_fileWarnings;
     std::vector<Statement> m_result;
+    size_t m_joinedLines = 0;     // lenient: lines that continue a record without a code
+    std::string m_version;        // lenient: the BTRS version the header gave
+    bool m_versionMissing = false;  // lenient: a header without a version
 };
 
 }  // namespace
 
 std::vector<Statement> parse(std::string_view text)
 {
-    return Reader().read(text);
+    return Reader(false).read(text);
 }
 
 std::vector<Statement> parseLenient(std::string_view text)
 {
-    return parse(text);
+    return Reader(true).read(text);
 }
 
 }  // namespace BAI2Statement

@@ -39,4 +39,37 @@ std::optional<TaggedLine> matchTag(std::string_view line);
 std::optional<BalanceLine> matchBalance(std::string_view content);
 std::optional<StatementLine> matchStatementLine(std::string_view content);
 
+// The forms beyond the patterns that real banks write, as the lenient reading accepts them.
+enum class Form {
+    shortTypeCode,        // "NOV NONREF": a type code of one to three characters ended by a blank
+    blankBeforeTypeCode,  // "12,35 NRTI"
+    blankEntryDate,       // "240312    D": four blanks where the entry date goes
+    amountWithoutComma,   // "C500NTRF"
+    noTypeCode,           // "CN220000,00//1923": the references follow the amount directly
+    entryDateUsed,        // a value date that is no real day, read from the entry date (by the reader)
+    paddedAmount,         // more than twelve digits before the separator, the extra ones zeros
+    fullStopDecimal,      // "10235.43"
+};
+inline constexpr size_t formCount = 8;
+
+// A line read in one of those forms; `amount` is rewritten into the standard form that
+// parseAmount reads ("1000,89" for "0000000001000,89", "10235,43" for "10235.43").
+struct LenientStatementLine {
+    StatementLine line;
+    std::string amount;
+    unsigned forms = 0;  // a bit per Form used
+};
+
+struct LenientBalanceLine {
+    BalanceLine line;
+    std::string amount;
+    unsigned forms = 0;
+};
+
+constexpr unsigned bit(Form form) { return 1u << static_cast<unsigned>(form); }
+
+// Nothing when the content is not in a standard or a known bank form either.
+std::optional<LenientStatementLine> matchStatementLineLeniently(std::string_view content);
+std::optional<LenientBalanceLine> matchBalanceLeniently(std::string_view content);
+
 }  // namespace MT940Lines

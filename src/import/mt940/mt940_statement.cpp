@@ -1,5 +1,8 @@
 #include "import/mt940/mt940_statement.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -29,6 +32,32 @@ Statement emptyStatement()
     throwInvalid("MT940 line " + std::to_string(lineNumber) + " has an invalid transaction.");
 }
 
+bool equalsInCapitals(std::string_view text, std::string_view capitals)
+{
+    if (text.size() != capitals.size())
+        return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
+        if (c != capitals[i])
+            return false;
+    }
+    return true;
+}
+
+// Banks write these words where a reference goes when there is none; taken as a reference
+// they would make different payments look like repeats of one another. Compared in capitals;
+// ASCII text, nearly every reference, is compared without building its upper case.
+bool isPlaceholder(std::string_view taken)
+{
+    static constexpr std::string_view words[] = {"", "NONREF", "NOTPROVIDED", "EREF", "PREF", "MARF"};
+    if (OstrelText::isASCII(taken)) {
+        return std::any_of(std::begin(words), std::end(words),
+                           [&](std::string_view word) { return equalsInCapitals(taken, word); });
+    }
+    const std::string upper = OstrelText::upper(taken);
+    return std::find(std::begin(words), std::end(words), std::string_view(upper)) != std::end(words);
+}
+
 // The bank's reference sits between the first and a possible second "//"; without any
 // "//" the whole rest is the account owner's reference.
 std::string referenceFrom(std::string_view rest)
@@ -39,19 +68,72 @@ std::string referenceFrom(std::string_view rest)
         if (const size_t second = taken.find("//"); second != std::string_view::npos)
             taken = taken.substr(0, second);
     }
-    const std::string upper = OstrelText::upper(taken);
-    if (upper.empty() || upper == "NONREF" || upper == "NOTPROVIDED")
+    if (isPlaceholder(taken))
         return {};
     return std::string(taken);
 }
 
+// MT940 wraps narrative at 65 characters, cutting words where the width runs out.
+constexpr size_t wrapWidth = 65;
+
+// True when `piece` is exactly the wrap width in characters. Every narrative line passes here,
+// and nearly all are ASCII, where characters are bytes: that is checked eight bytes at a time
+// before any counting.
+bool fillsWrapWidth(std::string_view piece)
+{
+    if (piece.size() < wrapWidth || piece.size() > 4 * wrapWidth)
+        return false;
+    uint64_t highBits = 0;
+    size_t i = 0;
+    for (; i + 8 <= piece.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, piece.data() + i, 8);
+        highBits |= word;
+    }
+    for (; i < piece.size(); ++i)
+        highBits |= static_cast<unsigned char>(piece[i]);
+    if ((highBits & 0x8080808080808080ULL) == 0)
+        return piece.size() == wrapWidth;
+    size_t characters = 0;
+    for (char c : piece)
+        characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;  // continuation bytes are 10xxxxxx
+    return characters == wrapWidth;
+}
+
+using MT940Lines::Form;
+
+// What each form the lenient reading accepted says in its warning, for one and for more.
+struct FormWording {
+    const char *one;
+    const char *many;
+};
+
+constexpr FormWording formWording[MT940Lines::formCount] = {
+    {"statement line has a transaction type code shorter than four characters, ended by a space",
+     "statement lines have a transaction type code shorter than four characters, ended by a space"},
+    {"statement line has a space before the transaction type code",
+     "statement lines have a space before the transaction type code"},
+    {"statement line has blanks in place of its entry date", "statement lines have blanks in place of their entry date"},
+    {"statement line has an amount without a decimal comma", "statement lines have an amount without a decimal comma"},
+    {"statement line has no transaction type code", "statement lines have no transaction type code"},
+    {"statement line has a value date that is not a real day, so its entry date was used",
+     "statement lines have a value date that is not a real day, so their entry date was used"},
+    {"amount has more than twelve digits before the decimal comma, padded with zeros",
+     "amounts have more than twelve digits before the decimal comma, padded with zeros"},
+    {"amount has a full stop as its decimal separator", "amounts have a full stop as their decimal separator"},
+};
+
 class Reader {
 public:
+    explicit Reader(bool lenient) : m_lenient(lenient) {}
+
     std::vector<Statement> read(std::string_view text)
     {
         const std::vector<std::string_view> lines = OstrelText::splitLines(text);
-        for (size_t index = 0; index < lines.size(); ++index)
-            readLine(OstrelText::trimmed(lines[index]), index + 1);
+        for (size_t index = 0; index < lines.size(); ++index) {
+            const std::string_view line = OstrelText::trimmed(lines[index]);
+            readLine(line, line.data() != lines[index].data(), index + 1);
+        }
 
         // Only the last statement of a text is checked for missing balances.
         if (!m_lastReference.empty() && !m_open.opening && !m_open.closing)
@@ -63,13 +145,13 @@ public:
     }
 
 private:
-    void readLine(std::string_view line, size_t lineNumber)
+    void readLine(std::string_view line, bool indented, size_t lineNumber)
     {
         if (line.empty())
             return;
         const std::optional<MT940Lines::TaggedLine> tagged = MT940Lines::matchTag(line);
         if (!tagged) {
-            continueDescription(line);
+            continueDescription(line, indented);
             return;
         }
         const std::string_view tag = tagged->tag;
@@ -84,8 +166,13 @@ private:
         } else if (tag == "61") {
             readStatementLine(content, lineNumber);
         } else if (tag == "86") {
-            if (m_pending && !content.empty())
-                m_pending->description.assign(OstrelText::trimmedHorizontal(content));
+            if (m_pending && !content.empty()) {
+                const std::string_view text = OstrelText::trimmedHorizontal(content);
+                m_pending->description.assign(text);
+                m_lastPiece = text;
+            } else {
+                m_lastPiece = {};
+            }
         }
         m_lastTag.assign(tag);
     }
@@ -93,12 +180,18 @@ private:
     void readBalance(std::string_view tag, std::string_view content, size_t lineNumber)
     {
         appendPending();
-        const std::optional<MT940Lines::BalanceLine> balance = MT940Lines::matchBalance(content);
-        if (!balance)
-            failBalance(lineNumber);
-        const std::optional<int64_t> amount = OstrelValue::parseAmount(balance->amount);
-        if (!OstrelValue::dateFromYYMMDD(balance->date) || !amount)
-            failBalance(lineNumber);
+        std::optional<MT940Lines::BalanceLine> balance = MT940Lines::matchBalance(content);
+        std::optional<int64_t> amount = balance ? OstrelValue::parseAmount(balance->amount) : std::nullopt;
+        if (!balance || !amount || !OstrelValue::dateFromYYMMDD(balance->date)) {
+            if (!m_lenient)
+                failBalance(lineNumber);
+            std::optional<MT940Lines::LenientBalanceLine> lenient = MT940Lines::matchBalanceLeniently(content);
+            amount = lenient ? OstrelValue::parseAmount(lenient->amount) : std::nullopt;
+            if (!amount || !OstrelValue::dateFromYYMMDD(lenient->line.date))
+                failBalance(lineNumber);
+            balance = lenient->line;
+            countForms(lenient->forms);
+        }
         if (!m_open.currency.empty() && m_open.currency != balance->currency)
             failBalance(lineNumber);
         m_open.currency.assign(balance->currency);
@@ -113,26 +206,71 @@ private:
     void readStatementLine(std::string_view content, size_t lineNumber)
     {
         appendPending();
-        const std::optional<MT940Lines::StatementLine> line = MT940Lines::matchStatementLine(content);
-        if (!line)
-            failTransaction(lineNumber);
-        std::optional<std::string> date = OstrelValue::dateFromYYMMDD(line->valueDate);
-        const std::optional<int64_t> amount = OstrelValue::parseAmount(line->amount);
-        if (!date || !amount)
-            failTransaction(lineNumber);
+        std::optional<MT940Lines::StatementLine> line = MT940Lines::matchStatementLine(content);
+        std::optional<std::string> date = line ? OstrelValue::dateFromYYMMDD(line->valueDate) : std::nullopt;
+        std::optional<int64_t> amount = line ? OstrelValue::parseAmount(line->amount) : std::nullopt;
+        if (!date || !amount) {
+            if (!m_lenient)
+                failTransaction(lineNumber);
+            line = readStatementLineLeniently(content, date, amount);
+            if (!line)
+                failTransaction(lineNumber);
+        }
+        std::string_view typeCode = line->typeCode;
+        std::string_view rest = line->rest;
+        if (typeCode == "NONR" && rest.starts_with("EF")) {
+            // "NONREF" right after the amount is the reference, not a type code "NONR".
+            typeCode = {};
+            rest = std::string_view(line->typeCode.data(), line->typeCode.size() + line->rest.size());
+        }
         // RC reverses a credit, so the money goes out; RD reverses a debit and brings it back.
         const bool debit = line->mark == "D" || line->mark == "RC";
-        m_pending.emplace(std::move(*date), std::string(line->typeCode), debit ? -*amount : *amount,
-                          referenceFrom(line->rest));
+        m_pending.emplace(std::move(*date), std::string(typeCode), debit ? -*amount : *amount, referenceFrom(rest));
+        m_lastPiece = {};
     }
 
-    void continueDescription(std::string_view line)
+    // The line in a bank's own form, with its date and amount; nothing when it is in none.
+    std::optional<MT940Lines::StatementLine> readStatementLineLeniently(std::string_view content,
+                                                                        std::optional<std::string> &date,
+                                                                        std::optional<int64_t> &amount)
+    {
+        const std::optional<MT940Lines::LenientStatementLine> lenient =
+            MT940Lines::matchStatementLineLeniently(content);
+        if (!lenient)
+            return std::nullopt;
+        unsigned forms = lenient->forms;
+        const MT940Lines::StatementLine &line = lenient->line;
+        date = OstrelValue::dateFromYYMMDD(line.valueDate);
+        if (!date && !line.entryDate.empty()) {
+            // A value date such as 30 February: the entry date, in the value date's year, is a real day.
+            date = OstrelValue::dateFromYYMMDD(std::string(line.valueDate.substr(0, 2)) + std::string(line.entryDate));
+            forms |= MT940Lines::bit(Form::entryDateUsed);
+        }
+        amount = OstrelValue::parseAmount(lenient->amount);
+        if (!date || !amount)
+            return std::nullopt;
+        countForms(forms);
+        return line;
+    }
+
+    void countForms(unsigned forms)
+    {
+        for (size_t form = 0; form < MT940Lines::formCount; ++form)
+            m_formCounts[form] += (forms >> form) & 1u;
+    }
+
+    void continueDescription(std::string_view line, bool indented)
     {
         // Only narrative under :86: continues; block ends ("-", "-}") and everything else are skipped.
         if (m_lastTag != "86" || !m_pending || line == "-" || line.starts_with("-}"))
             return;
-        m_pending->description.push_back(' ');
+        // A piece that fills the wrap width was cut there, mid-word unless the next line says
+        // otherwise by starting with white space. A row without a type code starts empty.
+        const bool cutMidWord = !indented && fillsWrapWidth(m_lastPiece);
+        if (!cutMidWord && !m_pending->description.empty())
+            m_pending->description.push_back(' ');
         m_pending->description.append(line);
+        m_lastPiece = line;
     }
 
     void appendPending()
@@ -146,28 +284,45 @@ private:
     void finishStatement()
     {
         appendPending();
-        if (m_open.opening || m_open.closing || !m_open.rows.empty())
+        if (m_open.opening || m_open.closing || !m_open.rows.empty()) {
+            addLenientWarnings();
             m_result.push_back(std::move(m_open));
+        }
         m_open = emptyStatement();
+        m_formCounts = {};
     }
 
+    // One warning per form the statement's lines were read in, with how often.
+    void addLenientWarnings()
+    {
+        for (size_t form = 0; form < MT940Lines::formCount; ++form) {
+            const size_t count = m_formCounts[form];
+            if (count > 0)
+                m_open.warnings.push_back("Read leniently: " + std::to_string(count) + " " +
+                                          (count == 1 ? formWording[form].one : formWording[form].many) + ".");
+        }
+    }
+
+    const bool m_lenient;
     std::vector<Statement> m_result;
     Statement m_open = emptyStatement();
     std::optional<BankRow> m_pending;
+    std::string_view m_lastPiece;  // the last piece of narrative joined, a view into the text
     std::string m_lastTag;
     std::string m_lastReference;
+    std::array<size_t, MT940Lines::formCount> m_formCounts{};
 };
 
 }  // namespace
 
 std::vector<Statement> parse(std::string_view text)
 {
-    return Reader().read(text);
+    return Reader(false).read(text);
 }
 
 std::vector<Statement> parseLenient(std::string_view text)
 {
-    return parse(text);
+    return Reader(true).read(text);
 }
 
 }  // namespace MT940Statement

@@ -33,9 +33,23 @@ std::string failureOf(const std::function<void()> &action)
     return {};
 }
 
-Statement account(std::string currency)
+// The statement of an account opened with `summary` and given one detail with `detail`
+// (none when empty), and its control total.
+struct Closed {
+    Statement statement;
+    ControlTotal total;
+};
+
+Closed closeAccount(const std::string &currency, std::vector<std::string> summary, std::string_view detail,
+                    bool lenient = false)
 {
-    return Statement{.account = "1", .currency = std::move(currency), .opening = {}, .closing = {}, .rows = {}};
+    Account account("1", currency, std::move(summary), "2024-01-15", lenient);
+    if (!detail.empty())
+        account.addDetail(fields(detail));
+    Statement statement = account.close({});
+    // The trailer left empty always differs; only the account's own warnings stay.
+    std::erase(statement.warnings, "BAI2 account trailer total or record count differs from the records.");
+    return {std::move(statement), account.total()};
 }
 
 const std::string badDetail = "BAI2 has an invalid transaction code or amount.";
@@ -77,21 +91,12 @@ TEST(BAI2Detail, TurnsADetailIntoOneRow)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.values);
-        std::optional<std::vector<std::string>> detail = fields(c.values);
-        Statement statement = account(c.currency);
-        ControlTotal total = 0;
-        emitDetail(detail, statement, total, "2024-01-15");
-        EXPECT_FALSE(detail);
-        ASSERT_EQ(statement.rows.size(), 1u);
-        EXPECT_EQ(statement.rows[0], BankRow("2024-01-15", c.description, c.cents, c.reference));
-        EXPECT_TRUE(total == c.total);
+        const Closed closed = closeAccount(c.currency, {}, c.values);
+        ASSERT_EQ(closed.statement.rows.size(), 1u);
+        EXPECT_EQ(closed.statement.rows[0], BankRow("2024-01-15", c.description, c.cents, c.reference));
+        EXPECT_TRUE(closed.total == c.total);
     }
-
-    std::optional<std::vector<std::string>> none;
-    Statement statement = account("USD");
-    ControlTotal total = 0;
-    emitDetail(none, statement, total, "2024-01-15");
-    EXPECT_TRUE(statement.rows.empty());
+    EXPECT_TRUE(closeAccount("USD", {}, "").statement.rows.empty());
 }
 
 TEST(BAI2Detail, RefusesBadDetailsInTheOrderOfItsChecks)
@@ -125,10 +130,11 @@ TEST(BAI2Detail, RefusesBadDetailsInTheOrderOfItsChecks)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.values);
-        std::optional<std::vector<std::string>> detail = fields(c.values);
-        Statement statement = account(c.currency);
-        ControlTotal total = 0;
-        EXPECT_EQ(failureOf([&] { emitDetail(detail, statement, total, "2024-01-15"); }), c.message);
+        EXPECT_EQ(failureOf([&] { closeAccount(c.currency, {}, c.values); }), c.message);
+        // The lenient reading refuses them alike, except a detail without an amount, which it skips.
+        const std::vector<std::string> values = fields(c.values);
+        if (values.size() < 2 || !values[1].empty())
+            EXPECT_EQ(failureOf([&] { closeAccount(c.currency, {}, c.values, true); }), c.message);
     }
 }
 
@@ -162,15 +168,14 @@ TEST(BAI2Summary, ReadsBalancesAndAddsEveryAmount)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.summary);
         std::vector<std::string> summary = std::string_view(c.summary).empty() ? std::vector<std::string>() : fields(c.summary);
-        Statement statement = account("USD");
-        ControlTotal total = 0;
-        EXPECT_EQ(failureOf([&] { applySummaries(summary, statement, total); }), c.message);
+        Closed closed;
+        EXPECT_EQ(failureOf([&] { closed = closeAccount("USD", summary, ""); }), c.message);
         if (!c.message.empty())
             continue;
-        EXPECT_TRUE(summary.empty());
-        EXPECT_EQ(statement.opening, c.opening);
-        EXPECT_EQ(statement.closing, c.closing);
-        EXPECT_TRUE(total == c.total);
+        EXPECT_EQ(closed.statement.opening, c.opening);
+        EXPECT_EQ(closed.statement.closing, c.closing);
+        EXPECT_TRUE(closed.total == c.total);
+        EXPECT_TRUE(closed.statement.warnings.empty());
     }
 }
 
@@ -190,12 +195,18 @@ TEST(BAI2Detail, ContinuationsFillFieldsThenText)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.detail);
-        std::vector<std::string> detail = fields(c.detail);
-        extendDetail(detail, fields(c.continuation));
-        EXPECT_EQ(detail, c.result);
+        Account account("1", "USD", {}, "2024-01-15");
+        account.addDetail(fields(c.detail));
+        EXPECT_TRUE(account.continueRecord(fields(c.continuation), "16"));
+        // The row shows how the fields came out: the reference and the text after the funds group.
+        const Statement statement = account.close({});
+        Account expected("1", "USD", {}, "2024-01-15");
+        expected.addDetail(c.result);
+        EXPECT_EQ(statement.rows, expected.close({}).rows);
     }
-    std::vector<std::string> unknownFunds = fields("195,100,X");
-    EXPECT_EQ(failureOf([&] { extendDetail(unknownFunds, {"a"}); }), badFunds);
+    Account unknownFunds("1", "USD", {}, "2024-01-15");
+    unknownFunds.addDetail(fields("195,100,X"));
+    EXPECT_EQ(failureOf([&] { unknownFunds.continueRecord({"a"}, "16"); }), badFunds);
 }
 
 TEST(BAI2Amount, ReadsOnlyPlainWholeNumbersBelowTheLimit)
@@ -214,4 +225,43 @@ TEST(BAI2Amount, ReadsOnlyPlainWholeNumbersBelowTheLimit)
     EXPECT_EQ(minorUnitsToCents(-1500, "BHD"), -150);
     EXPECT_EQ(minorUnitsToCents(-7, "EUR"), -7);
     EXPECT_EQ(failureOf([] { minorUnitsToCents(1, "usd"); }), badCurrency);
+}
+
+TEST(BAI2Lenient, EmptyTypeCodesAndDetailsWithoutAmount)
+{
+    const std::string summaryWarning = "Read leniently: 1 account summary field where a type code belongs is empty.";
+    struct Case {
+        const char *summary;
+        const char *detail;
+        std::optional<int64_t> closing;
+        int64_t total;
+        size_t rows;
+        std::vector<std::string> warnings;
+    };
+    const Case cases[] = {
+        // A stray empty field before the next summary: the comma before a continued record's "/".
+        {"015,200,,,,040,7", "", 200, 207, 0, {summaryWarning}},
+        // Summaries without a type code: their amounts still count in the total.
+        {",,,,060,5", "", {}, 5, 0, {summaryWarning}},
+        {",,,,,,,,,1,,", "", {}, 1, 0,
+         {"Read leniently: 3 account summary fields where a type code belongs are empty."}},
+        // A detail without an amount moves no money and adds nothing to the total.
+        {"015,200", "890,,,,,", 200, 200, 0, {"Read leniently: 1 transaction detail has no amount and was skipped."}},
+        {"", "195,", {}, 0, 0, {"Read leniently: 1 transaction detail has no amount and was skipped."}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.summary) + " | " + c.detail);
+        const std::vector<std::string> summary = fields(c.summary);
+        // The standard reading refuses each of them.
+        EXPECT_NE(failureOf([&] { closeAccount("USD", summary, c.detail); }), "");
+        const Closed closed = closeAccount("USD", summary, c.detail, true);
+        EXPECT_EQ(closed.statement.closing, c.closing);
+        EXPECT_TRUE(closed.total == c.total);
+        EXPECT_EQ(closed.statement.rows.size(), c.rows);
+        EXPECT_EQ(closed.statement.warnings, c.warnings);
+    }
+    // Empty fields do not hide a summary that is wrong in another way.
+    EXPECT_EQ(failureOf([] { closeAccount("USD", fields(",,,,10,5"), "", true); }), "BAI2 has an invalid account summary.");
+    EXPECT_EQ(failureOf([] { closeAccount("USD", fields(",x,,"), "", true); }), "BAI2 has an invalid summary amount.");
+    EXPECT_EQ(failureOf([] { closeAccount("USD", {}, "x,,0", true); }), badDetail);
 }

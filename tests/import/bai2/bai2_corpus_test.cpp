@@ -1,13 +1,41 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 #include <iostream>
 
 #include "import/bai2/bai2_statement.h"
+#include "import/mt940/same_statements.h"
 #include "import/statement_intake.h"
 #include "model/ostrel_error.h"
 #include "values/pattern.h"
 #include "support/corpus.h"
+
+namespace {
+
+// The real files that do not import, and why.
+const std::set<std::string> filesThatFail = {
+    // Fixtures made to fail: a transaction type 998, an empty file, a parse-error sample.
+    "ActiveArchitexture__BAI-BTRS-active-parsers__test__files__BAI2_BTRS_Validator_samples__invalid__BAI2_invalid.txt",
+    "ActiveArchitexture__BAI-BTRS-active-parsers__test__files__emptyfile.txt",
+    "moov-io__bai2__test__testdata__errors__sample-parseError.txt",
+    // A group's as-of date of seven digits (0250525).
+    "hengpor__bai2-to-csv__tests__data__sample.bai",
+    // A transaction type 710, outside the credit and debit ranges.
+    "sebastienrousseau__bankstatementparser-loader-bai2__tests__fixtures__multi_group_multi_account.bai",
+    // A second file header inside an open group: two files pasted into one.
+    "sh-vardhantallapalli__bai2-reader__app__bai2_reader__samples__sample_2.bai",
+    "sh-vardhantallapalli__bai2-reader__app__bai2_reader__samples__sample_4.bai",
+    "sh-vardhantallapalli__bai2-reader__app__bai2_reader__samples__sample_5.bai",
+};
+
+ImportResult importOne(const std::filesystem::path &file, Leniency leniency)
+{
+    return loadStatements({file}, DateOrder::dayFirst, false, leniency);
+}
+
+}  // namespace
 
 // Real files either import or fail with one of the reader's own messages, never otherwise.
 TEST(BAI2Corpus, EveryFileImportsOrFailsWithAReaderMessage)
@@ -59,4 +87,101 @@ TEST(BAI2Corpus, EveryFileImportsOrFailsWithAReaderMessage)
     }
     std::cout << imported << " imported, " << failed << " failed\n";
     EXPECT_GT(imported, 0u);
+}
+
+// Through the intake as the window imports them: every real file imports but the few listed.
+TEST(BAI2Corpus, RealFilesImportAsBanksWriteThem)
+{
+    const std::vector<std::filesystem::path> files = TestCorpus::files("bai2");
+    if (files.empty())
+        GTEST_SKIP() << "no real-world bai2 files beside the checkout";
+    size_t lenientCount = 0;
+    size_t strictCount = 0;
+    for (const std::filesystem::path &file : files) {
+        const std::string name = file.filename().string();
+        SCOPED_TRACE(name);
+        const ImportResult lenient = importOne(file, Leniency::lenient);
+        const ImportResult strict = importOne(file, Leniency::strict);
+        EXPECT_EQ(lenient.errors.empty(), !filesThatFail.contains(name))
+            << (lenient.errors.empty() ? "" : lenient.errors[0]);
+        lenientCount += lenient.errors.empty();
+        strictCount += strict.errors.empty();
+        if (!strict.errors.empty() && !lenient.errors.empty()) {
+            EXPECT_EQ(lenient.errors, strict.errors);  // a file both refuse keeps the standard message
+        }
+        if (!strict.errors.empty() && lenient.errors.empty()) {
+            // The statements of accounts read in a bank's form say so.
+            const bool named = std::any_of(lenient.statements.begin(), lenient.statements.end(), [](const Statement &s) {
+                return std::any_of(s.warnings.begin(), s.warnings.end(),
+                                   [](const std::string &w) { return w.starts_with("Read leniently: "); });
+            });
+            EXPECT_TRUE(named);
+        }
+    }
+    std::cout << "BAI2 " << lenientCount << "/" << files.size() << " import, " << strictCount << "/" << files.size()
+              << " with --strict\n";
+}
+
+// Amounts, dates and signs of dialect files, checked by hand against their records.
+TEST(BAI2Corpus, DialectFilesGiveTheAmountsDatesAndSignsTheyHold)
+{
+    if (TestCorpus::files("bai2").empty())
+        GTEST_SKIP() << "no real-world bai2 files beside the checkout";
+    const std::filesystem::path folder = std::filesystem::path(OSTREL_CORPUS_DIR) / "bai2";
+
+    // "03,1234567890,USD,010,34726979,,,015,35217175,,,/" continued by "88,040,...,/" records;
+    // "16,142,490196,,172629,/" and "88,SOME PAYMENT ACH OFFSET".
+    ImportResult result = importOne(folder / "ministryofjustice__bai2__tests__data__svb_us_example.bai2", Leniency::lenient);
+    ASSERT_TRUE(result.errors.empty());
+    ASSERT_EQ(result.statements.size(), 2u);
+    EXPECT_EQ(result.statements[0].opening, 34726979);
+    EXPECT_EQ(result.statements[0].closing, 35217175);
+    EXPECT_EQ(result.statements[0].rows,
+              std::vector<BankRow>{BankRow("2022-02-01", "SOME PAYMENT ACH OFFSET", 490196, "172629")});
+    EXPECT_EQ(result.statements[1].rows.at(0).date, "2022-02-02");
+
+    // "16,142,2500,Z,,,111111     ACH_SETL           1111111111" continued on the next line by
+    // "111111111111111        /"; a 451 detail is a debit.
+    result = importOne(folder / "moov-io__bai2__test__testdata__sample3.txt", Leniency::lenient);
+    ASSERT_TRUE(result.errors.empty());
+    ASSERT_EQ(result.statements.size(), 15u);
+    EXPECT_EQ(result.statements[0].opening, -3500);
+    EXPECT_EQ(result.statements[0].rows.at(0), BankRow("2022-09-19", "TRANSFER   PAYPAL             PPD", 2500));
+    EXPECT_EQ(result.statements[0].rows.at(3).cents, -2500);
+    const std::vector<BankRow> &joined = result.statements[7].rows;
+    ASSERT_FALSE(joined.empty());
+    EXPECT_EQ(joined[0].cents, 2500);
+    EXPECT_TRUE(joined[0].description.find("1111111111111111111111111") != std::string::npos) << joined[0].description;
+
+    // Version 3, summaries without type codes and a detail without an amount: the one summary
+    // amount is the account's whole control total, as its trailer "49,1,3" says.
+    result = importOne(folder / "ActiveArchitexture__BAI-BTRS-active-parsers__test__files__BAI2_BTRS_Validator_samples__valid__BTRS_valid.txt",
+                       Leniency::lenient);
+    ASSERT_TRUE(result.errors.empty());
+    ASSERT_EQ(result.statements.size(), 1u);
+    EXPECT_TRUE(result.statements[0].rows.empty());
+    EXPECT_EQ(std::count(result.statements[0].warnings.begin(), result.statements[0].warnings.end(),
+                         "BAI2 account trailer total or record count differs from the records."),
+              0);
+}
+
+// A file that the standard reading accepts reads the same with leniency on.
+TEST(BAI2Corpus, LenientReadingChangesNoStandardFile)
+{
+    const std::vector<std::filesystem::path> files = TestCorpus::files("bai2");
+    if (files.empty())
+        GTEST_SKIP() << "no real-world bai2 files beside the checkout";
+    size_t compared = 0;
+    for (const std::filesystem::path &file : files) {
+        SCOPED_TRACE(file.filename().string());
+        const ImportResult strict = importOne(file, Leniency::strict);
+        if (!strict.errors.empty())
+            continue;
+        expectSameStatements(importOne(file, Leniency::lenient).statements, strict.statements);
+        const std::optional<std::string> text = decodedStatementText(TestCorpus::bytes(file));
+        ASSERT_TRUE(text);
+        expectSameStatements(BAI2Statement::parseLenient(*text), BAI2Statement::parse(*text));
+        ++compared;
+    }
+    EXPECT_GT(compared, 5u);
 }

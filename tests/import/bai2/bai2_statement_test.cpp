@@ -37,6 +37,16 @@ std::string failureOf(std::string_view text)
     return {};
 }
 
+std::string lenientFailureOf(std::string_view text)
+{
+    try {
+        BAI2Statement::parseLenient(text);
+    } catch (const OstrelError &error) {
+        return error.what();
+    }
+    return {};
+}
+
 const std::string accountWarning = "BAI2 account trailer total or record count differs from the records.";
 const std::string groupWarning = "BAI2 group trailer total or counts differ from the records.";
 const std::string fileWarning = "BAI2 file trailer total or counts differ from the records.";
@@ -200,4 +210,42 @@ TEST(BAI2Statement, KeepsControlTotalsExactBeyondSixtyFourBits)
     EXPECT_EQ(statements[0].rows.size(), static_cast<size_t>(count));
     EXPECT_EQ(statements[0].rows[0].cents, 99999999999999900);
     EXPECT_EQ(statements[0].warnings, std::vector<std::string>{fileWarning});
+}
+
+TEST(BAI2Statement, LenientReadingTakesOtherVersionsAndRecordsRunOnOverLines)
+{
+    struct Case {
+        std::vector<std::string> lines;
+        std::string warning;
+    };
+    std::vector<std::string> runOn = minimalFile();
+    runOn[3] = "16,195,50000,0,B1,C1,Depo";
+    runOn.insert(runOn.begin() + 4, "sit/");
+    const Case cases[] = {
+        {{"01,S,R,240115,1200,1,,,3/"}, "Read leniently: the file header gives version 3 (BTRS) rather than 2."},
+        {{"01,S,R,240115,1200,1,,,/"}, "Read leniently: the file header gives no version number."},
+        {{"01,S,R,240115,1200,1/"}, "Read leniently: the file header gives no version number."},
+        {{}, "Read leniently: 1 line without a record code continues the record before it."},
+    };
+    for (const Case &c : cases) {
+        std::vector<std::string> lines = c.lines.empty() ? runOn : minimalFile();
+        if (!c.lines.empty())
+            lines[0] = c.lines[0];
+        const std::string text = joined(lines);
+        SCOPED_TRACE(text);
+        EXPECT_NE(failureOf(text), "");
+        const std::vector<Statement> statements = BAI2Statement::parseLenient(text);
+        ASSERT_EQ(statements.size(), 1u);
+        // The joined line is one record, so the trailers' counts still hold.
+        EXPECT_EQ(statements[0].rows, std::vector<BankRow>{BankRow("2024-01-15", "Deposit", 50000, "B1")});
+        EXPECT_EQ(statements[0].warnings, std::vector<std::string>{c.warning});
+    }
+
+    // Other versions, and a line after a finished record, still fail with the standard message.
+    std::vector<std::string> version4 = minimalFile();
+    version4[0] = "01,S,R,240115,1200,1,,,4/";
+    EXPECT_EQ(lenientFailureOf(joined(version4)), "BAI2 record 01 is out of order or incomplete.");
+    std::vector<std::string> stray = minimalFile();
+    stray.insert(stray.begin() + 4, "sit/");
+    EXPECT_EQ(lenientFailureOf(joined(stray)), "BAI2 contains an unsupported record type.");
 }

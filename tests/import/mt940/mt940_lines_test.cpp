@@ -100,6 +100,40 @@ TEST(MT940Lines, AgreeWithTheirPatterns)
     }
 }
 
+// The lenient readers accept every standard line as it is, naming no form, so that a lenient
+// reading can only differ on lines the standard reading refuses.
+TEST(MT940Lines, LenientReadersAgreeWithTheStandardOnes)
+{
+    LineGenerator generator;
+    size_t lenientOnly = 0;
+    for (int i = 0; i < 30000; ++i) {
+        const std::string line = generator.next();
+        SCOPED_TRACE(line);
+        const auto statement = MT940Lines::matchStatementLine(line);
+        const auto lenientStatement = MT940Lines::matchStatementLineLeniently(line);
+        if (statement && !(statement->typeCode == "NONR" && statement->rest.starts_with("EF"))) {
+            ASSERT_TRUE(lenientStatement);
+            EXPECT_EQ(lenientStatement->forms, 0u);
+            EXPECT_EQ(asStrings({lenientStatement->line.valueDate, lenientStatement->line.entryDate,
+                                 lenientStatement->line.mark, lenientStatement->line.amount,
+                                 lenientStatement->line.typeCode, lenientStatement->line.rest}),
+                      asStrings({statement->valueDate, statement->entryDate, statement->mark, statement->amount,
+                                 statement->typeCode, statement->rest}));
+        } else if (lenientStatement && !statement) {
+            EXPECT_NE(lenientStatement->forms, 0u);
+            ++lenientOnly;
+        }
+        const auto balance = MT940Lines::matchBalance(line);
+        const auto lenientBalance = MT940Lines::matchBalanceLeniently(line);
+        if (balance) {
+            ASSERT_TRUE(lenientBalance);
+            EXPECT_EQ(lenientBalance->forms, 0u);
+            EXPECT_EQ(lenientBalance->amount, balance->amount);
+        }
+    }
+    EXPECT_GT(lenientOnly, 100u);
+}
+
 // Line cutting skips whole words of text; it must cut exactly where a plain scan cuts, with
 // breaks at every position of a word.
 TEST(MT940Lines, LineCuttingAgreesWithAPlainScan)

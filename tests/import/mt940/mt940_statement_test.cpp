@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "import/mt940/mt940_statement.h"
+#include "import/mt940/same_statements.h"
 #include "model/ostrel_error.h"
 
 namespace {
@@ -13,6 +14,16 @@ std::string failureOf(std::string_view text)
 {
     try {
         MT940Statement::parse(text);
+    } catch (const OstrelError &error) {
+        return error.what();
+    }
+    return {};
+}
+
+std::string lenientFailureOf(std::string_view text)
+{
+    try {
+        MT940Statement::parseLenient(text);
     } catch (const OstrelError &error) {
         return error.what();
     }
@@ -86,6 +97,8 @@ TEST(MT940Statement, RefusesUnreadableLinesWithTheirLineNumber)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(failureOf(c.text), c.message);
+        // None of them is a form that banks write either.
+        EXPECT_EQ(lenientFailureOf(c.text), c.message);
     }
 }
 
@@ -186,4 +199,141 @@ TEST(MT940Statement, SurvivesHugeLinesAndNumbers)
               "MT940 line 1 has an invalid transaction.");
     EXPECT_EQ(failureOf(":60F:C240101EUR" + std::string(100000, '9') + ","),
               "MT940 line 1 has an invalid balance or currency.");
+}
+
+// Placeholder words where the reference goes are no reference, so payments of the same day and
+// amount are not taken for repeats of one another.
+TEST(MT940Statement, PlaceholderReferencesGiveNoReference)
+{
+    struct Case {
+        const char *line;
+        int64_t cents;
+        const char *description;
+        const char *reference;
+    };
+    const Case cases[] = {
+        {"130403D000000000127,50N102EREF", -12750, "N102", ""},
+        {"151208D000000000840,20N586PREF", -84020, "N586", ""},
+        {"131231D50,00NICMmarf", -5000, "NICM", ""},
+        {"2009020902D20,00NONREF", -2000, "", ""},  // not the type code NONR with the reference EF
+        {"2401150115C1,00NONREF//B123", 100, "", "B123"},
+        {"240115C1,00NONREFX", 100, "", "NONREFX"},
+        {"240115C1,00NTRFEREF//PREF", 100, "NTRF", ""},
+        {"240115C1,00NTRFEREFX", 100, "NTRF", "EREFX"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        const BankRow row = onlyRow(c.line);
+        EXPECT_EQ(row.cents, c.cents);
+        EXPECT_EQ(row.description, c.description);
+        EXPECT_EQ(row.reference, c.reference);
+    }
+    // Narrative under a row without a type code starts the description.
+    const std::vector<Statement> statements =
+        MT940Statement::parse(":20:A\n:61:240115C1,00NONREF\n:86:\nline one\nline two");
+    EXPECT_EQ(statements.at(0).rows.at(0).description, "line one line two");
+}
+
+// Narrative is wrapped at 65 characters, cutting words; a piece of exactly that width joins
+// the next line without a space unless that line begins with white space.
+TEST(MT940Statement, JoinsNarrativeCutAtTheWrapWidthWithoutASpace)
+{
+    const std::string full = "/EREF/02-04-2013 22:56 1120000153447185/BENM//NAME/Nespresso Nede";
+    ASSERT_EQ(full.size(), 65u);
+    const std::string accented = "/NAME/Caf\xC3\xA9 de la Gare/REMI/" + std::string(38, 'x');  // 65 characters, 66 bytes
+    struct Case {
+        std::string narrative;
+        std::string description;
+    };
+    const Case cases[] = {
+        {":86:" + full + "\nrland B.V./REMI/6747", full + "rland B.V./REMI/6747"},
+        {":86:  " + full + "  \nrland", full + "rland"},  // trimmed, the content is still the full width
+        {":86:" + full + "\n rland", full + " rland"},  // written indented: a new word
+        {":86:" + full.substr(1) + "\nrland", full.substr(1) + " rland"},
+        {":86:" + full + "x\nrland", full + "x rland"},
+        {":86:" + accented + "\nend", accented + "end"},
+        {":86:start\n" + full + "\nrland\nmore", "start " + full + "rland more"},
+        {":86:" + full + "\n" + full + "\nrland", full + full + "rland"},
+        {":86:\n" + full + "\nrland", "NTRF " + full + "rland"},
+        {":86:" + full + "\n-\nrland", full + "rland"},  // the block end is skipped
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.narrative);
+        const std::vector<Statement> statements = MT940Statement::parse(":20:A\n:61:240115C1,00NTRF\n" + c.narrative);
+        EXPECT_EQ(statements.at(0).rows.at(0).description, c.description);
+    }
+}
+
+TEST(MT940Statement, LenientReadingTakesTheFormsBanksWrite)
+{
+    struct Case {
+        const char *line;
+        const char *date;
+        int64_t cents;
+        const char *description;
+        const char *reference;
+        const char *warning;
+    };
+    const Case cases[] = {
+        {"100722D25,03NOV NONREF", "2010-07-22", -2503, "NOV", "",
+         "1 statement line has a transaction type code shorter than four characters, ended by a space."},
+        {"1710111011DF2402,00S   X", "2017-10-11", -240200, "S", "X",
+         "1 statement line has a transaction type code shorter than four characters, ended by a space."},
+        {"2006080608D12,35 NRTIKREF+//2016021783252833", "2020-06-08", -1235, "NRTI", "2016021783252833",
+         "1 statement line has a space before the transaction type code."},
+        {"240312    DD212,39NMSCNONREF//", "2024-03-12", -21239, "NMSC", "",
+         "1 statement line has blanks in place of its entry date."},
+        {"1407290729C500NTRF29-07-2014//B4G29", "2014-07-29", 50000, "NTRF", "B4G29",
+         "1 statement line has an amount without a decimal comma."},
+        {"2011301130CN220000,00//19239782213", "2020-11-30", 22000000, "", "19239782213",
+         "1 statement line has no transaction type code."},
+        {"1602300301DR6,00N024NONREF", "2016-03-01", -600, "N024", "",
+         "1 statement line has a value date that is not a real day, so its entry date was used."},
+        {"1501260125DR52.58NTRFITM1", "2015-01-26", -5258, "NTRF", "ITM1",
+         "1 amount has a full stop as its decimal separator."},
+        {"240115C0000000000012,50NTRF", "2024-01-15", 1250, "NTRF", "",
+         "1 amount has more than twelve digits before the decimal comma, padded with zeros."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string text = ":20:A\n:61:" + std::string(c.line) + "\n:62F:C240131EUR1,00";
+        EXPECT_EQ(failureOf(text), "MT940 line 2 has an invalid transaction.");
+        const std::vector<Statement> statements = MT940Statement::parseLenient(text);
+        ASSERT_EQ(statements.size(), 1u);
+        ASSERT_EQ(statements[0].rows.size(), 1u);
+        EXPECT_EQ(statements[0].rows[0], BankRow(c.date, c.description, c.cents, c.reference));
+        EXPECT_EQ(statements[0].warnings, std::vector<std::string>{std::string("Read leniently: ") + c.warning});
+    }
+}
+
+TEST(MT940Statement, LenientWarningsCountEachFormPerStatement)
+{
+    const std::string text = ":20:A\n"
+                             ":60F:C110615EUR0000000001000,89\n"
+                             ":61:100722D25,03NOV NONREF\n"
+                             ":61:100723D25,03NIT NONREF\n"
+                             ":61:100724C1,00NTRF\n"
+                             ":62F:C150123EUR10235.43\n"
+                             ":20:B\n"
+                             ":61:100725D1,00NOV NONREF\n"
+                             ":62F:C100731EUR1,00\n";
+    EXPECT_EQ(failureOf(text), "MT940 line 2 has an invalid balance or currency.");
+    const std::vector<Statement> statements = MT940Statement::parseLenient(text);
+    ASSERT_EQ(statements.size(), 2u);
+    EXPECT_EQ(statements[0].opening, 100089);
+    EXPECT_EQ(statements[0].closing, 1023543);
+    EXPECT_EQ(statements[0].warnings,
+              (std::vector<std::string>{
+                  "Read leniently: 2 statement lines have a transaction type code shorter than four characters, "
+                  "ended by a space.",
+                  "Read leniently: 1 amount has more than twelve digits before the decimal comma, padded with zeros.",
+                  "Read leniently: 1 amount has a full stop as its decimal separator.",
+              }));
+    EXPECT_EQ(statements[1].warnings,
+              std::vector<std::string>{"Read leniently: 1 statement line has a transaction type code shorter than "
+                                       "four characters, ended by a space."});
+
+    // A text the standard reading accepts reads the same either way.
+    const std::string standard = ":20:A\n:60F:C240101EUR1,00\n:61:240115C1,00NTRFX//Y\n:86:text\n:62F:C240131EUR2,00";
+    expectSameStatements(MT940Statement::parseLenient(standard), MT940Statement::parse(standard));
 }
