@@ -312,8 +312,10 @@ std::vector<Statement> readFile(const std::filesystem::path &location, DateOrder
             throwInvalid("Unsupported file extension.");
         const Reader reader = byContent.value_or(Reader::mt940);
         std::vector<Statement> statements = readEitherWay(reader, *decoded, dateOrder, invert);
-        warnFirst(statements, "Read leniently: the file extension \"" + extension +
-                                  "\" is not a statement extension; the file was read by its content.");
+        warnFirst(statements, extension.empty()
+                                  ? std::string("Read leniently: the file has no extension; it was read by its content.")
+                                  : "Read leniently: the file extension \"" + extension +
+                                        "\" is not a statement extension; the file was read by its content.");
         return statements;
     }
     decoded = decodedStatementText(bytes);

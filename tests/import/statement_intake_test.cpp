@@ -163,6 +163,8 @@ TEST_F(StatementIntake, ReadsLenientlyOnlyWhatTheStandardReadingRefuses)
         {"statement.mta", mt940, "Unsupported file extension.",
          "Read leniently: the file extension \"mta\" is not a statement extension; the file was read by its "
          "content."},
+        {"STATEMENT", mt940, "Unsupported file extension.",
+         "Read leniently: the file has no extension; it was read by its content."},
         {"statement.txt", "\x01" + mt940, "CSV needs a Date and Amount header, or Date with Debit and Credit.",
          "Read leniently: the MT940 text begins with lines before its first tag, so it was read as MT940 rather "
          "than CSV."},
