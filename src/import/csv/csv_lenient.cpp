@@ -46,8 +46,9 @@ const std::unordered_map<std::string, KnownKey> &knownKeys()
 {
     static const std::unordered_map<std::string, KnownKey> table = [] {
         std::unordered_map<std::string, KnownKey> map;
+        // A standard name that needed folding (Débit, Amount (EUR)) belongs to no one language.
         for (const CSVTables::HeaderSynonym &synonym : CSVTables::standardSynonyms)
-            map.emplace(std::string(synonym.key), KnownKey{synonym.kind, synonym.languages});
+            map.emplace(std::string(synonym.key), KnownKey{synonym.kind, ""});
         for (const CSVTables::HeaderSynonym &synonym : CSVTables::lenientSynonyms)
             map.emplace(CSVStatement::foldedKey(synonym.key), KnownKey{synonym.kind, synonym.languages});
         return map;
@@ -213,6 +214,65 @@ Statement readUnderHeader(std::span<const CSVRecord> records, const CSVRecord &h
     return statement;
 }
 
+// Amounts in a file without header must show their cents, so that account and reference
+// numbers never pass for money.
+bool looksLikeMoney(std::string_view cell)
+{
+    cell = OstrelText::trimmed(cell);
+    return cell.size() >= 4 && OstrelValue::parseAmount(cell) &&
+           OstrelPattern::matches("[0-9][.,][0-9]{2}(?:\\s*(?:CR|DR|cr|dr|-))?$", cell);
+}
+
+// The columns of a file without header and with more than three fields per record, known by
+// what every record holds: the leftmost column of dates, the one column of amounts with
+// cents, an optional column of currency codes, and the longest text as the description.
+std::optional<CSVColumns> inferredColumns(std::span<const CSVRecord> records, DateOrder dateOrder)
+{
+    const size_t width = records.front().size();
+    if (width <= 3)
+        return std::nullopt;
+    const auto every = [&records](size_t column, auto &&test) {
+        return std::ranges::all_of(records, [&](const CSVRecord &record) {
+            return column < record.size() && test(OstrelText::trimmed(record[column]));
+        });
+    };
+    CSVColumns columns;
+    std::vector<size_t> amounts;
+    std::string buffer;
+    for (size_t column = 0; column < width; ++column) {
+        if (!columns.date && every(column, [&](std::string_view cell) {
+                CSVReading::Findings unused;
+                return OstrelValue::normalizeDate(CSVReading::lenientDateCell(cell, buffer, unused), dateOrder)
+                    .has_value();
+            })) {
+            columns.date = column;
+            continue;
+        }
+        if (every(column, looksLikeMoney))
+            amounts.push_back(column);
+        else if (!columns.currency && every(column, [](std::string_view cell) {
+                     return OstrelPattern::matches("^[A-Z]{3}$", cell);
+                 }))
+            columns.currency = column;
+    }
+    if (!columns.date || amounts.size() != 1)
+        return std::nullopt;
+    columns.amount = amounts.front();
+    size_t longest = 0;
+    for (size_t column = 0; column < width; ++column) {
+        if (column == columns.date || column == columns.amount || column == columns.currency)
+            continue;
+        size_t length = 0;
+        for (const CSVRecord &record : records)
+            length += column < record.size() ? OstrelText::trimmed(record[column]).size() : 0;
+        if (length > longest) {
+            longest = length;
+            columns.description = column;
+        }
+    }
+    return columns;
+}
+
 }  // namespace
 
 namespace CSVStatement {
@@ -308,6 +368,32 @@ Statement parseLenient(std::string_view text, DateOrder dateOrder, bool invert)
         if (!findings.datesWithTimes && !findings.datesWithColons)
             continue;
         addLenientWarning(statement, {"a file without header", datesPart(findings)});
+        return statement;
+    }
+
+    // Without a header and with more fields: columns known by what they hold.
+    for (char delimiter : delimiters) {
+        std::vector<CSVRecord> found;
+        try {
+            found = records(text, delimiter);
+        } catch (const OstrelError &) {
+            continue;
+        }
+        if (found.empty())
+            continue;
+        const std::optional<CSVColumns> inferred = inferredColumns(found, dateOrder);
+        if (!inferred)
+            continue;
+        CSVReading::Options options{.headerWidth = found.front().size(), .lenientDates = true};
+        CSVReading::Findings findings;
+        Statement statement =
+            CSVReading::readTable(found, *inferred, 1, dateOrder, invert, options, &findings);
+        const auto position = [](std::optional<size_t> column) { return std::to_string(*column + 1); };
+        std::string part = "a file without header (dates from column " + position(inferred->date);
+        if (inferred->description)
+            part += ", descriptions from column " + position(inferred->description);
+        part += ", amounts from column " + position(inferred->amount) + ")";
+        addLenientWarning(statement, {part, datesPart(findings)});
         return statement;
     }
 
