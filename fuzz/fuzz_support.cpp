@@ -51,6 +51,8 @@ constexpr std::string_view fixedMessages[] = {
     "Export requires at least one transaction with a valid ISO date.",
     "This statement could not be encoded as OFX SGML.",
     "Xero CSV requires at most 100,000 rows with no zero-amount transactions.",
+    "CSV dates mix day-first and month-first forms.",
+    "PDF dates mix day-first and month-first forms.",
 };
 
 // Sentences that carry a line number, record number or record code.
@@ -59,6 +61,8 @@ constexpr std::string_view numberedMessages[] = {
     "^BAI2 record [^\\n]* is out of order or incomplete\\.$",
     "^CSV row [1-9][0-9]* skipped because its date or amount is invalid\\.$",
     "^PDF text line [1-9][0-9]* looks like an unreadable transaction\\.$",
+    "^CSV dates read (?:day|month) first, as row [1-9][0-9]* shows\\.$",
+    "^PDF dates read (?:day|month) first, as text line [1-9][0-9]* shows\\.$",
     // Each lenient reading names what it allowed in a sentence of its own.
     "^Read leniently: [^\\n]+\\.$",
 };

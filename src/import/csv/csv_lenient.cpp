@@ -97,6 +97,25 @@ LenientHeader lenientColumns(const CSVRecord &header)
     return result;
 }
 
+// A header cell as the warning names it: one line, white space runs as one space.
+std::string shownName(std::string_view cell)
+{
+    std::string name;
+    bool gap = false;
+    for (const char c : OstrelText::trimmed(cell)) {
+        const bool space = c == ' ' || (c >= '\t' && c <= '\r');
+        if (space) {
+            gap = true;
+            continue;
+        }
+        if (gap && !name.empty())
+            name += ' ';
+        gap = false;
+        name += c;
+    }
+    return name;
+}
+
 bool hasMoneyHeader(const CSVColumns &columns)
 {
     return columns.date && (columns.amount || columns.debit || columns.credit);
@@ -159,7 +178,7 @@ std::string columnNamesPart(const CSVRecord &header, const LenientHeader &lenien
     std::vector<std::string> names(chosen.begin(), chosen.end());
     std::vector<std::string> cellTexts;
     for (size_t i : cells)
-        cellTexts.emplace_back(OstrelText::trimmed(header[i]));
+        cellTexts.push_back(shownName(header[i]));
     const std::string languages = listed(names, " and ");
     return (languages.empty() ? "column names (" : languages + " column names (") + listed(cellTexts, ", ") + ")";
 }
@@ -209,7 +228,7 @@ Statement readUnderHeader(std::span<const CSVRecord> records, const CSVRecord &h
                                                 options, &findings);
     std::string direction;
     if (findings.directionFromHeader)
-        direction = "directions from the column " + std::string(OstrelText::trimmed(header[*findings.directionColumn]));
+        direction = "directions from the column " + shownName(header[*findings.directionColumn]);
     addLenientWarning(statement, {columnNamesPart(header, lenient), datesPart(findings), direction});
     return statement;
 }
@@ -280,12 +299,16 @@ namespace CSVStatement {
 std::string foldedKey(std::string_view cell)
 {
     std::string_view text = OstrelText::trimmed(cell);
+    // No name in the tables comes near this length; a long cell is data, not a header.
+    if (text.size() > 120)
+        return {};
     // A currency in brackets at the end names the unit, not the column: "Bedrag (EUR)".
-    if (const auto groups = OstrelPattern::firstMatchGroups(
-            R"(^(.*?)\s*[(\[]\s*(?:[A-Za-z]{3}|[$£€¥₹]|[A-Za-z]{1,2}\$)\s*[)\]]$)", text)) {
-        std::string kept = (*groups)[1];
-        if (!OstrelText::trimmed(kept).empty())
-            return foldedKey(kept);
+    if (text.ends_with(')') || text.ends_with(']')) {
+        if (const auto groups = OstrelPattern::firstMatchGroups(
+                R"(^(.*?)\s*[(\[]\s*(?:[A-Za-z]{3}|[$£€¥₹]|[A-Za-z]{1,2}\$)\s*[)\]]$)", text)) {
+            if (!OstrelText::trimmed((*groups)[1]).empty())
+                return foldedKey((*groups)[1]);
+        }
     }
     icu::UnicodeString unicode =
         icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
@@ -300,8 +323,10 @@ std::string foldedKey(std::string_view cell)
         previous = c;
         i += U16_LENGTH(c);
     }
-    if (icu::Transliterator *folding = asciiFolding())
-        folding->transliterate(split);
+    if (!OstrelText::isASCII(text)) {
+        if (icu::Transliterator *folding = asciiFolding())
+            folding->transliterate(split);
+    }
     std::string folded;
     split.toUTF8String(folded);
     return headerKey(folded);
