@@ -24,6 +24,9 @@ namespace {
 
 constexpr std::array<char, 4> delimiters{',', ';', '\t', '|'};
 constexpr size_t headerSearchDepth = 25;
+// Bank exports have tens of columns; a record far wider is data, and naming its every cell
+// would cost the lenient reading seconds on a hostile file.
+constexpr size_t widestLenientRecord = 512;
 
 // Transliterators keep state while they work, so each thread has its own.
 icu::Transliterator *asciiFolding()
@@ -248,7 +251,7 @@ bool looksLikeMoney(std::string_view cell)
 std::optional<CSVColumns> inferredColumns(std::span<const CSVRecord> records, DateOrder dateOrder)
 {
     const size_t width = records.front().size();
-    if (width <= 3)
+    if (width <= 3 || width > widestLenientRecord)
         return std::nullopt;
     const auto every = [&records](size_t column, auto &&test) {
         return std::ranges::all_of(records, [&](const CSVRecord &record) {
@@ -277,15 +280,17 @@ std::optional<CSVColumns> inferredColumns(std::span<const CSVRecord> records, Da
     if (!columns.date || amounts.size() != 1)
         return std::nullopt;
     columns.amount = amounts.front();
+    std::vector<size_t> lengths(width, 0);
+    for (const CSVRecord &record : records) {
+        for (size_t column = 0; column < std::min(width, record.size()); ++column)
+            lengths[column] += OstrelText::trimmed(record[column]).size();
+    }
     size_t longest = 0;
     for (size_t column = 0; column < width; ++column) {
         if (column == columns.date || column == columns.amount || column == columns.currency)
             continue;
-        size_t length = 0;
-        for (const CSVRecord &record : records)
-            length += column < record.size() ? OstrelText::trimmed(record[column]).size() : 0;
-        if (length > longest) {
-            longest = length;
+        if (lengths[column] > longest) {
+            longest = lengths[column];
             columns.description = column;
         }
     }
@@ -300,7 +305,7 @@ std::string foldedKey(std::string_view cell)
 {
     std::string_view text = OstrelText::trimmed(cell);
     // No name in the tables comes near this length; a long cell is data, not a header.
-    if (text.size() > 120)
+    if (text.empty() || text.size() > 120)
         return {};
     // A currency in brackets at the end names the unit, not the column: "Bedrag (EUR)".
     if (text.ends_with(')') || text.ends_with(']')) {
@@ -310,9 +315,18 @@ std::string foldedKey(std::string_view cell)
                 return foldedKey((*groups)[1]);
         }
     }
+    // camelCase: a capital right after a small letter begins a new word.
+    if (OstrelText::isASCII(text)) {
+        std::string split;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (i > 0 && text[i - 1] >= 'a' && text[i - 1] <= 'z' && text[i] >= 'A' && text[i] <= 'Z')
+                split.push_back(' ');
+            split.push_back(text[i]);
+        }
+        return headerKey(split);
+    }
     icu::UnicodeString unicode =
         icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-    // camelCase: a capital right after a small letter begins a new word.
     icu::UnicodeString split;
     UChar32 previous = 0;
     for (int32_t i = 0; i < unicode.length();) {
@@ -323,10 +337,8 @@ std::string foldedKey(std::string_view cell)
         previous = c;
         i += U16_LENGTH(c);
     }
-    if (!OstrelText::isASCII(text)) {
-        if (icu::Transliterator *folding = asciiFolding())
-            folding->transliterate(split);
-    }
+    if (icu::Transliterator *folding = asciiFolding())
+        folding->transliterate(split);
     std::string folded;
     split.toUTF8String(folded);
     return headerKey(folded);
@@ -346,6 +358,8 @@ Statement parseLenient(std::string_view text, DateOrder dateOrder, bool invert)
             CSVRecord record;
             while (found.size() < headerSearchDepth && tokenizer.next(record)) {
                 found.push_back(record);
+                if (record.size() > widestLenientRecord)
+                    continue;
                 if (LenientHeader candidate = lenientColumns(found.back()); hasMoneyHeader(candidate.columns)) {
                     header = std::move(candidate);
                     break;

@@ -341,11 +341,13 @@ enum class Direction { none, debit, credit };
 // Direction words are short, so anything longer is no direction and never lowered.
 Direction directionOf(std::string_view cell, const CSVTables::DirectionHeader *header)
 {
-    if (cell.size() > 8)
+    constexpr size_t longest = 8;
+    if (cell.size() > longest)
         return Direction::none;
-    std::string lower(cell);
-    for (char &c : lower)
-        c = asciiLower(c);
+    char buffer[longest];
+    for (size_t i = 0; i < cell.size(); ++i)
+        buffer[i] = asciiLower(cell[i]);
+    const std::string_view lower(buffer, cell.size());
     for (std::string_view word : CSVTables::debitWords) {
         if (lower == word)
             return Direction::debit;
@@ -375,33 +377,43 @@ std::string_view cellOf(const CSVRecord &record, std::optional<size_t> column)
 std::vector<size_t> findDirectionColumns(std::span<const CSVRecord> records, const CSVColumns &columns,
                                           const Options &options)
 {
-    std::vector<size_t> candidates;
-    std::vector<bool> seenWord;
-    for (size_t i = 0; i < options.headerWidth; ++i) {
-        if (i == columns.date || i == columns.amount || i == columns.debit || i == columns.credit ||
-            i == columns.balance)
-            continue;
-        candidates.push_back(i);
+    // Each record is walked only as far as it has fields, so a wide header costs no more
+    // than the cells the file really holds.
+    const size_t width = options.headerWidth;
+    std::vector<char> alive(width, 1);
+    std::vector<char> seenWord(width, 0);
+    size_t aliveCount = width;
+    for (std::optional<size_t> excluded : {columns.date, columns.amount, columns.debit, columns.credit, columns.balance}) {
+        if (excluded && *excluded < width && alive[*excluded]) {
+            alive[*excluded] = 0;
+            --aliveCount;
+        }
     }
-    seenWord.assign(options.headerWidth, false);
-    const auto headerOf = [&options](size_t column) -> const CSVTables::DirectionHeader * {
-        return column < options.directionHeaders.size() ? options.directionHeaders[column] : nullptr;
-    };
     for (const CSVRecord &record : records) {
-        if (candidates.empty())
-            break;
-        std::erase_if(candidates, [&](size_t column) {
-            const std::string_view cell = cellOf(record, column);
+        if (aliveCount == 0)
+            return {};
+        const size_t fields = std::min(width, record.size());
+        for (size_t column = 0; column < fields; ++column) {
+            if (!alive[column])
+                continue;
+            const std::string_view cell = OstrelText::trimmed(record[column]);
             if (cell.empty())
-                return false;
-            if (directionOf(cell, headerOf(column)) == Direction::none)
-                return true;
-            seenWord[column] = true;
-            return false;
-        });
+                continue;
+            const auto *header = column < options.directionHeaders.size() ? options.directionHeaders[column] : nullptr;
+            if (directionOf(cell, header) == Direction::none) {
+                alive[column] = 0;
+                --aliveCount;
+            } else {
+                seenWord[column] = 1;
+            }
+        }
     }
-    std::erase_if(candidates, [&seenWord](size_t column) { return !seenWord[column]; });
-    return candidates;
+    std::vector<size_t> found;
+    for (size_t column = 0; column < width; ++column) {
+        if (alive[column] && seenWord[column])
+            found.push_back(column);
+    }
+    return found;
 }
 
 bool isBalancePhrase(std::string_view description)
@@ -422,14 +434,14 @@ std::string_view lenientDateCell(std::string_view cell, std::string &buffer, Fin
         R"(^[0-9]{1,2}[:.][0-9]{2}(?:[:.][0-9]{2}(?:[.,:][0-9]{1,6})?)?(?:\s?[AaPp]\.?[Mm]\.?)?)"
         R"((?:\s?(?:UTC|GMT|Z|[+-][0-9]{2}:?[0-9]{2}))?$)";
     const size_t gap = cell.find_first_of(" T");
-    if (gap != std::string_view::npos && gap >= 6) {
+    if (gap != std::string_view::npos && gap >= 6 && gap + 1 < cell.size()) {
         const std::string_view time = OstrelText::trimmed(cell.substr(gap + 1));
         if (OstrelPattern::matches(timeOfDay, time)) {
             findings.datesWithTimes = true;
             cell = OstrelText::trimmed(cell.substr(0, gap));
         }
     }
-    if (OstrelPattern::matches("^[0-9]{4}:[0-9]{1,2}:[0-9]{1,2}$", cell)) {
+    if (cell.size() >= 8 && cell[4] == ':' && OstrelPattern::matches("^[0-9]{4}:[0-9]{1,2}:[0-9]{1,2}$", cell)) {
         findings.datesWithColons = true;
         buffer = cell;
         std::replace(buffer.begin(), buffer.end(), ':', '-');
