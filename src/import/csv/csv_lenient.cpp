@@ -3,6 +3,7 @@
 // Af/Bij or Soll/Haben. It says what it recognised in one warning.
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -28,7 +29,8 @@ constexpr size_t headerSearchDepth = 25;
 // would cost the lenient reading seconds on a hostile file.
 constexpr size_t widestLenientRecord = 512;
 
-// Transliterators keep state while they work, so each thread has its own.
+// ICU does not promise that one transliterator serves several threads at once, so each
+// thread has its own.
 icu::Transliterator *asciiFolding()
 {
     thread_local std::unique_ptr<icu::Transliterator> folding = [] {
