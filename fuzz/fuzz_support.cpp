@@ -59,6 +59,8 @@ constexpr std::string_view fixedMessages[] = {
     "The OFX file ends before its statement is complete.",
     "The OFX file holds the bank's error response instead of a statement.",
     "The investment statement in this OFX file was not read.",
+    "CSV dates mix day-first and month-first forms.",
+    "PDF dates mix day-first and month-first forms.",
 };
 
 // Sentences that carry a line number, record number or record code.
@@ -80,6 +82,8 @@ constexpr std::string_view numberedMessages[] = {
     "^PDF text line [1-9][0-9]* looks like an unreadable transaction\\.$",
     "^OFX transaction [1-9][0-9]* has (?:an invalid posting date|an invalid amount|an amount with a fraction of a cent)\\.$",
     "^OFX statement [1-9][0-9]* has (?:an invalid ledger balance|a ledger balance with a fraction of a cent)\\.$",
+    "^CSV dates read (?:day|month) first, as row [1-9][0-9]* shows\\.$",
+    "^PDF dates read (?:day|month) first, as text line [1-9][0-9]* shows\\.$",
     // Each lenient reading names what it allowed in a sentence of its own.
     "^Read leniently: [^\\n]+\\.$",
 };

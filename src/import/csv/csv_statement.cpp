@@ -1,11 +1,13 @@
 #include "import/csv/csv_statement.h"
 
+#include <algorithm>
 #include <array>
 #include <unordered_map>
 
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include "import/csv/csv_reading.h"
 #include "import/csv/csv_tokenizer.h"
 #include "model/ostrel_error.h"
 #include "values/ostrel_value.h"
@@ -25,97 +27,36 @@ constexpr std::array<std::string_view, 6> balancePhrases{
     "opening balance", "beginning balance", "balance brought forward",
     "closing balance", "ending balance",    "balance carried forward"};
 
-using ColumnField = std::optional<size_t> CSVColumns::*;
+} // namespace
 
-struct Synonym {
-    std::string_view key;
-    ColumnField column;
-};
+CSVReading::ColumnField CSVReading::columnField(CSVTables::ColumnKind kind)
+{
+    using enum CSVTables::ColumnKind;
+    switch (kind) {
+    case date: return &CSVColumns::date;
+    case description: return &CSVColumns::description;
+    case reference: return &CSVColumns::reference;
+    case amount: return &CSVColumns::amount;
+    case debit: return &CSVColumns::debit;
+    case credit: return &CSVColumns::credit;
+    case balance: return &CSVColumns::balance;
+    case account: return &CSVColumns::account;
+    case currency: return &CSVColumns::currency;
+    }
+    return &CSVColumns::date;
+}
 
-// No key belongs to two columns.
-constexpr Synonym synonymTable[] = {
-    {"date", &CSVColumns::date},
-    {"transaction date", &CSVColumns::date},
-    {"posting date", &CSVColumns::date},
-    {"posted date", &CSVColumns::date},
-    {"post date", &CSVColumns::date},
-    {"date posted", &CSVColumns::date},
-    {"trans date", &CSVColumns::date},
-    {"booking date", &CSVColumns::date},
-    {"value date", &CSVColumns::date},
-    {"effective date", &CSVColumns::date},
-    {"dtposted", &CSVColumns::date},
+namespace {
 
-    {"description", &CSVColumns::description},
-    {"transaction description", &CSVColumns::description},
-    {"payee", &CSVColumns::description},
-    {"payee name", &CSVColumns::description},
-    {"merchant", &CSVColumns::description},
-    {"merchant name", &CSVColumns::description},
-    {"memo", &CSVColumns::description},
-    {"name", &CSVColumns::description},
-    {"narrative", &CSVColumns::description},
-    {"details", &CSVColumns::description},
-    {"particulars", &CSVColumns::description},
-
-    {"reference", &CSVColumns::reference},
-    {"bank reference", &CSVColumns::reference},
-    {"reference id", &CSVColumns::reference},
-    {"reference number", &CSVColumns::reference},
-    {"reference no", &CSVColumns::reference},
-    {"fitid", &CSVColumns::reference},
-    {"transaction id", &CSVColumns::reference},
-    {"transaction reference", &CSVColumns::reference},
-    {"id", &CSVColumns::reference},
-    {"check number", &CSVColumns::reference},
-    {"cheque number", &CSVColumns::reference},
-
-    {"amount", &CSVColumns::amount},
-    {"transaction amount", &CSVColumns::amount},
-    {"signed amount", &CSVColumns::amount},
-    {"net amount", &CSVColumns::amount},
-    {"trnamt", &CSVColumns::amount},
-
-    {"debit", &CSVColumns::debit},
-    {"debit amount", &CSVColumns::debit},
-    {"withdrawal", &CSVColumns::debit},
-    {"withdrawals", &CSVColumns::debit},
-    {"withdrawals amount", &CSVColumns::debit},
-    {"payments", &CSVColumns::debit},
-    {"payments out", &CSVColumns::debit},
-    {"money out", &CSVColumns::debit},
-    {"outflow", &CSVColumns::debit},
-    {"paid out", &CSVColumns::debit},
-    {"charges", &CSVColumns::debit},
-
-    {"credit", &CSVColumns::credit},
-    {"credit amount", &CSVColumns::credit},
-    {"deposit", &CSVColumns::credit},
-    {"deposits", &CSVColumns::credit},
-    {"deposits amount", &CSVColumns::credit},
-    {"payments in", &CSVColumns::credit},
-    {"money in", &CSVColumns::credit},
-    {"inflow", &CSVColumns::credit},
-    {"paid in", &CSVColumns::credit},
-
-    {"balance", &CSVColumns::balance},
-    {"running balance", &CSVColumns::balance},
-    {"ledger balance", &CSVColumns::balance},
-
-    {"account", &CSVColumns::account},
-    {"account number", &CSVColumns::account},
-    {"account id", &CSVColumns::account},
-
-    {"currency", &CSVColumns::currency},
-    {"currency code", &CSVColumns::currency},
-};
+using CSVReading::ColumnField;
+using CSVReading::columnField;
 
 const std::unordered_map<std::string_view, ColumnField> &synonyms()
 {
     static const std::unordered_map<std::string_view, ColumnField> table = [] {
         std::unordered_map<std::string_view, ColumnField> map;
-        for (const Synonym &synonym : synonymTable)
-            map.emplace(synonym.key, synonym.column);
+        for (const CSVTables::HeaderSynonym &synonym : CSVTables::standardSynonyms)
+            map.emplace(synonym.key, columnField(synonym.kind));
         return map;
     }();
     return table;
@@ -259,85 +200,14 @@ CSVColumns columns(const CSVRecord &header)
 Statement readRecords(std::span<const CSVRecord> records, const CSVColumns &columns,
                       int64_t firstRecordNumber, DateOrder dateOrder, bool invert)
 {
-    Statement statement{.currency = ""};
-    statement.rows.reserve(records.size());
-    for (size_t k = 0; k < records.size(); ++k) {
-        const CSVRecord &record = records[k];
-        const auto cell = [&record](std::optional<size_t> column) -> std::string_view {
-            if (!column || *column >= record.size())
-                return {};
-            return OstrelText::trimmed(record[*column]);
-        };
-
-        const std::string_view description = cell(columns.description);
-        const std::string balanceText = description.empty() ? joined(record) : std::string();
-        const std::string_view balanceSource =
-            description.empty() ? std::string_view(balanceText) : description;
-        const bool opening = isOpeningBalanceText(balanceSource);
-        const bool closing = !opening && isClosingBalanceText(balanceSource);
-        if (opening || closing) {
-            bool balanceLine = cell(columns.date).empty();
-            if (!balanceLine) {
-                const std::string phrase = lowercased(description);
-                for (std::string_view known : balancePhrases)
-                    balanceLine = balanceLine || phrase == known;
-            }
-            if (balanceLine) {
-                std::optional<int64_t> value = OstrelValue::parseAmount(cell(columns.balance));
-                if (!value)
-                    value = OstrelValue::parseAmount(cell(columns.amount));
-                (opening ? statement.opening : statement.closing) = value;
-                continue;
-            }
-        }
-
-        if (const std::string_view account = cell(columns.account); !account.empty()) {
-            if (statement.account.empty())
-                statement.account = account;
-            else if (statement.account != account)
-                throwInvalid("CSV contains multiple accounts.");
-        }
-        if (const std::string currency = OstrelText::upper(cell(columns.currency)); !currency.empty()) {
-            if (statement.currency.empty())
-                statement.currency = currency;
-            else if (statement.currency != currency)
-                throwInvalid("CSV contains multiple currencies.");
-        }
-
-        std::optional<int64_t> amount;
-        const std::string_view debitCell = cell(columns.debit);
-        const std::string_view creditCell = cell(columns.credit);
-        if (debitCell.empty() && creditCell.empty()) {
-            amount = OstrelValue::parseAmount(cell(columns.amount));
-            if (amount && invert)
-                amount = *amount == INT64_MIN ? std::nullopt : std::optional<int64_t>(-*amount);
-        } else {
-            // The columns say the direction, so a sign written in them never matters.
-            const auto debit =
-                debitCell.empty() ? std::optional<int64_t>(0) : OstrelValue::parseAmount(debitCell);
-            const auto credit =
-                creditCell.empty() ? std::optional<int64_t>(0) : OstrelValue::parseAmount(creditCell);
-            const auto debitSize = debit ? magnitude(*debit) : std::nullopt;
-            const auto creditSize = credit ? magnitude(*credit) : std::nullopt;
-            int64_t net = 0;
-            if (debitSize && creditSize && !__builtin_sub_overflow(*creditSize, *debitSize, &net))
-                amount = net;
-        }
-        std::optional<std::string> date = OstrelValue::normalizeDate(cell(columns.date), dateOrder);
-
-        if (!amount || !date) {
-            statement.warnings.push_back("CSV row " +
-                                         std::to_string(firstRecordNumber + static_cast<int64_t>(k)) +
-                                         " skipped because its date or amount is invalid.");
-            continue;
-        }
-        statement.rows.emplace_back(std::move(*date),
-                                    description.empty() ? "Transaction" : std::string(description), *amount,
-                                    std::string(cell(columns.reference)));
+    CSVReading::Options options;
+    for (ColumnField field : {&CSVColumns::date, &CSVColumns::description, &CSVColumns::reference,
+                              &CSVColumns::amount, &CSVColumns::debit, &CSVColumns::credit, &CSVColumns::balance,
+                              &CSVColumns::account, &CSVColumns::currency}) {
+        if (columns.*field)
+            options.headerWidth = std::max(options.headerWidth, *(columns.*field) + 1);
     }
-    if (statement.rows.empty())
-        throwInvalid("No valid transactions were found in the CSV.");
-    return statement;
+    return CSVReading::readTable(records, columns, firstRecordNumber, dateOrder, invert, options);
 }
 
 Statement parse(std::string_view text, DateOrder dateOrder, bool invert)
@@ -370,8 +240,18 @@ Statement parse(std::string_view text, DateOrder dateOrder, bool invert)
         } catch (const OstrelError &) {
             continue;
         }
-        return readRecords(std::span<const CSVRecord>(found).subspan(headerIndex + 1), *header,
-                           static_cast<int64_t>(headerIndex) + 2, dateOrder, invert);
+        const CSVRecord &headerRecord = found[headerIndex];
+        CSVReading::Options options{.headerWidth = headerRecord.size()};
+        if (header->description) {
+            const auto &table = synonyms();
+            for (size_t i = *header->description + 1; i < headerRecord.size() && !options.nextDescription; ++i) {
+                const auto known = table.find(headerKey(headerRecord[i]));
+                if (known != table.end() && known->second == &CSVColumns::description)
+                    options.nextDescription = i;
+            }
+        }
+        return CSVReading::readTable(std::span<const CSVRecord>(found).subspan(headerIndex + 1), *header,
+                                     static_cast<int64_t>(headerIndex) + 2, dateOrder, invert, options);
     }
 
     for (char delimiter : delimiters) {
@@ -394,9 +274,313 @@ Statement parse(std::string_view text, DateOrder dateOrder, bool invert)
     throwInvalid("CSV needs a Date and Amount header, or Date with Debit and Credit.");
 }
 
-Statement parseLenient(std::string_view text, DateOrder dateOrder, bool invert)
+} // namespace CSVStatement
+
+namespace CSVReading {
+
+DateShape dateShape(std::string_view cell)
 {
-    return parse(text, dateOrder, invert);
+    // The numeric form with one separator used twice: one or two digits, one or two digits,
+    // then a year of two or four digits.
+    const auto digitsAt = [cell](size_t &i, size_t most, int &value) {
+        const size_t start = i;
+        value = 0;
+        while (i < cell.size() && i - start < most + 1 && cell[i] >= '0' && cell[i] <= '9')
+            value = value * 10 + (cell[i++] - '0');
+        return i - start;
+    };
+    size_t i = 0;
+    int first = 0;
+    int second = 0;
+    int year = 0;
+    const size_t firstLength = digitsAt(i, 2, first);
+    if (firstLength < 1 || firstLength > 2 || i >= cell.size())
+        return DateShape::other;
+    const char separator = cell[i++];
+    if (separator != '/' && separator != '.' && separator != '-')
+        return DateShape::other;
+    const size_t secondLength = digitsAt(i, 2, second);
+    if (secondLength < 1 || secondLength > 2 || i >= cell.size() || cell[i++] != separator)
+        return DateShape::other;
+    const size_t yearLength = digitsAt(i, 4, year);
+    if ((yearLength != 2 && yearLength != 4) || i != cell.size())
+        return DateShape::other;
+    if (first > 12 && second <= 12)
+        return DateShape::dayFirst;
+    if (second > 12 && first <= 12)
+        return DateShape::monthFirst;
+    return first <= 12 && second <= 12 ? DateShape::ambiguous : DateShape::other;
 }
 
-} // namespace CSVStatement
+void swapMonthAndDay(std::string &isoDate)
+{
+    if (isoDate.size() == 10) {
+        std::swap(isoDate[5], isoDate[8]);
+        std::swap(isoDate[6], isoDate[9]);
+    }
+}
+
+namespace {
+
+bool isWordIn(std::string_view lowerCell, std::string_view words)
+{
+    size_t start = 0;
+    while (start < words.size()) {
+        size_t end = words.find(' ', start);
+        if (end == std::string_view::npos)
+            end = words.size();
+        if (words.substr(start, end - start) == lowerCell)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+enum class Direction { none, debit, credit };
+
+// Direction words are short, so anything longer is no direction and never lowered.
+Direction directionOf(std::string_view cell, const CSVTables::DirectionHeader *header)
+{
+    constexpr size_t longest = 8;
+    if (cell.size() > longest)
+        return Direction::none;
+    char buffer[longest];
+    for (size_t i = 0; i < cell.size(); ++i)
+        buffer[i] = asciiLower(cell[i]);
+    const std::string_view lower(buffer, cell.size());
+    for (std::string_view word : CSVTables::debitWords) {
+        if (lower == word)
+            return Direction::debit;
+    }
+    for (std::string_view word : CSVTables::creditWords) {
+        if (lower == word)
+            return Direction::credit;
+    }
+    if (header) {
+        if (isWordIn(lower, header->debitWords))
+            return Direction::debit;
+        if (isWordIn(lower, header->creditWords))
+            return Direction::credit;
+    }
+    return Direction::none;
+}
+
+std::string_view cellOf(const CSVRecord &record, std::optional<size_t> column)
+{
+    if (!column || *column >= record.size())
+        return {};
+    return OstrelText::trimmed(record[*column]);
+}
+
+// The columns of the header, other than the date and money columns, whose non-empty cells are
+// all direction words, with at least one such cell; left to right.
+std::vector<size_t> findDirectionColumns(std::span<const CSVRecord> records, const CSVColumns &columns,
+                                          const Options &options)
+{
+    // Each record is walked only as far as it has fields, so a wide header costs no more
+    // than the cells the file really holds.
+    const size_t width = options.headerWidth;
+    std::vector<char> alive(width, 1);
+    std::vector<char> seenWord(width, 0);
+    size_t aliveCount = width;
+    for (std::optional<size_t> excluded : {columns.date, columns.amount, columns.debit, columns.credit, columns.balance}) {
+        if (excluded && *excluded < width && alive[*excluded]) {
+            alive[*excluded] = 0;
+            --aliveCount;
+        }
+    }
+    for (const CSVRecord &record : records) {
+        if (aliveCount == 0)
+            return {};
+        const size_t fields = std::min(width, record.size());
+        for (size_t column = 0; column < fields; ++column) {
+            if (!alive[column])
+                continue;
+            const std::string_view cell = OstrelText::trimmed(record[column]);
+            if (cell.empty())
+                continue;
+            const auto *header = column < options.directionHeaders.size() ? options.directionHeaders[column] : nullptr;
+            if (directionOf(cell, header) == Direction::none) {
+                alive[column] = 0;
+                --aliveCount;
+            } else {
+                seenWord[column] = 1;
+            }
+        }
+    }
+    std::vector<size_t> found;
+    for (size_t column = 0; column < width; ++column) {
+        if (alive[column] && seenWord[column])
+            found.push_back(column);
+    }
+    return found;
+}
+
+bool isBalancePhrase(std::string_view description)
+{
+    const std::string phrase = lowercased(description);
+    for (std::string_view known : balancePhrases) {
+        if (phrase == known)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::string_view lenientDateCell(std::string_view cell, std::string &buffer, Findings &findings)
+{
+    static constexpr std::string_view timeOfDay =
+        R"(^[0-9]{1,2}[:.][0-9]{2}(?:[:.][0-9]{2}(?:[.,:][0-9]{1,6})?)?(?:\s?[AaPp]\.?[Mm]\.?)?)"
+        R"((?:\s?(?:UTC|GMT|Z|[+-][0-9]{2}:?[0-9]{2}))?$)";
+    const size_t gap = cell.find_first_of(" T");
+    if (gap != std::string_view::npos && gap >= 6 && gap + 1 < cell.size()) {
+        const std::string_view time = OstrelText::trimmed(cell.substr(gap + 1));
+        if (OstrelPattern::matches(timeOfDay, time)) {
+            findings.datesWithTimes = true;
+            cell = OstrelText::trimmed(cell.substr(0, gap));
+        }
+    }
+    if (cell.size() >= 8 && cell[4] == ':' && OstrelPattern::matches("^[0-9]{4}:[0-9]{1,2}:[0-9]{1,2}$", cell)) {
+        findings.datesWithColons = true;
+        buffer = cell;
+        std::replace(buffer.begin(), buffer.end(), ':', '-');
+        return buffer;
+    }
+    return cell;
+}
+
+Statement readTable(std::span<const CSVRecord> records, const CSVColumns &headerColumns, int64_t firstRecordNumber,
+                    DateOrder dateOrder, bool invert, const Options &options, Findings *findings)
+{
+    Findings found;
+    CSVColumns columns = headerColumns;
+    const std::vector<size_t> directionColumns = findDirectionColumns(records, columns, options);
+    std::optional<size_t> direction;
+    if (!directionColumns.empty())
+        direction = directionColumns.front();
+    // A column of debit and credit words says the direction, not what the row was for.
+    if (columns.description && std::ranges::find(directionColumns, *columns.description) != directionColumns.end()) {
+        direction = columns.description;
+        columns.description = options.nextDescription;
+    }
+    found.directionColumn = direction;
+    found.directionFromHeader = direction && *direction < options.directionHeaders.size() &&
+                                options.directionHeaders[*direction] != nullptr;
+
+    Statement statement{.currency = ""};
+    statement.rows.reserve(records.size());
+    // Rows whose numeric date both orders read, to turn if the column proves the other order.
+    std::vector<uint32_t> ambiguousRows;
+    std::optional<int64_t> dayFirstRow;
+    std::optional<int64_t> monthFirstRow;
+    std::string dateBuffer;
+    for (size_t k = 0; k < records.size(); ++k) {
+        const CSVRecord &record = records[k];
+        const auto cell = [&record](std::optional<size_t> column) { return cellOf(record, column); };
+        const int64_t recordNumber = firstRecordNumber + static_cast<int64_t>(k);
+
+        const std::string_view description = cell(columns.description);
+        const std::string balanceText = description.empty() ? joined(record) : std::string();
+        const std::string_view balanceSource =
+            description.empty() ? std::string_view(balanceText) : description;
+        const bool opening = CSVStatement::isOpeningBalanceText(balanceSource);
+        const bool closing = !opening && CSVStatement::isClosingBalanceText(balanceSource);
+        if (opening || closing) {
+            if (cell(columns.date).empty() || isBalancePhrase(description)) {
+                std::optional<int64_t> value = OstrelValue::parseAmount(cell(columns.balance));
+                if (!value)
+                    value = OstrelValue::parseAmount(cell(columns.amount));
+                (opening ? statement.opening : statement.closing) = value;
+                continue;
+            }
+        }
+
+        const std::string_view dateCell = options.lenientDates
+                                              ? lenientDateCell(cell(columns.date), dateBuffer, found)
+                                              : cell(columns.date);
+        const DateShape shape = dateShape(dateCell);
+        if (shape == DateShape::dayFirst && !dayFirstRow)
+            dayFirstRow = recordNumber;
+        else if (shape == DateShape::monthFirst && !monthFirstRow)
+            monthFirstRow = recordNumber;
+
+        if (const std::string_view account = cell(columns.account); !account.empty()) {
+            if (statement.account.empty())
+                statement.account = account;
+            else if (statement.account != account)
+                throwInvalid("CSV contains multiple accounts.");
+        }
+        if (const std::string currency = OstrelText::upper(cell(columns.currency)); !currency.empty()) {
+            if (statement.currency.empty())
+                statement.currency = currency;
+            else if (statement.currency != currency)
+                throwInvalid("CSV contains multiple currencies.");
+        }
+
+        std::optional<int64_t> amount;
+        const std::string_view debitCell = cell(columns.debit);
+        const std::string_view creditCell = cell(columns.credit);
+        const Direction rowDirection =
+            direction ? directionOf(cell(direction), *direction < options.directionHeaders.size()
+                                                          ? options.directionHeaders[*direction]
+                                                          : nullptr)
+                      : Direction::none;
+        if (debitCell.empty() && creditCell.empty()) {
+            amount = OstrelValue::parseAmount(cell(columns.amount));
+            if (amount && invert && rowDirection == Direction::none)
+                amount = *amount == INT64_MIN ? std::nullopt : std::optional<int64_t>(-*amount);
+        } else {
+            // The columns say the direction, so a sign written in them never matters.
+            const auto debit =
+                debitCell.empty() ? std::optional<int64_t>(0) : OstrelValue::parseAmount(debitCell);
+            const auto credit =
+                creditCell.empty() ? std::optional<int64_t>(0) : OstrelValue::parseAmount(creditCell);
+            const auto debitSize = debit ? magnitude(*debit) : std::nullopt;
+            const auto creditSize = credit ? magnitude(*credit) : std::nullopt;
+            int64_t net = 0;
+            if (debitSize && creditSize && !__builtin_sub_overflow(*creditSize, *debitSize, &net))
+                amount = net;
+        }
+        if (amount && rowDirection != Direction::none) {
+            amount = magnitude(*amount);
+            if (amount && rowDirection == Direction::debit)
+                amount = -*amount;
+        }
+        std::optional<std::string> date = OstrelValue::normalizeDate(dateCell, dateOrder);
+
+        if (!amount || !date) {
+            statement.warnings.push_back("CSV row " + std::to_string(recordNumber) +
+                                         " skipped because its date or amount is invalid.");
+            continue;
+        }
+        if (shape == DateShape::ambiguous)
+            ambiguousRows.push_back(static_cast<uint32_t>(statement.rows.size()));
+        statement.rows.emplace_back(std::move(*date),
+                                    description.empty() ? "Transaction" : std::string(description), *amount,
+                                    std::string(cell(columns.reference)));
+    }
+    if (statement.rows.empty())
+        throwInvalid("No valid transactions were found in the CSV.");
+
+    // One date column holds one order: a date that only one order reads proves it for all.
+    if (dayFirstRow && monthFirstRow) {
+        statement.warnings.insert(statement.warnings.begin(), "CSV dates mix day-first and month-first forms.");
+    } else if (dayFirstRow || monthFirstRow) {
+        const DateOrder proven = dayFirstRow ? DateOrder::dayFirst : DateOrder::monthFirst;
+        if (proven != dateOrder) {
+            for (uint32_t row : ambiguousRows)
+                swapMonthAndDay(statement.rows[row].date);
+            statement.warnings.insert(statement.warnings.begin(),
+                                      std::string("CSV dates read ") +
+                                          (dayFirstRow ? "day first" : "month first") + ", as row " +
+                                          std::to_string(dayFirstRow ? *dayFirstRow : *monthFirstRow) +
+                                          " shows.");
+        }
+    }
+    if (findings)
+        *findings = found;
+    return statement;
+}
+
+} // namespace CSVReading

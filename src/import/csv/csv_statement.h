@@ -64,6 +64,11 @@ std::vector<CSVRecord> records(std::string_view text, char delimiter);
 // A header cell as a comparable key: lower case, runs of other characters as one space.
 std::string headerKey(std::string_view cell);
 
+// A header cell as the lenient reading compares it: the cell without a currency in brackets
+// at its end, camelCase split, accents and other marks removed (Währung gives wahrung), then
+// made a key as `headerKey` makes it.
+std::string foldedKey(std::string_view cell);
+
 // The known columns of a header record, each at its leftmost matching cell.
 CSVColumns columns(const CSVRecord &header);
 

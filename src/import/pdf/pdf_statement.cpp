@@ -5,6 +5,7 @@
 
 #include <unicode/utf8.h>
 
+#include "import/csv/csv_reading.h"
 #include "import/pdf/pdf_text_process.h"
 #include "model/ostrel_error.h"
 #include "values/ostrel_value.h"
@@ -120,6 +121,10 @@ Statement parseText(std::string_view text, DateOrder dateOrder, bool invert)
     const std::string &transactionLine = hasBalanceColumn ? transactionWithBalance : transactionWithOneAmount;
 
     Statement statement{.currency = ""};
+    // Rows whose numeric date both orders read, to turn if other lines prove the other order.
+    std::vector<size_t> ambiguousRows;
+    std::optional<size_t> dayFirstLine;
+    std::optional<size_t> monthFirstLine;
     for (size_t index = 0; index < lines.size(); ++index) {
         const std::string_view line = lines[index];
         if (line.empty())
@@ -140,9 +145,16 @@ Statement parseText(std::string_view text, DateOrder dateOrder, bool invert)
         }
 
         if (auto groups = OstrelPattern::firstMatchGroups(transactionLine, line)) {
+            const CSVReading::DateShape shape = CSVReading::dateShape((*groups)[1]);
+            if (shape == CSVReading::DateShape::dayFirst && !dayFirstLine)
+                dayFirstLine = index + 1;
+            else if (shape == CSVReading::DateShape::monthFirst && !monthFirstLine)
+                monthFirstLine = index + 1;
             const std::optional<std::string> date = OstrelValue::normalizeDate((*groups)[1], dateOrder);
             const std::optional<int64_t> cents = OstrelValue::parseAmount((*groups)[3]);
             if (date && cents) {
+                if (shape == CSVReading::DateShape::ambiguous)
+                    ambiguousRows.push_back(statement.rows.size());
                 // parseAmount stays far inside the 64-bit range, so negation cannot overflow.
                 statement.rows.emplace_back(*date, (*groups)[2], invert ? -*cents : *cents);
                 continue;
@@ -157,6 +169,21 @@ Statement parseText(std::string_view text, DateOrder dateOrder, bool invert)
     if (statement.rows.empty())
         throwInvalid("No readable date, description and amount rows were found in this PDF.");
     statement.warnings.push_back("Review PDF-extracted rows against the original statement before export.");
+
+    // The dates of one statement share one order: a date that only one order reads proves it.
+    if (dayFirstLine && monthFirstLine) {
+        statement.warnings.insert(statement.warnings.begin(), "PDF dates mix day-first and month-first forms.");
+    } else if (dayFirstLine || monthFirstLine) {
+        const DateOrder proven = dayFirstLine ? DateOrder::dayFirst : DateOrder::monthFirst;
+        if (proven != dateOrder) {
+            for (size_t row : ambiguousRows)
+                CSVReading::swapMonthAndDay(statement.rows[row].date);
+            statement.warnings.insert(statement.warnings.begin(),
+                                      std::string("PDF dates read ") + (dayFirstLine ? "day first" : "month first") +
+                                          ", as text line " + std::to_string(dayFirstLine ? *dayFirstLine : *monthFirstLine) +
+                                          " shows.");
+        }
+    }
     return statement;
 }
 

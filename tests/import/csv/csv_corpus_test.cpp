@@ -1,13 +1,94 @@
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "import/statement_intake.h"
+#include "support/corpus.h"
 #include "values/pattern.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The real exports that the standard reading imports.
+const std::set<std::string> strictImports = {
+    "Metasaura__ofxstatement-lloyds__tests__sample-statement.csv",
+    "beancount__beangulp__beangulp__file_type_testdata__example.csv",
+    "beancount__beangulp__examples__tests__csvbank__statement.csv",
+    "jbms__beancount-import__examples__data__importers__bank.csv",
+    "jbms__beancount-import__examples__data__importers__creditcard.csv",
+    "jbms__beancount-import__examples__data__mint__mint.csv",
+    "jbms__beancount-import__testdata__source__generic_importer__csv__generic_statement.csv",
+    "redstreet__beancount_reds_importers__beancount_reds_importers__importers__dcu__tests__Main_Checking_Account_Transactions.csv",
+    "redstreet__beancount_reds_importers__beancount_reds_importers__importers__schwab__tests__schwab_csv_checking__schwab_XXX234_Checking_Transactions_20220203.csv",
+    "reubano__csv2ofx__data__test__capitalone.csv",
+    "reubano__csv2ofx__data__test__creditunion.csv",
+    "reubano__csv2ofx__data__test__ingesp.csv",
+    "reubano__csv2ofx__data__test__mint.csv",
+    "reubano__csv2ofx__data__test__mint_extra.csv",
+    "reubano__csv2ofx__data__test__outbank.csv",
+    "reubano__csv2ofx__data__test__payoneer.csv",
+    "reubano__csv2ofx__data__test__pcmastercard.csv",
+    "reubano__csv2ofx__data__test__schwab-checking-baltest-case1.csv",
+    "reubano__csv2ofx__data__test__schwab-checking-baltest-case2.csv",
+    "reubano__csv2ofx__data__test__schwab-checking-baltest-case3.csv",
+    "reubano__csv2ofx__data__test__schwab-checking-baltest-case4.csv",
+    "reubano__csv2ofx__data__test__schwab-checking-baltest-case5.csv",
+    "reubano__csv2ofx__data__test__schwab-checking-baltest-case6.csv",
+    "reubano__csv2ofx__data__test__schwab-checking-baltest-case7.csv",
+    "simonmichael__hledger__examples__csv__banking__csb43.csv",
+    "simonmichael__hledger__examples__sample.csv",
+};
+
+// The further exports that only the lenient reading imports: other languages, dates with
+// times, direction columns, files without header.
+const std::set<std::string> lenientOnlyImports = {
+    "fabolhak__ofxstatement-de-ing__test__test_with_saldo_1.csv",
+    "fabolhak__ofxstatement-de-ing__test__test_with_saldo_2.csv",
+    "fabolhak__ofxstatement-de-ing__test__test_without_saldo_1.csv",
+    "fabolhak__ofxstatement-de-ing__test__test_without_saldo_2.csv",
+    "gpaulissen__ofxstatement-dutch__tests__samples__Knab_transactieoverzicht_ok.csv",
+    "gpaulissen__ofxstatement-dutch__tests__samples__ing_ok.csv",
+    "gpaulissen__ofxstatement-dutch__tests__samples__ing_ok_Mutatiesoort.csv",
+    "gpaulissen__ofxstatement-dutch__tests__samples__ing_ok_Mutatiesoort_Extra.csv",
+    "gpaulissen__ofxstatement-dutch__tests__samples__ing_ok_Mutatiesoort_Extra_Unquoted.csv",
+    "mlaitinen__ofxstatement-revolut__tests__samples__2021-october.csv",
+    "mlaitinen__ofxstatement-revolut__tests__samples__2022-january.csv",
+    "nblock__ofxstatement-austrian__src__ofxstatement__plugins__tests__samples__easybank-creditcard.csv",
+    "nblock__ofxstatement-austrian__src__ofxstatement__plugins__tests__samples__easybank-giro.csv",
+    "nblock__ofxstatement-austrian__src__ofxstatement__plugins__tests__samples__ing-diba.csv",
+    "nblock__ofxstatement-austrian__src__ofxstatement__plugins__tests__samples__livebank.csv",
+    "nblock__ofxstatement-austrian__src__ofxstatement__plugins__tests__samples__oberbank.csv",
+    "nblock__ofxstatement-austrian__src__ofxstatement__plugins__tests__samples__raiffeisen.csv",
+    "omarkohl__ofxstatement-sparkasse-freiburg__tests__data__simple2.csv",
+    "reubano__csv2ofx__data__test__gls.csv",
+    "reubano__csv2ofx__data__test__mint_headerless.csv",
+    "reubano__csv2ofx__data__test__n26-fr.csv",
+    "reubano__csv2ofx__data__test__ubs-ch-fr_trimmed.csv",
+    "simonmichael__hledger__examples__csv__other__paypal-custom.csv",
+    "simonmichael__hledger__examples__sample.fr.cp1252.csv",
+    "simonmichael__hledger__examples__sample.fr.iso88591.csv",
+    "simonmichael__hledger__examples__sample.fr.utf8.csv",
+};
+
+std::set<std::string> importedNames(Leniency leniency)
+{
+    std::set<std::string> imported;
+    for (const fs::path &path : TestCorpus::files("csv")) {
+        if (loadStatements({path}, DateOrder::monthFirst, false, leniency).errors.empty())
+            imported.insert(path.filename().string());
+    }
+    return imported;
+}
+
+}  // namespace
 
 // Every real bank export either imports or fails with one of the import's own messages.
 TEST(CSVCorpus, ImportsOrFailsWithAKnownMessage)
@@ -47,4 +128,131 @@ TEST(CSVCorpus, ImportsOrFailsWithAKnownMessage)
     }
     EXPECT_GT(files, 0);
     EXPECT_GT(imported, 0);
+}
+
+// Which files import is part of the reader's behaviour: a change in either list is a change
+// of what users get, and must show here.
+TEST(CSVCorpus, RecordsWhichFilesImport)
+{
+    if (TestCorpus::files("csv").empty())
+        GTEST_SKIP() << "no corpus";
+    EXPECT_EQ(importedNames(Leniency::strict), strictImports);
+    std::set<std::string> lenient = strictImports;
+    lenient.insert(lenientOnlyImports.begin(), lenientOnlyImports.end());
+    EXPECT_EQ(importedNames(Leniency::lenient), lenient);
+}
+
+// Rows checked by eye against the files: dates, signs and amounts as the bank meant them.
+TEST(CSVCorpus, LenientRowsMatchTheFiles)
+{
+    if (TestCorpus::files("csv").empty())
+        GTEST_SKIP() << "no corpus";
+    const struct {
+        std::string file;
+        size_t rows;
+        size_t row;
+        BankRow expected;
+    } cases[] = {
+        {"fabolhak__ofxstatement-de-ing__test__test_with_saldo_1.csv", 9, 0,
+         {"2018-12-28", "PayDude (Europe) S.a.r.l. et Cie., S .C.A.", -550}},
+        {"fabolhak__ofxstatement-de-ing__test__test_with_saldo_1.csv", 9, 4, {"2018-12-15", "Peter Petersen", -6000}},
+        {"gpaulissen__ofxstatement-dutch__tests__samples__Knab_transactieoverzicht_ok.csv", 28, 0,
+         {"2019-06-21", "Tresorie", -82775, "B9F21PGYA068V2KD"}},
+        {"gpaulissen__ofxstatement-dutch__tests__samples__Knab_transactieoverzicht_ok.csv", 28, 1,
+         {"2019-06-21", "Transaction", 82775, "B9F21PGUJE88SFDR"}},
+        {"gpaulissen__ofxstatement-dutch__tests__samples__ing_ok.csv", 6, 0,
+         {"2020-02-13", "Kosten OranjePakket met korting", -125}},
+        {"gpaulissen__ofxstatement-dutch__tests__samples__ing_ok.csv", 6, 1, {"2020-02-13", "Kwijtschelding", 125}},
+        {"nblock__ofxstatement-austrian__src__ofxstatement__plugins__tests__samples__ing-diba.csv", 6, 1,
+         {"2013-12-31", "Kapitalertragsteuer", -3456}},
+        {"nblock__ofxstatement-austrian__src__ofxstatement__plugins__tests__samples__ing-diba.csv", 6, 2,
+         {"2013-12-23", "Eingang: XXX", 50000}},
+        {"nblock__ofxstatement-austrian__src__ofxstatement__plugins__tests__samples__livebank.csv", 6, 2,
+         {"2013-06-10", "Internetauftrag", -10000}},
+        {"nblock__ofxstatement-austrian__src__ofxstatement__plugins__tests__samples__raiffeisen.csv", 7, 6,
+         {"2013-07-04", "Gutschrift  Auftraggeber:  A person  Kundendaten:  reason", 12360}},
+        {"mlaitinen__ofxstatement-revolut__tests__samples__2021-october.csv", 7, 0, {"2021-09-05", "transfer", -25000}},
+        {"reubano__csv2ofx__data__test__ubs-ch-fr_trimmed.csv", 3, 1,
+         {"2019-02-28", "Compte personnel UBS", 24000, "3456789ZT1234567"}},
+        {"simonmichael__hledger__examples__sample.fr.utf8.csv", 3, 1,
+         {"2012-03-23", "VIREMENT VERS \xC3\x89PARGNE", -1000}},
+        // The three results the standard reading now gives differently.
+        {"Metasaura__ofxstatement-lloyds__tests__sample-statement.csv", 12, 1,
+         {"2024-01-12", "NON-GBP TRANS FEE          2.75% CD 1417", -479}},
+        {"jbms__beancount-import__examples__data__mint__mint.csv", 7, 0, {"2017-03-27", "Amazon", -799}},
+        {"beancount__beangulp__examples__tests__csvbank__statement.csv", 6, 0,
+         {"2016-03-18", "Payment to Chafe card ending in 1234 03/18", -268089}},
+    };
+    const fs::path folder = fs::path(OSTREL_CORPUS_DIR) / "csv";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file + " row " + std::to_string(c.row));
+        const ImportResult result = loadStatements({folder / c.file}, DateOrder::monthFirst, false);
+        ASSERT_EQ(result.statements.size(), 1u);
+        ASSERT_EQ(result.statements[0].rows.size(), c.rows);
+        EXPECT_EQ(result.statements[0].rows[c.row], c.expected);
+    }
+}
+
+// A file that the standard reading accepts gives the same statements with the lenient reading
+// on: over the real exports and over generated files, in both date orders, inverted or not.
+TEST(CSVLenience, NeverChangesAFileTheStrictReadingAccepts)
+{
+    std::vector<fs::path> files = TestCorpus::files("csv");
+    const fs::path generated = fs::temp_directory_path() / ("ostrel-csv-differential-" + std::to_string(::getpid()));
+    fs::create_directories(generated);
+    const std::vector<std::string> headers = {
+        "Date,Description,Amount", "Datum;Omschrijving;Bedrag", "Date;Description;Debit;Credit;Balance",
+        "Buchungstag;Verwendungszweck;Betrag", "Date,Description,Amount,Transaction Type", "Details,Date,Description,Amount",
+        "Posting Date\tPayee\tAmount (EUR)\tCurrency", "Date,Name,Amount,Af Bij"};
+    const std::vector<std::string> dates = {"03/04/2024", "13/04/2024", "04/13/2024", "2024-04-03", "20240403",
+                                            "2024-04-03 10:00", "3 Apr 2024", "31/02/2024", ""};
+    const std::vector<std::string> words = {"debit", "CR", "Af", "Bij", "", "Coffee", "Opening balance"};
+    const std::vector<std::string> amounts = {"1.00", "-2,50", "1.234,56", "(3.00)", "", "x", "7.99 DR"};
+    uint32_t state = 12345;
+    const auto pick = [&state](const std::vector<std::string> &from) -> const std::string & {
+        state = state * 1103515245u + 12345u;
+        return from[(state >> 16) % from.size()];
+    };
+    for (int n = 0; n < 120; ++n) {
+        const std::string &header = pick(headers);
+        const char delimiter = header.find(';') != std::string::npos    ? ';'
+                               : header.find('\t') != std::string::npos ? '\t'
+                                                                        : ',';
+        const size_t width = static_cast<size_t>(std::count(header.begin(), header.end(), delimiter)) + 1;
+        std::string text = n % 5 == 0 ? "" : header + "\n";
+        for (int line = 0; line < 4; ++line) {
+            text += pick(dates);
+            for (size_t field = 1; field < width; ++field)
+                text += delimiter + (field % 2 ? pick(words) : pick(amounts));
+            text += "\n";
+        }
+        const fs::path path = generated / ("generated-" + std::to_string(n) + ".csv");
+        std::ofstream(path, std::ios::binary) << text;
+        files.push_back(path);
+    }
+    int accepted = 0;
+    for (const fs::path &path : files) {
+        SCOPED_TRACE(path.filename().string());
+        for (DateOrder order : allDateOrders) {
+            for (bool invert : {false, true}) {
+                const ImportResult strict = loadStatements({path}, order, invert, Leniency::strict);
+                if (!strict.errors.empty())
+                    continue;
+                ++accepted;
+                const ImportResult lenient = loadStatements({path}, order, invert, Leniency::lenient);
+                ASSERT_TRUE(lenient.errors.empty());
+                ASSERT_EQ(lenient.statements.size(), strict.statements.size());
+                for (size_t i = 0; i < strict.statements.size(); ++i) {
+                    EXPECT_EQ(lenient.statements[i].rows, strict.statements[i].rows);
+                    EXPECT_EQ(lenient.statements[i].warnings, strict.statements[i].warnings);
+                    EXPECT_EQ(lenient.statements[i].opening, strict.statements[i].opening);
+                    EXPECT_EQ(lenient.statements[i].closing, strict.statements[i].closing);
+                    EXPECT_EQ(lenient.statements[i].account, strict.statements[i].account);
+                    EXPECT_EQ(lenient.statements[i].currency, strict.statements[i].currency);
+                }
+            }
+        }
+    }
+    fs::remove_all(generated);
+    EXPECT_GT(accepted, 40);
 }

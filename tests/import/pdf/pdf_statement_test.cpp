@@ -106,6 +106,40 @@ TEST(PDFStatementText, ReadsRowsBalancesAccountAndWarnings)
     }
 }
 
+// The dates of one statement share one order: a transaction line whose date only one order
+// reads (an impossible day included) decides the order of all the others.
+TEST(PDFStatementText, ReadsDatesInTheOrderTheLinesProve)
+{
+    const struct {
+        const char *text;
+        DateOrder order;
+        std::vector<std::string> dates;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"Statement\n02/01/2024 Card 1.00\n15/01/2024 Shop 2.00", DateOrder::monthFirst,
+         {"2024-01-02", "2024-01-15"}, {"PDF dates read day first, as text line 3 shows.", reviewWarning}},
+        {"02/01/2024 Card 1.00\n15/01/2024 Shop 2.00", DateOrder::dayFirst, {"2024-01-02", "2024-01-15"},
+         {reviewWarning}},
+        {"02/01/2024 Card 1.00\n01/15/2024 Shop 2.00", DateOrder::dayFirst, {"2024-02-01", "2024-01-15"},
+         {"PDF dates read month first, as text line 2 shows.", reviewWarning}},
+        {"31/02/2024 Fee 1.00\n02/01/2024 Card 1.00", DateOrder::monthFirst, {"2024-01-02"},
+         {"PDF dates read day first, as text line 1 shows.", unreadable(1), reviewWarning}},
+        {"02/01/2024 Card 1.00\n15/01/2024 Shop 2.00\n01/15/2024 Cafe 3.00", DateOrder::monthFirst,
+         {"2024-02-01", "2024-01-15", "2024-01-15"}, {"PDF dates mix day-first and month-first forms.", reviewWarning}},
+        // Balance lines and lines that are no transaction prove nothing.
+        {"Printed 15/01/2024\n02/01/2024 Card 1.00", DateOrder::monthFirst, {"2024-02-01"}, {reviewWarning}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        const Statement statement = PDFStatement::parseText(c.text, c.order, false);
+        std::vector<std::string> dates;
+        for (const BankRow &row : statement.rows)
+            dates.push_back(row.date);
+        EXPECT_EQ(dates, c.dates);
+        EXPECT_EQ(statement.warnings, c.warnings);
+    }
+}
+
 TEST(PDFStatementText, RefusesTextWithoutRowsAndSeparateDebitCreditColumns)
 {
     const struct {
