@@ -83,6 +83,8 @@ constexpr std::string_view numberedMessages[] = {
     "^OFX transaction [1-9][0-9]* has (?:an invalid posting date|an invalid amount|an amount with a fraction of a cent)\\.$",
     "^OFX statement [1-9][0-9]* has (?:an invalid ledger balance|a ledger balance with a fraction of a cent)\\.$",
     "^CSV dates read (?:day|month) first, as row [1-9][0-9]* shows\\.$",
+    "^CSV amounts take their sign from the debit and credit words of column [1-9][0-9]*, as row [1-9][0-9]* "
+    "shows\\.$",
     "^PDF dates read (?:day|month) first, as text line [1-9][0-9]* shows\\.$",
     // Each lenient reading names what it allowed in a sentence of its own.
     "^Read leniently: [^\\n]+\\.$",

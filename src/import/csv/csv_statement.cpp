@@ -474,6 +474,7 @@ Statement readTable(std::span<const CSVRecord> records, const CSVColumns &header
     std::vector<uint32_t> ambiguousRows;
     std::optional<int64_t> dayFirstRow;
     std::optional<int64_t> monthFirstRow;
+    std::optional<int64_t> firstDirectedRow;
     std::string dateBuffer;
     for (size_t k = 0; k < records.size(); ++k) {
         const CSVRecord &record = records[k];
@@ -543,6 +544,8 @@ Statement readTable(std::span<const CSVRecord> records, const CSVColumns &header
                 amount = net;
         }
         if (amount && rowDirection != Direction::none) {
+            if (!firstDirectedRow)
+                firstDirectedRow = recordNumber;
             amount = magnitude(*amount);
             if (amount && rowDirection == Direction::debit)
                 amount = -*amount;
@@ -578,6 +581,13 @@ Statement readTable(std::span<const CSVRecord> records, const CSVColumns &header
                                           " shows.");
         }
     }
+    // A sign taken from a column of words changes what the amounts alone say, so it is never silent.
+    // A column named in another language is already reported by the lenient reading's warning.
+    if (firstDirectedRow && !found.directionFromHeader)
+        statement.warnings.insert(statement.warnings.begin(),
+                                  "CSV amounts take their sign from the debit and credit words of column " +
+                                      std::to_string(*direction + 1) + ", as row " +
+                                      std::to_string(*firstDirectedRow) + " shows.");
     if (findings)
         *findings = found;
     return statement;
