@@ -9,10 +9,12 @@
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -162,10 +164,21 @@ void replaceFile(const std::filesystem::path &location, std::string_view bytes)
     installCleanupHandlers();
 
     const mode_t mask = currentUmask();
+    // An interruption between creating the file and noting its name would leave it behind,
+    // so the signals wait until it is noted.
+    sigset_t cleanup, previous;
+    sigemptyset(&cleanup);
+    for (int signal : cleanupSignals)
+        sigaddset(&cleanup, signal);
+    pthread_sigmask(SIG_BLOCK, &cleanup, &previous);
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    const int createError = errno;
+    std::optional<PendingFile> pendingFile;
+    if (fd >= 0)
+        pendingFile.emplace(temporary);
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     if (fd < 0)
-        throwSystemError(errno, "create temporary file");
-    const PendingFile pendingFile(temporary);
+        throwSystemError(createError, "create temporary file");
     try {
         writeAll(fd, bytes);
         if (::fsync(fd) != 0)

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -61,22 +62,30 @@ private:
     fs::path m_location;
 };
 
-// Answers the next modal file dialog with `file`, as a user typing the name would.
-void answerNextFileDialog(const fs::path &file)
-{
-    auto *timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, file] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        dialog->setDirectory(QString::fromStdString(file.parent_path().string()));
-        dialog->selectFile(QString::fromStdString(file.filename().string()));
-        static_cast<QDialog *>(dialog)->accept();
-    });
-    timer->start(50);
-}
+// Answers every modal file dialog that opens while it lives with `file`, as a user typing
+// the name would. The dialog fills its folder view in the background, which may reset the
+// name meanwhile, so it tries again until the dialog closes with exactly that choice.
+class DialogAnswer {
+public:
+    explicit DialogAnswer(const fs::path &file)
+    {
+        const QString wanted = QString::fromStdString(file.string());
+        QObject::connect(&m_timer, &QTimer::timeout, [wanted] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (!name)
+                return;
+            name->setText(wanted);
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        m_timer.start(100);
+    }
+
+private:
+    QTimer m_timer;
+};
 
 // Runs one disabled test of this file in a new process with `environment` added, and gives
 // whether it passed; its output goes to `output`.
@@ -171,13 +180,17 @@ TEST(WindowStorageChild, DISABLED_ImportAndExportThroughTheDialogs)
     startToolkit();
     WorkbenchWindow window;
     window.show();
-    answerNextFileDialog(files / "in.csv");
-    window.requestImport();
+    {
+        const DialogAnswer answer(files / "in.csv");
+        window.requestImport();
+    }
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window.workbench().reading(); }, 20000));
     ASSERT_EQ(window.workbench().statements().size(), 1u);
     window.workbench().setFormat(ExportFormat::excel);
-    answerNextFileDialog(files / "out.csv");
-    window.exportShownStatement();
+    {
+        const DialogAnswer answer(files / "out.csv");
+        window.exportShownStatement();
+    }
     EXPECT_EQ(window.workbench().status(), "Statement exported.");
     EXPECT_NE(readFile(files / "out.csv").find("Salary"), std::string::npos);
 }
