@@ -143,16 +143,18 @@ void keepAccess(int fd, const struct stat &old)
 
 void replaceFile(const std::filesystem::path &location, std::string_view bytes)
 {
-    const std::filesystem::path target = throughLinks(location);
+    // What the location names once every link is followed (/dev/stdout is a link to a pipe
+    // or a terminal, for example) decides; the links themselves stay as they are.
     struct stat old {};
     bool replacing = true;
-    if (::stat(target.c_str(), &old) != 0) {
+    if (::stat(location.c_str(), &old) != 0) {
         if (errno != ENOENT)
             throwSystemError(errno, "inspect the target");
         replacing = false;
     } else if (!S_ISREG(old.st_mode)) {
         throwInvalid(notARegularFile);
     }
+    const std::filesystem::path target = throughLinks(location);
 
     // Beside the target, so that the rename never crosses a file system.
     std::filesystem::path folder = target.parent_path();

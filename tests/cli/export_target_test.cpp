@@ -107,7 +107,8 @@ TEST_F(ExportTarget, WhatIsNotARegularFileIsRefusedAndLeftAsItWas)
     const fs::path linkToDevice = folder / "stdout.csv";
     fs::create_symlink("/dev/null", linkToDevice);
 
-    for (const fs::path &target : {fifo, directory, device, linkToDevice}) {
+    // Standard output of the program is a pipe here; the system's entry must stay a link.
+    for (const fs::path &target : {fifo, directory, device, linkToDevice, fs::path("/dev/stdout")}) {
         if (target == device && !haveDevice)
             continue;
         SCOPED_TRACE(target);
