@@ -42,6 +42,12 @@ constexpr std::string_view fixedMessages[] = {
     "Review PDF-extracted rows against the original statement before export.",
     "The PDF has no usable text layer. Import a bank CSV or a text-layer statement.",
     "This PDF has separate debit and credit columns. Export a bank CSV to preserve signs.",
+    "Reading the PDF took too long, so it was stopped.",
+    "The PDF reader stopped unexpectedly on this file.",
+    "The PDF reader program is missing from this installation.",
+    "The PDF reader could not be confined, so the PDF was not opened.",
+    "The PDF holds more than 64 MiB of text.",
+    "The PDF holds more than 1,000,000 lines of text.",
     "Select a regular file up to 32 MiB.",
     "Unsupported file extension.",
     "Unsupported text encoding.",
@@ -61,6 +67,9 @@ constexpr std::string_view fixedMessages[] = {
     "The investment statement in this OFX file was not read.",
     "CSV dates mix day-first and month-first forms.",
     "PDF dates mix day-first and month-first forms.",
+    "Choose a regular file to save the statement to.",
+    "The statement could not be saved.",
+    "The network filter could not be installed, so the program does not start: statements must not leave this computer.",
 };
 
 // Sentences that carry a line number, record number or record code.

@@ -22,8 +22,11 @@ while read -r name regressions seeds; do
   mkdir -p "$work" "$findings"
   existing=()
   for dir in $regressions $seeds; do [[ -d "$dir" ]] && existing+=("$dir"); done
+  # Real statement PDFs run to a few hundred KB; text formats stay far below 64 KB.
+  max_len=65536
+  [[ $name == pdf ]] && max_len=524288
   echo "== fuzz_$name for ${seconds}s"
-  if ! build-fuzz/bin/fuzz_$name "$work" "${existing[@]}" -max_total_time="$seconds" -max_len=65536 \
+  if ! build-fuzz/bin/fuzz_$name "$work" "${existing[@]}" -max_total_time="$seconds" -max_len=$max_len \
       -timeout=20 -rss_limit_mb=4096 -artifact_prefix="$findings/" -print_final_stats=1 2>build-fuzz/fuzz_$name.log; then
     echo "fuzz_$name found a problem:"; tail -40 build-fuzz/fuzz_$name.log; status=1
   else

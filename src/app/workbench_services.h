@@ -50,8 +50,8 @@ public:
     virtual void write(const std::filesystem::path &location, const std::string &bytes) = 0;
 };
 
-// The same guarantee without a toolkit: a temporary file in the target's folder, flushed to
-// disk and renamed over the target. Throws std::system_error on failure.
+// The same guarantee without a toolkit: OstrelPlatform::replaceFile (a private temporary
+// file beside the target, every write checked, flushed to disk and renamed over it).
 class AtomicFileWriter : public FileWriter {
 public:
     void write(const std::filesystem::path &location, const std::string &bytes) override;

@@ -8,11 +8,18 @@
 #include "cli/json_output.h"
 #include "import/statement_intake.h"
 #include "platform/no_network.h"
+#include "platform/sandbox.h"
 
 int main(int argc, char **argv)
 {
-    // Statements never leave the machine: no internet socket can be opened from here on.
-    OstrelPlatform::forbidNetwork();
+    // A crash must not leave the statements held in memory in a core file.
+    OstrelPlatform::disableCoreDumps();
+    // Statements never leave the machine: no socket but a local one from here on, and no run
+    // at all where that cannot be enforced.
+    if (!OstrelPlatform::forbidNetwork()) {
+        std::cerr << "ostrel-convert: " << OstrelPlatform::networkFilterRefusal << '\n';
+        return 1;
+    }
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (isExportCommand(arguments))
         return runExportCommand(arguments);

@@ -1,16 +1,28 @@
+#include <cstdio>
 #include <filesystem>
 #include <vector>
 
 #include <QApplication>
 
+#include "gui/qt_platform.h"
 #include "gui/workbench_window.h"
 #include "platform/no_network.h"
+#include "platform/sandbox.h"
 
 int main(int argc, char **argv)
 {
-    // Statements never leave the machine: no internet socket can be opened from here on.
-    OstrelPlatform::forbidNetwork();
+    // A crash must not leave the statements held in memory in a core file.
+    OstrelPlatform::disableCoreDumps();
+    keepToolkitSettingsOffDisk();
     QApplication app(argc, argv);
+    // Statements never leave the machine. The filter comes once the toolkit has connected to
+    // its display, which may be a TCP connection (X forwarded over SSH) that must keep
+    // working; no new socket but a local one can be made from here on, and without the
+    // filter the program does not run.
+    if (!OstrelPlatform::forbidNetwork()) {
+        std::fprintf(stderr, "ostrel: %s\n", OstrelPlatform::networkFilterRefusal);
+        return 1;
+    }
     QApplication::setApplicationName(QStringLiteral("Ostrel"));
     QApplication::setApplicationDisplayName(QStringLiteral("Ostrel"));
     QApplication::setQuitOnLastWindowClosed(true);

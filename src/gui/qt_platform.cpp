@@ -1,10 +1,11 @@
 #include "gui/qt_platform.h"
 
-#include <stdexcept>
 
 #include <QDir>
 #include <QFileDialog>
-#include <QSaveFile>
+#include <QSettings>
+
+#include "platform/safe_file.h"
 
 namespace {
 
@@ -14,6 +15,14 @@ std::filesystem::path toPath(const QString &file)
 }
 
 }  // namespace
+
+void keepToolkitSettingsOffDisk()
+{
+    // A path below a device node: every attempt to create the folder or the file fails, so
+    // reading gives the defaults and saving writes nothing.
+    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null/ostrel"));
+}
 
 std::optional<std::vector<std::filesystem::path>> QtFilePicker::pickFiles(QWidget *parent)
 {
@@ -48,11 +57,5 @@ std::optional<std::filesystem::path> QtSaveDialog::chooseLocation(const std::str
 
 void QtFileWriter::write(const std::filesystem::path &location, const std::string &bytes)
 {
-    QSaveFile file(QString::fromStdU16String(location.u16string()));
-    if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error(file.errorString().toStdString());
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))
-        throw std::runtime_error(file.errorString().toStdString());
-    if (!file.commit())
-        throw std::runtime_error(file.errorString().toStdString());
+    OstrelPlatform::replaceFile(location, bytes);
 }

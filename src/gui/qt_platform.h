@@ -8,6 +8,11 @@
 
 class QWidget;
 
+// The toolkit's file dialogs keep their last folders and view in a settings file in the
+// user's home; nothing but the export the user asked for may be written, so the toolkit's
+// settings are pointed where no file can be made. Call before the application object.
+void keepToolkitSettingsOffDisk();
+
 // The file picker of the import command: several files, any kind. Gives nothing when cancelled.
 class FilePicker {
 public:
@@ -31,7 +36,9 @@ private:
     QWidget *m_parent;
 };
 
-// Writes through QSaveFile: the target is either the complete new file or untouched.
+// The window's writer. Not QSaveFile: its commit can report success after a failed flush of
+// its buffer (a full disk), which leaves the target emptied. OstrelPlatform::replaceFile
+// checks every write and the flush before the rename, and keeps the replaced file's access.
 class QtFileWriter : public FileWriter {
 public:
     void write(const std::filesystem::path &location, const std::string &bytes) override;

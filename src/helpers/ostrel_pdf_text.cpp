@@ -1,9 +1,11 @@
 // ostrel-pdf-text: reads a PDF on standard input and writes its page texts on standard output,
 // confined so that a fault in the PDF library reached by a hostile file can do no harm: no
 // network, no files opened after start-up, no new processes, limited CPU time and memory.
+// It refuses to read (exit status 3) when it cannot confine itself.
 //
 // Output: "P", then for each page its length as 8 bytes (little-endian) and its UTF-8 text,
-// then "E"; or "N" alone when the bytes do not open as an unlocked PDF.
+// then "E"; "N" alone when the bytes do not open as an unlocked PDF; "L" alone when the
+// text is longer than the reader takes.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -12,6 +14,7 @@
 #include <unistd.h>
 
 #include "import/pdf/pdf_text_extraction.h"
+#include "import/pdf/pdf_text_process.h"
 #include "import/statement_intake.h"
 #include "platform/no_network.h"
 #include "platform/sandbox.h"
@@ -50,8 +53,13 @@ bool writeAll(std::string_view bytes)
 
 int main()
 {
-    OstrelPlatform::limitResources(60, 3ULL << 30);
-    OstrelPlatform::forbidNetwork();
+    OstrelPlatform::disableCoreDumps();
+    // Whatever the parent left open (a file it writes, a socket) is out of reach from here on.
+    OstrelPlatform::closeInheritedDescriptors();
+    // A little above the reader's timeout, which normally ends a helper that runs too long.
+    OstrelPlatform::limitResources(20, 3ULL << 30);
+    if (!OstrelPlatform::forbidNetwork())
+        return 3;
 
     std::string input;
     char buffer[1 << 16];
@@ -73,6 +81,11 @@ int main()
     const auto texts = PDFTextExtraction::pageTexts(input);
     if (!texts)
         return writeAll("N") ? 0 : 2;
+    size_t textSize = 0;
+    for (const std::string &text : *texts)
+        textSize += text.size() + 1;
+    if (textSize > PDFTextProcess::maxTextBytes + 1)
+        return writeAll("L") ? 0 : 2;
     std::string output = "P";
     for (const std::string &text : *texts) {
         uint64_t length = text.size();

@@ -18,11 +18,11 @@ bool forbidNetwork()
     if (!filter)
         return false;
     bool ok = seccomp_attr_set(filter, SCMP_FLTATR_CTL_TSYNC, 1) == 0;
-    for (int domain : {AF_INET, AF_INET6, AF_PACKET}) {
-        ok = ok && seccomp_rule_add(filter, SCMP_ACT_ERRNO(EACCES), SCMP_SYS(socket), 1,
-                                    SCMP_A0(SCMP_CMP_EQ, static_cast<scmp_datum_t>(domain))) == 0;
-        ok = ok && seccomp_rule_add(filter, SCMP_ACT_ERRNO(EACCES), SCMP_SYS(socketpair), 1,
-                                    SCMP_A0(SCMP_CMP_EQ, static_cast<scmp_datum_t>(domain))) == 0;
+    // An allow-list of one family: new families the kernel grows are refused as well. The
+    // whole 64-bit argument is compared, so a value that only truncates to AF_UNIX is refused.
+    for (int call : {SCMP_SYS(socket), SCMP_SYS(socketpair)}) {
+        ok = ok && seccomp_rule_add(filter, SCMP_ACT_ERRNO(EACCES), call, 1,
+                                    SCMP_A0(SCMP_CMP_NE, static_cast<scmp_datum_t>(AF_UNIX))) == 0;
     }
     // io_uring can open sockets without the socket call.
     ok = ok && seccomp_rule_add(filter, SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(io_uring_setup), 0) == 0;

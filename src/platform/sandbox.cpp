@@ -3,7 +3,13 @@
 #include <cerrno>
 #include <initializer_list>
 
+#include <cstdlib>
+#include <dirent.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#include <vector>
 
 #if OSTREL_HAVE_SECCOMP
 #include <seccomp.h>
@@ -12,6 +18,41 @@
 #include "platform/sanitizers.h"
 
 namespace OstrelPlatform {
+
+void disableCoreDumps()
+{
+    const rlimit noCores{0, 0};
+    setrlimit(RLIMIT_CORE, &noCores);
+    prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+}
+
+void closeInheritedDescriptors()
+{
+#ifdef SYS_close_range
+    if (syscall(SYS_close_range, 3U, ~0U, 0U) == 0)
+        return;
+#endif
+    // Older kernels: the open descriptors are listed in /proc; gather first, as closing
+    // while listing would close the listing's own descriptor under it.
+    std::vector<int> open;
+    if (DIR *folder = opendir("/proc/self/fd")) {
+        while (const dirent *entry = readdir(folder)) {
+            const int fd = std::atoi(entry->d_name);
+            if (fd > 2 && fd != dirfd(folder))
+                open.push_back(fd);
+        }
+        closedir(folder);
+        for (int fd : open)
+            close(fd);
+        return;
+    }
+    rlimit files{};
+    const long last = getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY
+                          ? static_cast<long>(files.rlim_cur)
+                          : 65536;
+    for (long fd = 3; fd < last; ++fd)
+        close(static_cast<int>(fd));
+}
 
 void limitResources(unsigned cpuSeconds, unsigned long long addressSpaceBytes)
 {
@@ -24,8 +65,6 @@ void limitResources(unsigned cpuSeconds, unsigned long long addressSpaceBytes)
 #else
     (void)addressSpaceBytes;
 #endif
-    const rlimit noCores{0, 0};
-    setrlimit(RLIMIT_CORE, &noCores);
 }
 
 bool enterComputeOnlySandbox()

@@ -3,6 +3,14 @@
 // Confinement of a helper process that reads untrusted bytes.
 namespace OstrelPlatform {
 
+// No core file and no debugger attach by other users of the machine: a crash would otherwise
+// write the statement in memory to disk. Call it first thing in main.
+void disableCoreDumps();
+
+// Closes every descriptor above standard error, so that nothing a parent left open (a file
+// written, a socket) is reachable from here.
+void closeInheritedDescriptors();
+
 // Caps this process's CPU time and, outside sanitizer builds, its address space.
 void limitResources(unsigned cpuSeconds, unsigned long long addressSpaceBytes);
 

@@ -33,10 +33,26 @@ TEST(NoNetwork, InternetSocketsFailOnceForbiddenAndLocalOnesStillWork)
     EXPECT_EQ(openSocket(AF_INET6, SOCK_STREAM), EACCES);
     EXPECT_EQ(openSocket(AF_PACKET, SOCK_RAW), EACCES);
     EXPECT_EQ(openSocket(AF_UNIX, SOCK_STREAM), 0);
+    EXPECT_EQ(openSocket(AF_UNIX, SOCK_DGRAM), 0);
     int pair[2];
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
     ::close(pair[0]);
     ::close(pair[1]);
+}
+
+// Only local sockets are allowed: families that carry IP or reach other machines or the
+// kernel's network configuration are refused, named or not.
+TEST(NoNetwork, EveryFamilyButLocalIsRefused)
+{
+    ASSERT_TRUE(OstrelPlatform::forbidNetwork());
+    for (int domain : {AF_VSOCK, AF_XDP, AF_NETLINK, AF_SMC, AF_RDS, AF_RXRPC, AF_TIPC, AF_BLUETOOTH, AF_ALG, 44, 46,
+                       200}) {
+        SCOPED_TRACE(domain);
+        EXPECT_EQ(openSocket(domain, SOCK_DGRAM), EACCES);
+        int pair[2];
+        EXPECT_NE(::socketpair(domain, SOCK_STREAM, 0, pair), 0);
+        EXPECT_EQ(errno, EACCES);
+    }
 }
 
 TEST(NoNetwork, ChildProcessesInheritTheFilter)

@@ -89,16 +89,12 @@ std::string asPrinted(std::string_view text)
 Statement parse(std::string_view bytes, DateOrder dateOrder, bool invert)
 {
     // The PDF library reads the untrusted bytes in a confined process of its own.
-    const std::optional<std::vector<std::string>> pages = PDFTextProcess::pageTexts(bytes);
-    if (!pages)
-        throwInvalid("Open an unlocked bank statement PDF.");
-    std::string text;
-    for (const std::string &page : *pages) {
-        if (!text.empty())
-            text += '\n';
-        text += page;
-    }
-    return parseText(asPrinted(text), dateOrder, invert);
+    return parsePages(PDFTextProcess::readPageTexts(bytes), dateOrder, invert);
+}
+
+Statement parsePages(const std::vector<std::string> &pages, DateOrder dateOrder, bool invert)
+{
+    return parseText(asPrinted(PDFTextProcess::joinedText(pages)), dateOrder, invert);
 }
 
 Statement parseText(std::string_view text, DateOrder dateOrder, bool invert)

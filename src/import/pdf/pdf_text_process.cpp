@@ -10,13 +10,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char **environ;
+#include "model/ostrel_error.h"
 
 namespace PDFTextProcess {
 namespace {
 
-// More text than this from one PDF is treated as a hostile file.
-constexpr size_t maxOutputBytes = size_t(512) << 20;
+// The page lengths framing the text; beyond this the helper is sending more than it may.
+constexpr size_t maxOutputBytes = maxTextBytes + (size_t(1) << 20);
+
+enum class Exchange { finished, timedOut, broken, tooLong };
 
 std::filesystem::path helperPath()
 {
@@ -54,6 +56,10 @@ pid_t startHelper(const std::filesystem::path &program, int childEnd)
     posix_spawn_file_actions_adddup2(&actions, childEnd, STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, childEnd, STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+    // Nothing else of ours reaches it (the helper closes them again itself).
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+#endif
     std::string programText = program.string();
     char *arguments[] = {programText.data(), nullptr};
     char *noEnvironment[] = {nullptr};
@@ -63,9 +69,8 @@ pid_t startHelper(const std::filesystem::path &program, int childEnd)
     return failed ? -1 : pid;
 }
 
-// Sends the bytes, collects everything the helper writes, and gives false on a timeout or a
-// broken connection.
-bool exchange(int fd, std::string_view input, std::string &output, std::chrono::steady_clock::time_point deadline)
+// Sends the bytes and collects everything the helper writes until it closes its end.
+Exchange exchange(int fd, std::string_view input, std::string &output, std::chrono::steady_clock::time_point deadline)
 {
     bool sending = true;
     if (input.empty()) {
@@ -76,17 +81,20 @@ bool exchange(int fd, std::string_view input, std::string &output, std::chrono::
     while (true) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
-            return false;
+            return Exchange::timedOut;
         pollfd watch{fd, static_cast<short>(POLLIN | (sending ? POLLOUT : 0)), 0};
         const int ready = ::poll(&watch, 1, static_cast<int>(std::min<int64_t>(left.count(), 1000)));
         if (ready < 0 && errno != EINTR)
-            return false;
+            return Exchange::broken;
         if (ready <= 0)
             continue;
         if (sending && (watch.revents & POLLOUT)) {
             const ssize_t sent = ::send(fd, input.data(), input.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-            if (sent < 0 && errno != EAGAIN && errno != EINTR)
-                return false;
+            // A helper that stops reading early (it refused to start) says why in its answer.
+            if (sent < 0 && errno != EAGAIN && errno != EINTR) {
+                ::shutdown(fd, SHUT_WR);
+                sending = false;
+            }
             if (sent > 0)
                 input.remove_prefix(static_cast<size_t>(sent));
             if (input.empty()) {
@@ -97,15 +105,15 @@ bool exchange(int fd, std::string_view input, std::string &output, std::chrono::
         if (watch.revents & (POLLIN | POLLHUP | POLLERR)) {
             const ssize_t got = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
             if (got == 0)
-                return !sending;
+                return sending ? Exchange::broken : Exchange::finished;
             if (got < 0) {
                 if (errno == EAGAIN || errno == EINTR)
                     continue;
-                return false;
+                return Exchange::broken;
             }
             output.append(buffer, static_cast<size_t>(got));
             if (output.size() > maxOutputBytes)
-                return false;
+                return Exchange::tooLong;
         }
     }
 }
@@ -132,39 +140,131 @@ std::optional<std::vector<std::string>> decode(std::string_view output)
     return texts;
 }
 
+// Lines as the reader cuts them: CR LF, LF, CR, VT, FF, NEL, U+2028 and U+2029 each end one.
+size_t lineCount(std::string_view text)
+{
+    size_t lines = 1;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\r') {
+            ++lines;
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else if (c == '\n' || c == '\v' || c == '\f') {
+            ++lines;
+        } else if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x85) {
+            ++lines;
+            ++i;
+        } else if (c == 0xE2 && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x80
+                   && (static_cast<unsigned char>(text[i + 2]) & 0xFE) == 0xA8) {
+            ++lines;
+            i += 2;
+        }
+    }
+    return lines;
+}
+
+Failure failureOf(int status)
+{
+    if (WIFSIGNALED(status))
+        return WTERMSIG(status) == SIGXCPU ? Failure::timedOut : Failure::crashed;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 3)
+        return Failure::notConfined;
+    return Failure::crashed;
+}
+
 }  // namespace
 
-std::optional<std::vector<std::string>> pageTexts(std::string_view bytes, std::chrono::milliseconds timeout)
+std::string_view message(Failure failure)
+{
+    switch (failure) {
+    case Failure::unreadable:
+        return "Open an unlocked bank statement PDF.";
+    case Failure::timedOut:
+        return "Reading the PDF took too long, so it was stopped.";
+    case Failure::crashed:
+        return "The PDF reader stopped unexpectedly on this file.";
+    case Failure::missing:
+        return "The PDF reader program is missing from this installation.";
+    case Failure::notConfined:
+        return "The PDF reader could not be confined, so the PDF was not opened.";
+    case Failure::tooMuchText:
+        return "The PDF holds more than 64 MiB of text.";
+    }
+    return "Open an unlocked bank statement PDF.";
+}
+
+Extraction pageTexts(std::string_view bytes, std::chrono::milliseconds timeout)
 {
     return pageTextsFrom(helperPath(), bytes, timeout);
 }
 
-std::optional<std::vector<std::string>> pageTextsFrom(const std::filesystem::path &program, std::string_view bytes,
-                                                       std::chrono::milliseconds timeout)
+Extraction pageTextsFrom(const std::filesystem::path &program, std::string_view bytes,
+                         std::chrono::milliseconds timeout)
 {
     if (program.empty() || ::access(program.c_str(), X_OK) != 0)
-        return std::nullopt;
+        return {.failure = Failure::missing};
     int ends[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
-        return std::nullopt;
+        return {.failure = Failure::notConfined};
     Descriptor ours(ends[0]);
     Descriptor theirs(ends[1]);
     const pid_t pid = startHelper(program, theirs.get());
     theirs.reset();
     if (pid < 0)
-        return std::nullopt;
+        return {.failure = Failure::missing};
 
     std::string output;
-    const bool finished = exchange(ours.get(), bytes, output, std::chrono::steady_clock::now() + timeout);
+    const Exchange outcome = exchange(ours.get(), bytes, output, std::chrono::steady_clock::now() + timeout);
     ours.reset();
-    if (!finished)
+    if (outcome != Exchange::finished)
         ::kill(pid, SIGKILL);
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    if (!finished || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return std::nullopt;
-    return decode(output);
+    if (outcome == Exchange::timedOut)
+        return {.failure = Failure::timedOut};
+    if (outcome == Exchange::tooLong)
+        return {.failure = Failure::tooMuchText};
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {.failure = failureOf(status)};
+    if (outcome != Exchange::finished)
+        return {.failure = Failure::crashed};
+    if (output == "N")
+        return {.failure = Failure::unreadable};
+    if (output == "L")
+        return {.failure = Failure::tooMuchText};
+    std::optional<std::vector<std::string>> pages = decode(output);
+    if (!pages)
+        return {.failure = Failure::crashed};
+    return {.pages = std::move(*pages)};
+}
+
+std::vector<std::string> readPageTexts(std::string_view bytes)
+{
+    Extraction extraction = pageTexts(bytes);
+    if (extraction.failure)
+        throwInvalid(std::string(message(*extraction.failure)));
+    return std::move(extraction.pages);
+}
+
+std::string joinedText(const std::vector<std::string> &pages)
+{
+    size_t size = 0;
+    for (const std::string &page : pages)
+        size += page.size() + 1;
+    if (size > maxTextBytes + 1)
+        throwInvalid(std::string(message(Failure::tooMuchText)));
+    std::string text;
+    text.reserve(size);
+    for (const std::string &page : pages) {
+        if (!text.empty())
+            text += '\n';
+        text += page;
+    }
+    if (lineCount(text) > maxTextLines)
+        throwInvalid("The PDF holds more than 1,000,000 lines of text.");
+    return text;
 }
 
 }  // namespace PDFTextProcess

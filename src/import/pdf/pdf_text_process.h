@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -8,15 +9,45 @@
 #include <vector>
 
 // The PDF text layer read by the confined helper program ostrel-pdf-text, which sits beside
-// the running program. A helper that is missing, crashes, is killed or runs out of time gives
-// nothing, exactly like a file that does not open as an unlocked PDF. Never throws.
+// the running program, and the bounds on what the reader takes from it.
 namespace PDFTextProcess {
 
-std::optional<std::vector<std::string>> pageTexts(std::string_view bytes,
-                                                   std::chrono::milliseconds timeout = std::chrono::seconds(60));
+// A 100-page statement is read in well under a second; this leaves a wide margin.
+inline constexpr std::chrono::milliseconds defaultTimeout = std::chrono::seconds(15);
+// Far above any real statement, low enough that the text, its copies and its lines stay
+// within a few hundred MiB of memory.
+inline constexpr std::size_t maxTextBytes = std::size_t(64) << 20;
+inline constexpr std::size_t maxTextLines = 1'000'000;
+
+enum class Failure {
+    unreadable,   // not a PDF, damaged beyond reading, or locked with a password
+    timedOut,     // no answer within the timeout
+    crashed,      // the helper died, or answered something that is not its answer
+    missing,      // no helper program beside this one
+    notConfined,  // the helper could not confine itself and refused to read
+    tooMuchText,  // more than maxTextBytes of text
+};
+
+// The sentence the user reads for each failure.
+std::string_view message(Failure failure);
+
+// Either the page texts (pages without text left out) or why there are none.
+struct Extraction {
+    std::vector<std::string> pages;
+    std::optional<Failure> failure;
+};
+
+Extraction pageTexts(std::string_view bytes, std::chrono::milliseconds timeout = defaultTimeout);
 
 // The same with any program in the helper's place, for tests.
-std::optional<std::vector<std::string>> pageTextsFrom(const std::filesystem::path &program, std::string_view bytes,
-                                                       std::chrono::milliseconds timeout);
+Extraction pageTextsFrom(const std::filesystem::path &program, std::string_view bytes,
+                         std::chrono::milliseconds timeout);
+
+// pageTexts, throwing OstrelError with the failure's message.
+std::vector<std::string> readPageTexts(std::string_view bytes);
+
+// The page texts joined with one LF between them, as the reader takes them. Throws
+// OstrelError when the text is longer than maxTextBytes or has more than maxTextLines lines.
+std::string joinedText(const std::vector<std::string> &pages);
 
 }  // namespace PDFTextProcess

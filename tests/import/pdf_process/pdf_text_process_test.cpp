@@ -2,14 +2,25 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
+#include <set>
 #include <string>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "import/pdf/pdf_statement.h"
 #include "import/pdf/pdf_text_extraction.h"
 #include "import/pdf/pdf_text_process.h"
+#include "model/ostrel_error.h"
+#include "support/filter_refusal.h"
 #include "support/test_pdf_writer.h"
 
-#include <unistd.h>
+using PDFTextProcess::Failure;
 
 namespace {
 
@@ -22,6 +33,37 @@ std::string pdfWithPages(const std::vector<std::string> &lines)
     return TestPDF::withText(pages);
 }
 
+// Stand-in helpers written as shell scripts in a folder of the test's own.
+class StandIn : public ::testing::Test {
+protected:
+    void TearDown() override { std::filesystem::remove_all(folder); }
+    std::filesystem::path script(const std::string &name, const std::string &body)
+    {
+        std::filesystem::create_directories(folder);
+        const std::filesystem::path path = folder / name;
+        std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+        return path;
+    }
+    std::optional<Failure> failureOf(const std::string &body)
+    {
+        return PDFTextProcess::pageTextsFrom(script("helper", body), pdf, std::chrono::seconds(20)).failure;
+    }
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("ostrel-helper-" + std::to_string(::getpid()));
+    std::string pdf = pdfWithPages({"01/15/2024 Coffee -4.50"});
+};
+
+std::string thrownBy(const std::function<void()> &read)
+{
+    try {
+        read();
+    } catch (const OstrelError &error) {
+        return error.what();
+    }
+    return "";
+}
+
 }  // namespace
 
 TEST(PDFTextProcess, GivesTheSamePageTextsAsExtractionInProcess)
@@ -31,10 +73,12 @@ TEST(PDFTextProcess, GivesTheSamePageTextsAsExtractionInProcess)
     ASSERT_TRUE(inProcess);
     ASSERT_EQ(inProcess->size(), 2u);
     EXPECT_NE((*inProcess)[0].find("Coffee"), std::string::npos);
-    EXPECT_EQ(PDFTextProcess::pageTexts(pdf), inProcess);
+    const PDFTextProcess::Extraction confined = PDFTextProcess::pageTexts(pdf);
+    EXPECT_FALSE(confined.failure);
+    EXPECT_EQ(confined.pages, *inProcess);
 }
 
-TEST(PDFTextProcess, UnreadableBytesGiveNothing)
+TEST(PDFTextProcess, UnreadableBytesAreTheOnlyCaseOfTheUnlockedPDFMessage)
 {
     std::mt19937 random(7);
     std::string noise(100000, '\0');
@@ -43,35 +87,136 @@ TEST(PDFTextProcess, UnreadableBytesGiveNothing)
     const std::string pdf = pdfWithPages({"01/15/2024 Coffee -4.50"});
     for (const std::string &bytes : {std::string(), noise, std::string("%PDF-1.4\n") + noise, pdf.substr(0, pdf.size() / 3)}) {
         SCOPED_TRACE(bytes.size());
-        EXPECT_FALSE(PDFTextProcess::pageTexts(bytes));
+        EXPECT_EQ(PDFTextProcess::pageTexts(bytes).failure, Failure::unreadable);
+        EXPECT_EQ(thrownBy([&] { PDFStatement::parse(bytes, DateOrder::monthFirst, false); }),
+                  "Open an unlocked bank statement PDF.");
     }
 }
 
-TEST(PDFTextProcess, AHelperOutOfTimeIsKilledAndGivesNothing)
+TEST(PDFTextProcess, AHelperOutOfTimeIsKilledAndSaysSo)
 {
     std::vector<std::string> lines(3000, "01/15/2024 Coffee -4.50");
-    EXPECT_FALSE(PDFTextProcess::pageTexts(pdfWithPages(lines), std::chrono::milliseconds(1)));
+    EXPECT_EQ(PDFTextProcess::pageTexts(pdfWithPages(lines), std::chrono::milliseconds(1)).failure, Failure::timedOut);
+    EXPECT_LE(PDFTextProcess::defaultTimeout, std::chrono::seconds(30));
 }
 
-TEST(PDFTextProcess, AHelperThatCrashesOrAnswersGarbageGivesNothing)
+TEST_F(StandIn, EachWayOfFailingHasItsOwnOutcome)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("ostrel-helper-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const auto script = [&](const std::string &name, const std::string &body) {
-        const std::filesystem::path path = folder / name;
-        std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
-        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
-        return path;
-    };
-    const std::string pdf = pdfWithPages({"01/15/2024 Coffee -4.50"});
-    const auto timeout = std::chrono::seconds(20);
-    EXPECT_FALSE(PDFTextProcess::pageTextsFrom(script("crash", "cat >/dev/null; kill -SEGV $$"), pdf, timeout));
-    EXPECT_FALSE(PDFTextProcess::pageTextsFrom(script("garbage", "cat >/dev/null; printf 'P\\001'"), pdf, timeout));
-    EXPECT_FALSE(PDFTextProcess::pageTextsFrom(script("early", "exit 0"), pdf, timeout));
-    EXPECT_FALSE(PDFTextProcess::pageTextsFrom(folder / "missing", pdf, timeout));
+    EXPECT_EQ(failureOf("cat >/dev/null; kill -SEGV $$"), Failure::crashed);
+    EXPECT_EQ(failureOf("cat >/dev/null; printf 'P\\001'"), Failure::crashed);
+    EXPECT_EQ(failureOf("exit 0"), Failure::crashed);
+    EXPECT_EQ(failureOf("cat >/dev/null; exit 2"), Failure::crashed);
+    EXPECT_EQ(failureOf("exit 3"), Failure::notConfined);
+    EXPECT_EQ(failureOf("cat >/dev/null; printf N"), Failure::unreadable);
+    EXPECT_EQ(failureOf("cat >/dev/null; printf L"), Failure::tooMuchText);
+    EXPECT_EQ(failureOf("cat >/dev/null; kill -XCPU $$"), Failure::timedOut);
+    EXPECT_EQ(PDFTextProcess::pageTextsFrom(folder / "missing", pdf, std::chrono::seconds(5)).failure,
+              Failure::missing);
     // A well-behaved stand-in shows that the stand-ins above fail for what they do.
     const auto page = PDFTextProcess::pageTextsFrom(
-        script("fine", "cat >/dev/null; printf 'P\\002\\000\\000\\000\\000\\000\\000\\000okE'"), pdf, timeout);
-    EXPECT_EQ(page, std::vector<std::string>{"ok"});
-    std::filesystem::remove_all(folder);
+        script("fine", "cat >/dev/null; printf 'P\\002\\000\\000\\000\\000\\000\\000\\000okE'"), pdf,
+        std::chrono::seconds(20));
+    EXPECT_FALSE(page.failure);
+    EXPECT_EQ(page.pages, std::vector<std::string>{"ok"});
+
+    // The messages differ from each other and from the one for a locked file.
+    std::set<std::string_view> messages;
+    for (Failure failure : {Failure::unreadable, Failure::timedOut, Failure::crashed, Failure::missing,
+                            Failure::notConfined, Failure::tooMuchText})
+        messages.insert(PDFTextProcess::message(failure));
+    EXPECT_EQ(messages.size(), 6u);
+}
+
+// A helper that sends without end is cut off at the limit, long before memory runs out.
+TEST_F(StandIn, TextBeyondTheLimitIsRefused)
+{
+    EXPECT_EQ(failureOf("cat >/dev/null; printf P; head -c 80000000 /dev/zero | tr '\\0' 'a'"), Failure::tooMuchText);
+    EXPECT_EQ(PDFTextProcess::message(Failure::tooMuchText), "The PDF holds more than 64 MiB of text.");
+}
+
+TEST(PDFTextProcess, TheReaderTakesAtMostAMillionLines)
+{
+    const std::string tooMany = "The PDF holds more than 1,000,000 lines of text.";
+    // Exactly a million lines, counted as the reader cuts them, pass.
+    std::string page(999'999, '\n');
+    EXPECT_EQ(PDFTextProcess::joinedText({page}).size(), page.size());
+    EXPECT_EQ(thrownBy([&] { PDFTextProcess::joinedText({page, "x"}); }), tooMany);
+    // Each of these makes one line break more than a million.
+    for (const char *extra : {"\r", "\v", "\f", "\xC2\x85", "\xE2\x80\xA8", "\xE2\x80\xA9"}) {
+        SCOPED_TRACE(extra);
+        EXPECT_EQ(thrownBy([&] { PDFTextProcess::joinedText({page + std::string(extra)}); }), tooMany);
+    }
+    // A CR LF pair is one break, not two.
+    std::string crlf;
+    for (int i = 0; i < 999'999; ++i)
+        crlf += "\r\n";
+    EXPECT_NO_THROW(PDFTextProcess::joinedText({crlf}));
+    // The join itself adds a line per page.
+    EXPECT_EQ(thrownBy([&] { PDFTextProcess::joinedText({page.substr(1), "a", "b"}); }), tooMany);
+    EXPECT_EQ(thrownBy([&] { PDFTextProcess::joinedText({std::string(PDFTextProcess::maxTextBytes + 1, 'a')}); }),
+              "The PDF holds more than 64 MiB of text.");
+}
+
+// A descriptor that the parent left open (here the write end of a pipe) must be closed by
+// the helper at once: its sandbox allows writing to whatever it holds.
+TEST(PDFTextProcess, TheHelperClosesInheritedDescriptorsBeforeReading)
+{
+    int probe[2];
+    int input[2];
+    ASSERT_EQ(::pipe(probe), 0);
+    ASSERT_EQ(::pipe2(input, O_CLOEXEC), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, probe[1], 9);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    const std::string program = std::string(OSTREL_BIN_DIR) + "/ostrel-pdf-text";
+    char *arguments[] = {const_cast<char *>(program.c_str()), nullptr};
+    char *noEnvironment[] = {nullptr};
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, arguments, noEnvironment), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(probe[1]);
+    ::close(input[0]);
+
+    // The helper now waits for its input; the probe ends only if it closed descriptor 9.
+    pollfd watch{probe[0], POLLIN, 0};
+    const bool closed = ::poll(&watch, 1, 5000) == 1 && (watch.revents & POLLHUP);
+    ::close(input[1]);
+    ::close(probe[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(closed) << "descriptor 9 stayed open in the helper";
+}
+
+// Where the helper cannot confine itself it reads nothing, and the user is told that, not
+// that the PDF is locked.
+TEST(PDFTextProcess, AHelperThatCannotConfineItselfSaysSo)
+{
+    const std::string pdf = pdfWithPages({"01/15/2024 Coffee -4.50"});
+    int answer[2];
+    ASSERT_EQ(::pipe(answer), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(answer[0]);
+        if (!refuseFurtherSeccompFilters())
+            ::_exit(100);
+        const std::string message = thrownBy([&] { PDFStatement::parse(pdf, DateOrder::monthFirst, false); });
+        const bool written = ::write(answer[1], message.data(), message.size()) == static_cast<ssize_t>(message.size());
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(answer[1]);
+    std::string message;
+    char buffer[256];
+    ssize_t got;
+    while ((got = ::read(answer[0], buffer, sizeof buffer)) > 0)
+        message.append(buffer, static_cast<size_t>(got));
+    ::close(answer[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 100)
+        GTEST_SKIP() << "no seccomp on this machine";
+    EXPECT_EQ(message, "The PDF reader could not be confined, so the PDF was not opened.");
 }
