@@ -27,9 +27,11 @@ int main(int argc, char **argv)
     }
     const auto &import = std::get<ImportRequest>(request);
     const ImportResult result = loadStatements(import.files, import.dateOrder, import.invert, import.leniency);
-    std::cout << importResultJSON(result) << '\n';
-    std::cout.flush();
-    if (!std::cout)
+    // Written as it is walked, never built whole: the document is larger than the statements.
+    JSONStreamWriter json(stdout);
+    writeImportResultJSON(json, result);
+    json.raw("\n");
+    if (!json.flush())
         return 1;
     return result.errors.empty() ? 0 : 1;
 }
