@@ -6,6 +6,7 @@
 #include "cli/convert_arguments.h"
 #include "cli/export_mode.h"
 #include "cli/json_output.h"
+#include "cli/large_pages.h"
 #include "import/statement_intake.h"
 #include "platform/no_network.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
 {
     // Statements never leave the machine: no internet socket can be opened from here on.
     OstrelPlatform::forbidNetwork();
+    preferLargePagesForTheHeap();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (isExportCommand(arguments))
         return runExportCommand(arguments);
