@@ -1,5 +1,6 @@
 #include "cli/json_output.h"
 
+#include <array>
 #include <charconv>
 
 JSONStreamWriter::JSONStreamWriter(std::FILE *out) : m_out(out)
@@ -70,6 +71,15 @@ std::size_t validSequence(std::string_view text, std::size_t &consumed)
 
 }  // namespace
 
+// The bytes that stand for themselves in a JSON string: printable ASCII but the quote and
+// the backslash.
+constexpr std::array<bool, 256> plain = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0x20; c < 0x80; ++c)
+        table[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+    return table;
+}();
+
 void JSONStreamWriter::string(std::string_view text)
 {
     static constexpr char hex[] = "0123456789abcdef";
@@ -78,12 +88,8 @@ void JSONStreamWriter::string(std::string_view text)
     while (i < text.size()) {
         // Runs of plain ASCII, the bulk of any statement, are copied whole.
         std::size_t run = i;
-        while (run < text.size()) {
-            const unsigned char c = static_cast<unsigned char>(text[run]);
-            if (c < 0x20 || c == '"' || c == '\\' || c >= 0x80)
-                break;
+        while (run < text.size() && plain[static_cast<unsigned char>(text[run])])
             ++run;
-        }
         m_buffer.append(text.data() + i, run - i);
         i = run;
         if (i == text.size())
