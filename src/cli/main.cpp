@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <variant>
@@ -33,7 +34,8 @@ int main(int argc, char **argv)
     JSONStreamWriter json(stdout);
     writeImportResultJSON(json, result);
     json.raw("\n");
-    if (!json.flush())
-        return 1;
-    return result.errors.empty() ? 0 : 1;
+    const int status = !json.flush() ? 1 : result.errors.empty() ? 0 : 1;
+    // The process ends here: exit leaves the statements to the system instead of freeing
+    // their rows one by one.
+    std::exit(status);
 }
