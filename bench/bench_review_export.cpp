@@ -4,6 +4,7 @@
 
 #include "export/statement_export.h"
 #include "review/review.h"
+#include "review/review_text.h"
 
 namespace {
 
@@ -38,6 +39,19 @@ void renderFormat(benchmark::State &state, ExportFormat format)
         benchmark::DoNotOptimize(StatementExport::render(statement, format, settings));
 }
 
+// The QuickBooks forms as the window renders them: with the fingerprints its import kept.
+void renderWithDigests(benchmark::State &state, ExportFormat format)
+{
+    const Statement &statement = largeStatement();
+    std::vector<std::array<unsigned char, 12>> digests;
+    for (const BankRow &row : statement.rows)
+        digests.push_back(ReviewText::fingerprintBytes(row));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(StatementExport::render(statement, format, settings, digests));
+}
+
+void BM_RenderQBOSGMLWithFingerprints(benchmark::State &state) { renderWithDigests(state, ExportFormat::qboSGML); }
+void BM_RenderQBOXMLWithFingerprints(benchmark::State &state) { renderWithDigests(state, ExportFormat::qboXML); }
 void BM_RenderQBOSGML(benchmark::State &state) { renderFormat(state, ExportFormat::qboSGML); }
 void BM_RenderQBOXML(benchmark::State &state) { renderFormat(state, ExportFormat::qboXML); }
 void BM_RenderXeroCSV(benchmark::State &state) { renderFormat(state, ExportFormat::xero); }
@@ -67,6 +81,8 @@ void BM_Redacted(benchmark::State &state)
 }  // namespace
 
 BENCHMARK(BM_RenderQBOSGML)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderQBOSGMLWithFingerprints)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderQBOXMLWithFingerprints)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderQBOXML)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderXeroCSV)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderExcelCSV)->Unit(benchmark::kMillisecond);

@@ -104,8 +104,12 @@ BENCHMARK(BM_ViewAfterStatementChange)->Unit(benchmark::kMillisecond);
 void BM_ImportedStatementFacts(benchmark::State &state)
 {
     const Statement statement = largeStatement();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ImportedStatement(statement));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Statement copy = statement;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(ImportedStatement(std::move(copy)));
+    }
 }
 BENCHMARK(BM_ImportedStatementFacts)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,8 @@
 #include "app/workbench.h"
 
 #include <exception>
+#include <system_error>
+#include <thread>
 
 #include "export/statement_export.h"
 #include "model/ostrel_error.h"
@@ -17,9 +19,32 @@ constexpr std::string_view redactedDescription = "Redacted transaction";
 
 ImportedStatement::ImportedStatement(Statement read) : statement(std::move(read))
 {
-    digests.reserve(statement.rows.size());
-    for (const BankRow &row : statement.rows)
-        digests.push_back(ReviewText::fingerprintBytes(row));
+    const std::vector<BankRow> &rows = statement.rows;
+    digests.resize(rows.size());
+    const auto digestRows = [this, &rows](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
+            digests[i] = ReviewText::fingerprintBytes(rows[i]);
+    };
+    // Each digest depends on its own row alone, so a large statement is worked out in two
+    // halves at once with the same result as in one pass.
+    constexpr std::size_t splitAbove = 20'000;
+    std::size_t done = 0;
+    if (rows.size() > splitAbove) {
+        const std::size_t half = rows.size() / 2;
+        std::jthread second;
+        try {
+            second = std::jthread(digestRows, half, rows.size());
+        } catch (const std::system_error &) {
+            // No second thread to be had: one pass below.
+        }
+        if (second.joinable()) {
+            digestRows(0, half);
+            second.join();
+            done = rows.size();
+        }
+    }
+    if (done < rows.size())
+        digestRows(0, rows.size());
     repeats = repeatMarks(statement, digests);
 }
 

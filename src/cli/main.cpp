@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <variant>
@@ -6,6 +7,7 @@
 #include "cli/convert_arguments.h"
 #include "cli/export_mode.h"
 #include "cli/json_output.h"
+#include "cli/large_pages.h"
 #include "import/statement_intake.h"
 #include "platform/no_network.h"
 #include "platform/sandbox.h"
@@ -20,6 +22,7 @@ int main(int argc, char **argv)
         std::cerr << "ostrel-convert: " << OstrelPlatform::networkFilterRefusal << '\n';
         return 1;
     }
+    preferLargePagesForTheHeap();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (isExportCommand(arguments))
         return runExportCommand(arguments);
@@ -34,9 +37,12 @@ int main(int argc, char **argv)
     }
     const auto &import = std::get<ImportRequest>(request);
     const ImportResult result = loadStatements(import.files, import.dateOrder, import.invert, import.leniency);
-    std::cout << importResultJSON(result) << '\n';
-    std::cout.flush();
-    if (!std::cout)
-        return 1;
-    return result.errors.empty() ? 0 : 1;
+    // Written as it is walked, never built whole: the document is larger than the statements.
+    JSONStreamWriter json(stdout);
+    writeImportResultJSON(json, result);
+    json.raw("\n");
+    const int status = !json.flush() ? 1 : result.errors.empty() ? 0 : 1;
+    // The process ends here: exit leaves the statements to the system instead of freeing
+    // their rows one by one.
+    std::exit(status);
 }

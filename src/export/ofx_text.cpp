@@ -1,5 +1,6 @@
 #include "export/ofx_text.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <unicode/uchar.h>
@@ -140,17 +141,83 @@ std::string lineASCII(std::string_view text, size_t limit)
     return line;
 }
 
+std::optional<std::string> lineLatin1(std::string_view text, size_t limit)
+{
+    // As lineASCII, with the two-byte forms of U+00A0 to U+00FF: no combining mark, nothing
+    // that joins characters, and U+00A0 the one white space among them. The whole text is
+    // looked at, so that a character past the limit that would need ICU sends it there.
+    std::string line;
+    line.reserve(std::min(text.size(), 2 * limit));
+    size_t count = 0;
+    bool pendingSpace = false;
+    bool seenContent = false;
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        size_t length = 1;
+        bool space = c == ' ' || (c >= '\t' && c <= '\r');
+        if (c >= 0x80) {
+            const unsigned char next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+            if ((c != 0xC2 && c != 0xC3) || (next & 0xC0) != 0x80 || (c == 0xC2 && next < 0xA0))
+                return std::nullopt;
+            length = 2;
+            space = c == 0xC2 && next == 0xA0;
+        }
+        const size_t start = i;
+        i += length;
+        if (count == limit)
+            continue;
+        if (space) {
+            pendingSpace = seenContent;
+            continue;
+        }
+        seenContent = true;
+        if (pendingSpace) {
+            line += ' ';
+            pendingSpace = false;
+            if (++count == limit)
+                continue;
+        }
+        if (c >= 0x20) {
+            line.append(text.data() + start, length);
+            ++count;
+        }
+    }
+    return line;
+}
+
 std::string line(std::string_view text, size_t limit, bool xml)
 {
-    return OstrelText::isASCII(text) ? lineASCII(text, limit) : lineWithICU(text, limit, xml);
+    if (OstrelText::isASCII(text))
+        return lineASCII(text, limit);
+    if (std::optional<std::string> latin1 = lineLatin1(text, limit))
+        return std::move(*latin1);
+    return lineWithICU(text, limit, xml);
 }
 
 std::string_view firstCharacters(std::string_view line, size_t limit)
 {
-    // In ASCII every byte is one character: a cleaned line holds no CR LF pair.
-    if (OstrelText::isASCII(line))
-        return line.substr(0, limit);
-    return ExportText::firstCharacters(line, limit);
+    // In ASCII every byte is one character: a cleaned line holds no CR LF pair. So is every
+    // code point up to U+00FF, in one or two bytes.
+    size_t count = 0;
+    size_t i = 0;
+    while (i < line.size() && count < limit) {
+        const unsigned char c = static_cast<unsigned char>(line[i]);
+        if (c < 0x80) {
+            ++i;
+        } else if ((c == 0xC2 || c == 0xC3) && i + 1 < line.size()) {
+            i += 2;
+        } else {
+            return ExportText::firstCharacters(line, limit);
+        }
+        ++count;
+    }
+    // A combining mark right after the cut would belong to the last character kept.
+    if (i < line.size()) {
+        const unsigned char next = static_cast<unsigned char>(line[i]);
+        if (next >= 0x80 && next != 0xC2 && next != 0xC3)
+            return ExportText::firstCharacters(line, limit);
+    }
+    return line.substr(0, i);
 }
 
 }  // namespace OFXTextDetail

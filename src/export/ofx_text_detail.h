@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,7 +16,11 @@ std::string lineWithICU(std::string_view text, size_t limit, bool xml);
 // The same result for ASCII text, byte by byte; the same in both forms.
 std::string lineASCII(std::string_view text, size_t limit);
 
-// lineASCII for ASCII text, else lineWithICU.
+// The same result for text whose code points all lie in ASCII or U+00A0 to U+00FF, where each
+// code point is one user-perceived character that Windows-1252 holds; nothing for other text.
+std::optional<std::string> lineLatin1(std::string_view text, size_t limit);
+
+// lineASCII for ASCII text, lineLatin1 where it applies, else lineWithICU.
 std::string line(std::string_view text, size_t limit, bool xml);
 
 // The first `limit` user-perceived characters of a cleaned line: equal to cleaning the

@@ -305,7 +305,7 @@ std::vector<Statement> readFile(const std::filesystem::path &location, DateOrder
     std::string encodingWarning;
     if (lenient && !supported) {
         // An unknown extension is read only when the text names its format itself.
-        decoded = decodedStatementText(bytes);
+        decoded = decodedStatementText(std::move(bytes));
         const std::optional<Reader> byContent = decoded ? readerByContent(*decoded) : std::nullopt;
         const bool mt940AfterHeader = decoded && !byContent && looksLikeMT940AfterHeader(*decoded);
         if (!byContent && !mt940AfterHeader)
@@ -318,7 +318,7 @@ std::vector<Statement> readFile(const std::filesystem::path &location, DateOrder
                                         "\" is not a statement extension; the file was read by its content.");
         return statements;
     }
-    decoded = decodedStatementText(bytes);
+    decoded = decodedStatementText(std::move(bytes));
     if (!decoded) {
         size_t controlCount = 0;
         if (lenient)
@@ -369,7 +369,7 @@ std::vector<Statement> readFile(const std::filesystem::path &location, DateOrder
 
 } // namespace
 
-std::optional<std::string> decodedStatementText(std::string bytes)
+std::optional<std::string> decodedStatementText(std::string &&bytes)
 {
     std::string decoded;
     if (OstrelText::isValidUTF8(std::string_view(bytes).substr(asciiPrefixLength(bytes)))) {

@@ -22,8 +22,9 @@ struct ImportResult {
 
 // The text of a statement file as the text readers get it: UTF-8, else Windows-1252, without
 // white space, line breaks and byte-order marks at both ends. Nothing when neither encoding
-// fits.
-std::optional<std::string> decodedStatementText(std::string bytes);
+// fits. Takes the bytes over when it gives a text (UTF-8 is not copied), and leaves them as
+// they were when it gives nothing, for a second try.
+std::optional<std::string> decodedStatementText(std::string &&bytes);
 
 // Whether a file that the standard reading refuses may be read past the standard forms. A
 // file the standard reading accepts gives the same statements either way; a lenient reading

@@ -73,6 +73,9 @@ std::string_view trimmedHorizontal(std::string_view text)
 std::vector<std::string_view> splitLines(std::string_view text)
 {
     std::vector<std::string_view> lines;
+    // Statement lines run to some dozens of bytes: room for lines of 16 bytes spares a large
+    // file the copies of a growing list, and space never written costs no memory.
+    lines.reserve(text.size() / 16 + 1);
     size_t lineStart = 0;
     size_t i = 0;
     const size_t n = text.size();
@@ -168,7 +171,15 @@ bool isValidUTF8(std::string_view text)
     int64_t i = 0;
     while (i < length) {
         if (bytes[i] < 0x80) {
+            // Text between the accents is mostly ASCII: pass it eight bytes at a time.
             ++i;
+            while (i + 8 <= length) {
+                uint64_t word;
+                std::memcpy(&word, bytes + i, 8);
+                if (word & 0x8080808080808080ULL)
+                    break;
+                i += 8;
+            }
             continue;
         }
         int32_t offset = 0;

@@ -73,6 +73,38 @@ TEST(OFXText, ASCIIPathEqualsICUPath)
     }
 }
 
+TEST(OFXText, Latin1PathEqualsICUPath)
+{
+    // Latin-1 letters and spaces among ASCII, and the characters that must send a text to ICU:
+    // C1 controls, a combining accent, a broken sequence, a letter beyond U+00FF.
+    const std::vector<std::string> pieces = {"a", "Z", " ", "\t", "&", "\x01", "\x7F", "\u00E9", "\u00FF", "\u00A0",
+                                             "\u00AD", "\u00A1", "\u0085", "\u0080", "e\u0301", "\xC3", "\u0150"};
+    std::mt19937 random(13);
+    int latin1 = 0;
+    for (int i = 0; i < 20000; ++i) {
+        std::string text;
+        const int length = static_cast<int>(random() % 10);
+        for (int j = 0; j < length; ++j)
+            text += pieces[random() % (j == 0 ? 12 : pieces.size())];
+        const size_t limit = random() % 8;
+        SCOPED_TRACE(testing::Message() << '"' << text << "\" " << limit);
+        const std::optional<std::string> fast = OFXTextDetail::lineLatin1(text, limit);
+        const std::string sgml = OFXTextDetail::lineWithICU(text, limit, false);
+        const std::string xml = OFXTextDetail::lineWithICU(text, limit, true);
+        if (fast) {
+            ++latin1;
+            ASSERT_EQ(*fast, sgml);
+            ASSERT_EQ(*fast, xml);
+        }
+        ASSERT_EQ(OFXTextDetail::line(text, limit, false), sgml);
+        ASSERT_EQ(OFXTextDetail::line(text, limit, true), xml);
+        // The writer cuts NAME from the cleaned MEMO.
+        const std::string memo = OFXTextDetail::line(text, 255, true);
+        ASSERT_EQ(OFXTextDetail::firstCharacters(memo, limit), ExportText::firstCharacters(memo, limit));
+    }
+    EXPECT_GT(latin1, 5000);
+}
+
 TEST(OFXText, ShortTextIsTheStartOfTheLongOne)
 {
     // The writer cleans a description once and cuts NAME from MEMO: that must equal
