@@ -164,10 +164,12 @@ TEST(WindowStorageChild, DISABLED_AFailedWriteKeepsTheOldFile)
     const rlimit small{64, RLIM_INFINITY};
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     window.exportShownStatement();
+    // The statement is rendered on a worker thread and written once it is back.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.workbench().exporting(); }, 20000));
     const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
     ::setrlimit(RLIMIT_FSIZE, &unlimited);
 
-    EXPECT_EQ(window.findChild<QLabel *>(QStringLiteral("statusLine"))->text(), "The statement could not be saved.");
+    EXPECT_EQ(window.workbench().status(), "The statement could not be saved.");
     EXPECT_EQ(readFile(target), old);
     for (const auto &entry : fs::directory_iterator(target.parent_path()))
         EXPECT_EQ(entry.path().filename().string().rfind(".", 0), std::string::npos) << entry.path();
@@ -190,6 +192,7 @@ TEST(WindowStorageChild, DISABLED_ImportAndExportThroughTheDialogs)
     {
         const DialogAnswer answer(files / "out.csv");
         window.exportShownStatement();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window.workbench().exporting(); }, 20000));
     }
     EXPECT_EQ(window.workbench().status(), "Statement exported.");
     EXPECT_NE(readFile(files / "out.csv").find("Salary"), std::string::npos);

@@ -46,7 +46,7 @@ TEST(OFXRoundTrip, OwnQBOFilesReadBackWithTheirRowsAndFITIDs)
         for (ExportFormat format : {ExportFormat::qboSGML, ExportFormat::qboXML}) {
             SCOPED_TRACE(std::string(rawValue(format)) + " " + std::string(rawValue(type)));
             const std::string document = StatementExport::render(statement, format, settings);
-            const std::optional<std::string> text = decodedStatementText(document);
+            const std::optional<std::string> text = decodedStatementText(std::string(document));
             ASSERT_TRUE(text);
             ASSERT_TRUE(OFXStatement::looksLikeOFX(*text));
             const std::vector<Statement> read = OFXStatement::parse(*text);
