@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
 shift || true
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh build fuzz
 export OSTREL_BUILD_DIR=build-fuzz
 CC=clang CXX=clang++ bash scripts/build.sh -DOSTREL_BUILD_FUZZ=ON -DOSTREL_BUILD_TESTS=OFF -DOSTREL_BUILD_GUI=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo

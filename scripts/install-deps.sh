@@ -1,24 +1,31 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing Ostrel needs.
-# Idempotent: only missing packages are installed. Run as root (or with sudo).
+# Installs the Debian packages that building and testing Ostrel needs, only those missing.
+# Usage: scripts/install-deps.sh [group...], groups: build test gui fuzz package (default: all).
+# Without root it installs nothing itself: it uses sudo when that needs no password, and
+# otherwise names what is missing and stops.
 set -euo pipefail
 
-packages=(
-  # toolchain
-  cmake ninja-build g++ pkg-config git ccache
-  # core libraries
-  libicu-dev libpoppler-cpp-dev libssl-dev libseccomp-dev nlohmann-json3-dev libxml2-dev
-  # tests and benchmarks
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
-  # the window
-  qt6-base-dev libgl-dev
+declare -A groups=(
+  # toolchain and core libraries
+  [build]="cmake ninja-build g++ pkg-config git ccache libicu-dev libpoppler-cpp-dev libssl-dev libseccomp-dev nlohmann-json3-dev libxml2-dev"
+  # tests and benchmarks, and their tools: PDF fixtures, external OFX readers and validators
+  [test]="googletest libgtest-dev libgmock-dev libbenchmark-dev qpdf ofx python3-ofxparse opensp libxml2-utils"
+  # the window, and a real X display for its end-to-end test
+  [gui]="qt6-base-dev libgl-dev xvfb xdotool xauth xclip"
   # fuzzing (clang with libFuzzer and the sanitizer runtimes)
-  clang libclang-rt-14-dev
-  # test tools: PDF fixtures, external OFX readers and validators, a real X display
-  qpdf ofx python3-ofxparse opensp libxml2-utils xvfb xdotool xauth xclip
+  [fuzz]="clang libclang-rt-14-dev"
   # the Debian package (cpack -G DEB) and checks of the desktop entry, AppStream and MIME files
-  dpkg-dev fakeroot desktop-file-utils appstream shared-mime-info
+  [package]="dpkg-dev fakeroot desktop-file-utils appstream shared-mime-info"
 )
+
+wanted=("$@")
+((${#wanted[@]} > 0)) || wanted=(build test gui fuzz package)
+packages=()
+for group in "${wanted[@]}"; do
+  [[ -n "${groups[$group]+set}" ]] || { echo "install-deps: unknown group '$group'" >&2; exit 2; }
+  read -r -a members <<<"${groups[$group]}"
+  packages+=("${members[@]}")
+done
 
 missing=()
 for p in "${packages[@]}"; do
@@ -27,12 +34,20 @@ for p in "${packages[@]}"; do
 done
 
 if ((${#missing[@]} == 0)); then
-  echo "install-deps: all packages present"
+  echo "install-deps: all packages present (${wanted[*]})"
   exit 0
 fi
 
 sudo_cmd=()
-if [[ $(id -u) -ne 0 ]]; then sudo_cmd=(sudo); fi
+if [[ $(id -u) -ne 0 ]]; then
+  if command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
+    sudo_cmd=(sudo -n)
+  else
+    echo "install-deps: missing packages: ${missing[*]}" >&2
+    echo "install-deps: as root, run: apt-get install --no-install-recommends ${missing[*]}" >&2
+    exit 1
+  fi
+fi
 echo "install-deps: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 "${sudo_cmd[@]}" apt-get update -q

@@ -2,6 +2,6 @@
 # Installs what is missing, builds Ostrel and opens its window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh build gui
 bash scripts/build.sh
 exec build/bin/ostrel "$@"

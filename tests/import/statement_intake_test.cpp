@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "import/statement_intake.h"
+#include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -16,22 +17,7 @@ const std::string coffeeCSV = "Date,Description,Amount\n2024-01-05,Coffee,-3.50\
 
 class StatementIntake : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_folder =
-            fs::temp_directory_path() / ("ostrel-intake-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
-
-    fs::path write(const std::string &name, const std::string &bytes)
-    {
-        const fs::path path = m_folder / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
+    fs::path write(const std::string &name, const std::string &bytes) { return m_folder.write(name, bytes); }
 
     static ImportResult load(const std::vector<fs::path> &paths, Leniency leniency = Leniency::lenient)
     {
@@ -51,7 +37,7 @@ protected:
         return false;
     }
 
-    fs::path m_folder;
+    TestSupport::ScratchFolder m_folder{"intake"};
 };
 
 TEST_F(StatementIntake, ChecksExtensionsInAnyCase)
@@ -122,29 +108,34 @@ TEST_F(StatementIntake, DecodesUTF8ElseWindows1252)
     }
 }
 
-// What the other readers make of these files is theirs to say; here it only matters that the
-// CSV reader does not get them.
+// Each file reaches the reader its name or first characters choose, which refuses it in words of
+// its own; none of them reaches the CSV reader.
 TEST_F(StatementIntake, RoutesByExtensionThenByFirstCharacters)
 {
+    const std::string noMT940 = "File 1: No MT940 statement was found.";
+    const std::string bai2OutOfOrder = "File 1: BAI2 record 01 is out of order or incomplete.";
+    const std::string bai2Unsupported = "File 1: BAI2 contains an unsupported record type.";
+    const std::string noPDF = "File 1: Open an unlocked bank statement PDF.";
     const struct {
         const char *name;
         std::string text;
+        std::string error;
     } cases[] = {
-        {"message.txt", "\n:20:REF\n" + coffeeCSV},
-        {"header.txt", "{1:F01}\n" + coffeeCSV},
-        {"records.csv", "01,x\n" + coffeeCSV},
-        {"records.sta", "01,x\n" + coffeeCSV},
-        {"coffee.bai", coffeeCSV},
-        {"coffee.BAI2", coffeeCSV},
-        {"coffee.mt940", coffeeCSV},
-        {"coffee.sta", coffeeCSV},
-        {"coffee.pdf", coffeeCSV},
+        {"message.txt", "\n:20:REF\n" + coffeeCSV, noMT940},
+        {"header.txt", "{1:F01}\n" + coffeeCSV, noMT940},
+        {"records.csv", "01,x\n" + coffeeCSV, bai2OutOfOrder},
+        {"records.sta", "01,x\n" + coffeeCSV, noMT940},
+        {"coffee.bai", coffeeCSV, bai2Unsupported},
+        {"coffee.BAI2", coffeeCSV, bai2Unsupported},
+        {"coffee.mt940", coffeeCSV, noMT940},
+        {"coffee.sta", coffeeCSV, noMT940},
+        {"coffee.pdf", coffeeCSV, noPDF},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const ImportResult result = load({write(c.name, c.text)});
-        EXPECT_FALSE(readAsCoffeeCSV(result));
-        EXPECT_GT(result.statements.size() + result.errors.size(), 0u);
+        EXPECT_TRUE(result.statements.empty());
+        EXPECT_EQ(result.errors, std::vector<std::string>{c.error});
     }
     // The same text with a plain CSV name does reach the CSV reader.
     EXPECT_TRUE(readAsCoffeeCSV(load({write("plain.csv", "\n" + coffeeCSV)})));

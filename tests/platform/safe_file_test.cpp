@@ -10,7 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/workbench_services.h"
+#include "platform/safe_file.h"
 
 namespace fs = std::filesystem;
 
@@ -53,7 +53,7 @@ TEST_F(SafeFile, AnInterruptedWriteLeavesNothingBehindAndWasPrivate)
         if (child == 0) {
             // Large enough that the write and the flush take a while after the file appears.
             const std::string bytes(size_t(48) << 20, 'x');
-            AtomicFileWriter().write(target, bytes);
+            OstrelPlatform::replaceFile(target, bytes);
             ::_exit(0);
         }
         // Stop the writer as soon as its temporary file exists, look at it, then interrupt.

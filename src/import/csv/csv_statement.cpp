@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
+#include <string>
 #include <unordered_map>
 
 #include <unicode/locid.h>
@@ -19,13 +21,20 @@ namespace {
 constexpr std::array<char, 4> delimiters{',', ';', '\t', '|'};
 constexpr size_t headerSearchDepth = 25;
 
-constexpr std::string_view openingPattern =
-    R"(^\s*(opening balance|beginning balance|balance brought forward)\b)";
-constexpr std::string_view closingPattern =
-    R"(^\s*(closing balance|ending balance|balance carried forward)\b)";
-constexpr std::array<std::string_view, 6> balancePhrases{
-    "opening balance", "beginning balance", "balance brought forward",
-    "closing balance", "ending balance",    "balance carried forward"};
+// The words that start an opening or closing balance line in place of a transaction.
+constexpr std::array<std::string_view, 3> openingPhrases{"opening balance", "beginning balance",
+                                                         "balance brought forward"};
+constexpr std::array<std::string_view, 3> closingPhrases{"closing balance", "ending balance",
+                                                         "balance carried forward"};
+
+// Any of `phrases` at the start of a text, after white space, as a whole word.
+std::string phrasePattern(std::span<const std::string_view> phrases)
+{
+    std::string pattern = R"(^\s*()";
+    for (size_t i = 0; i < phrases.size(); ++i)
+        pattern.append(i ? "|" : "").append(phrases[i]);
+    return pattern + R"()\b)";
+}
 
 } // namespace
 
@@ -95,7 +104,7 @@ std::string lowercased(std::string_view text)
 // Decides the usual transaction text without the regex: the patterns need one of `phrases`,
 // in any letter case, right after leading white space. Text that leaves any doubt (non-ASCII
 // where a letter is needed, or a phrase found) goes to the regex.
-bool mayMatchBalance(std::string_view text, std::initializer_list<std::string_view> phrases)
+bool mayMatchBalance(std::string_view text, std::span<const std::string_view> phrases)
 {
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
@@ -146,14 +155,14 @@ namespace CSVStatement {
 
 bool isOpeningBalanceText(std::string_view text)
 {
-    return mayMatchBalance(text, {"opening balance", "beginning balance", "balance brought forward"}) &&
-           OstrelPattern::matches(openingPattern, text, true);
+    static const std::string pattern = phrasePattern(openingPhrases);
+    return mayMatchBalance(text, openingPhrases) && OstrelPattern::matches(pattern, text, true);
 }
 
 bool isClosingBalanceText(std::string_view text)
 {
-    return mayMatchBalance(text, {"closing balance", "ending balance", "balance carried forward"}) &&
-           OstrelPattern::matches(closingPattern, text, true);
+    static const std::string pattern = phrasePattern(closingPhrases);
+    return mayMatchBalance(text, closingPhrases) && OstrelPattern::matches(pattern, text, true);
 }
 
 std::string headerKey(std::string_view cell)
@@ -419,11 +428,8 @@ std::vector<size_t> findDirectionColumns(std::span<const CSVRecord> records, con
 bool isBalancePhrase(std::string_view description)
 {
     const std::string phrase = lowercased(description);
-    for (std::string_view known : balancePhrases) {
-        if (phrase == known)
-            return true;
-    }
-    return false;
+    return std::ranges::find(openingPhrases, phrase) != openingPhrases.end() ||
+           std::ranges::find(closingPhrases, phrase) != closingPhrases.end();
 }
 
 } // namespace

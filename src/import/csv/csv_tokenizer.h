@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "import/csv/csv_statement.h"
+#include "import/csv/csv_record.h"
 
 namespace CSVStatement {
 

@@ -6,6 +6,7 @@
 
 #include "import/bai2/bai2_account.h"
 #include "model/ostrel_error.h"
+#include "support/expect_message.h"
 
 using namespace BAI2Statement;
 
@@ -21,16 +22,6 @@ std::vector<std::string> fields(std::string_view text)
     }
     out.emplace_back(text.substr(start));
     return out;
-}
-
-std::string failureOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const OstrelError &error) {
-        return error.what();
-    }
-    return {};
 }
 
 // The statement of an account opened with `summary` and given one detail with `detail`
@@ -130,11 +121,11 @@ TEST(BAI2Detail, RefusesBadDetailsInTheOrderOfItsChecks)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.values);
-        EXPECT_EQ(failureOf([&] { closeAccount(c.currency, {}, c.values); }), c.message);
+        EXPECT_THROW_MSG(closeAccount(c.currency, {}, c.values), OstrelError, c.message);
         // The lenient reading refuses them alike, except a detail without an amount, which it skips.
         const std::vector<std::string> values = fields(c.values);
         if (values.size() < 2 || !values[1].empty())
-            EXPECT_EQ(failureOf([&] { closeAccount(c.currency, {}, c.values, true); }), c.message);
+            EXPECT_THROW_MSG(closeAccount(c.currency, {}, c.values, true), OstrelError, c.message);
     }
 }
 
@@ -168,10 +159,11 @@ TEST(BAI2Summary, ReadsBalancesAndAddsEveryAmount)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.summary);
         std::vector<std::string> summary = std::string_view(c.summary).empty() ? std::vector<std::string>() : fields(c.summary);
-        Closed closed;
-        EXPECT_EQ(failureOf([&] { closed = closeAccount("USD", summary, ""); }), c.message);
-        if (!c.message.empty())
+        if (!c.message.empty()) {
+            EXPECT_THROW_MSG(closeAccount("USD", summary, ""), OstrelError, c.message);
             continue;
+        }
+        const Closed closed = closeAccount("USD", summary, "");
         EXPECT_EQ(closed.statement.opening, c.opening);
         EXPECT_EQ(closed.statement.closing, c.closing);
         EXPECT_TRUE(closed.total == c.total);
@@ -206,7 +198,7 @@ TEST(BAI2Detail, ContinuationsFillFieldsThenText)
     }
     Account unknownFunds("1", "USD", {}, "2024-01-15");
     unknownFunds.addDetail(fields("195,100,X"));
-    EXPECT_EQ(failureOf([&] { unknownFunds.continueRecord({"a"}, "16"); }), badFunds);
+    EXPECT_THROW_MSG(unknownFunds.continueRecord({"a"}, "16"), OstrelError, badFunds);
 }
 
 TEST(BAI2Amount, ReadsOnlyPlainWholeNumbersBelowTheLimit)
@@ -224,7 +216,7 @@ TEST(BAI2Amount, ReadsOnlyPlainWholeNumbersBelowTheLimit)
     EXPECT_FALSE(wholeInteger("18446744073709551616"));
     EXPECT_EQ(minorUnitsToCents(-1500, "BHD"), -150);
     EXPECT_EQ(minorUnitsToCents(-7, "EUR"), -7);
-    EXPECT_EQ(failureOf([] { minorUnitsToCents(1, "usd"); }), badCurrency);
+    EXPECT_THROW_MSG(minorUnitsToCents(1, "usd"), OstrelError, badCurrency);
 }
 
 TEST(BAI2Lenient, EmptyTypeCodesAndDetailsWithoutAmount)
@@ -253,7 +245,7 @@ TEST(BAI2Lenient, EmptyTypeCodesAndDetailsWithoutAmount)
         SCOPED_TRACE(std::string(c.summary) + " | " + c.detail);
         const std::vector<std::string> summary = fields(c.summary);
         // The standard reading refuses each of them.
-        EXPECT_NE(failureOf([&] { closeAccount("USD", summary, c.detail); }), "");
+        EXPECT_THROW(closeAccount("USD", summary, c.detail), OstrelError);
         const Closed closed = closeAccount("USD", summary, c.detail, true);
         EXPECT_EQ(closed.statement.closing, c.closing);
         EXPECT_TRUE(closed.total == c.total);
@@ -261,7 +253,7 @@ TEST(BAI2Lenient, EmptyTypeCodesAndDetailsWithoutAmount)
         EXPECT_EQ(closed.statement.warnings, c.warnings);
     }
     // Empty fields do not hide a summary that is wrong in another way.
-    EXPECT_EQ(failureOf([] { closeAccount("USD", fields(",,,,10,5"), "", true); }), "BAI2 has an invalid account summary.");
-    EXPECT_EQ(failureOf([] { closeAccount("USD", fields(",x,,"), "", true); }), "BAI2 has an invalid summary amount.");
-    EXPECT_EQ(failureOf([] { closeAccount("USD", {}, "x,,0", true); }), badDetail);
+    EXPECT_THROW_MSG(closeAccount("USD", fields(",,,,10,5"), "", true), OstrelError, "BAI2 has an invalid account summary.");
+    EXPECT_THROW_MSG(closeAccount("USD", fields(",x,,"), "", true), OstrelError, "BAI2 has an invalid summary amount.");
+    EXPECT_THROW_MSG(closeAccount("USD", {}, "x,,0", true), OstrelError, badDetail);
 }

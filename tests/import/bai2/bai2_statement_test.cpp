@@ -5,6 +5,7 @@
 
 #include "import/bai2/bai2_statement.h"
 #include "model/ostrel_error.h"
+#include "support/expect_message.h"
 
 namespace {
 
@@ -25,26 +26,6 @@ std::string joined(const std::vector<std::string> &lines, const char *separator 
 std::vector<std::string> minimalFile()
 {
     return {fileHeader, groupHeader, account, detail, "49,300000,3/", "98,300000,1,5/", "99,300000,1,7/"};
-}
-
-std::string failureOf(std::string_view text)
-{
-    try {
-        BAI2Statement::parse(text);
-    } catch (const OstrelError &error) {
-        return error.what();
-    }
-    return {};
-}
-
-std::string lenientFailureOf(std::string_view text)
-{
-    try {
-        BAI2Statement::parseLenient(text);
-    } catch (const OstrelError &error) {
-        return error.what();
-    }
-    return {};
 }
 
 const std::string accountWarning = "BAI2 account trailer total or record count differs from the records.";
@@ -186,12 +167,12 @@ TEST(BAI2Statement, RefusesBrokenStructure)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(joined(c.lines));
-        EXPECT_EQ(failureOf(joined(c.lines)), c.message);
+        EXPECT_THROW_MSG(BAI2Statement::parse(joined(c.lines)), OstrelError, c.message);
     }
     std::vector<std::string> twoFiles = minimalFile();
     const std::vector<std::string> again = minimalFile();
     twoFiles.insert(twoFiles.end(), again.begin(), again.end());
-    EXPECT_EQ(failureOf(joined(twoFiles)), "BAI2 record 01" + outOfOrder);
+    EXPECT_THROW_MSG(BAI2Statement::parse(joined(twoFiles)), OstrelError, "BAI2 record 01" + outOfOrder);
 }
 
 TEST(BAI2Statement, KeepsControlTotalsExactBeyondSixtyFourBits)
@@ -233,7 +214,7 @@ TEST(BAI2Statement, LenientReadingTakesOtherVersionsAndRecordsRunOnOverLines)
             lines[0] = c.lines[0];
         const std::string text = joined(lines);
         SCOPED_TRACE(text);
-        EXPECT_NE(failureOf(text), "");
+        EXPECT_THROW(BAI2Statement::parse(text), OstrelError);
         const std::vector<Statement> statements = BAI2Statement::parseLenient(text);
         ASSERT_EQ(statements.size(), 1u);
         // The joined line is one record, so the trailers' counts still hold.
@@ -244,8 +225,8 @@ TEST(BAI2Statement, LenientReadingTakesOtherVersionsAndRecordsRunOnOverLines)
     // Other versions, and a line after a finished record, still fail with the standard message.
     std::vector<std::string> version4 = minimalFile();
     version4[0] = "01,S,R,240115,1200,1,,,4/";
-    EXPECT_EQ(lenientFailureOf(joined(version4)), "BAI2 record 01 is out of order or incomplete.");
+    EXPECT_THROW_MSG(BAI2Statement::parseLenient(joined(version4)), OstrelError, "BAI2 record 01 is out of order or incomplete.");
     std::vector<std::string> stray = minimalFile();
     stray.insert(stray.begin() + 4, "sit/");
-    EXPECT_EQ(lenientFailureOf(joined(stray)), "BAI2 contains an unsupported record type.");
+    EXPECT_THROW_MSG(BAI2Statement::parseLenient(joined(stray)), OstrelError, "BAI2 contains an unsupported record type.");
 }

@@ -8,18 +8,9 @@
 #include "import/statement_intake.h"
 #include "model/ostrel_error.h"
 #include "support/corpus.h"
+#include "support/expect_message.h"
 
 namespace {
-
-std::string failureOf(std::string_view text)
-{
-    try {
-        CamtStatement::parse(text);
-    } catch (const OstrelError &error) {
-        return error.what();
-    }
-    return {};
-}
 
 // A camt.053 document of one statement in EUR around `inside` (balances and entries).
 std::string statementWith(const std::string &inside, const std::string &version = "053.001.08")
@@ -238,11 +229,11 @@ TEST(CamtStatement, RefusesWhatItCannotReadExactly)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(failureOf(c.text), c.message);
+        EXPECT_THROW_MSG(CamtStatement::parse(c.text), OstrelError, c.message);
     }
     // XML holds no NUL; refusing it also keeps the parser from guessing UTF-16.
     const char withNul[] = "<Document>\n\n\0</Document>";
-    EXPECT_EQ(failureOf(std::string(withNul, sizeof withNul - 1)), "The camt XML is not well-formed at line 3.");
+    EXPECT_THROW_MSG(CamtStatement::parse(std::string(withNul, sizeof withNul - 1)), OstrelError, "The camt XML is not well-formed at line 3.");
 }
 
 TEST(CamtStatement, RecognisesCamtDocumentsByTheirNamespace)

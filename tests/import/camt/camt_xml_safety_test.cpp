@@ -13,20 +13,11 @@
 
 #include "import/camt/camt_statement.h"
 #include "model/ostrel_error.h"
+#include "support/expect_message.h"
 
 namespace {
 
 const char refused[] = "The camt XML declares entities or an external DTD, which are refused for safety.";
-
-std::string failureOf(std::string_view text)
-{
-    try {
-        CamtStatement::parse(text);
-    } catch (const OstrelError &error) {
-        return error.what();
-    }
-    return {};
-}
 
 // A statement whose entry description is `description`, after a document type declaration.
 std::string documentWith(const std::string &doctype, const std::string &description)
@@ -80,10 +71,10 @@ TEST(CamtXmlSafety, RefusesExternalEntityWithoutReadingTheFile)
                                        "<!DOCTYPE Document [<!ENTITY xxe SYSTEM \"" + secretPath + "\">]>",
                                        "<!DOCTYPE Document [<!ENTITY % pe SYSTEM \"" + secretPath + "\"> %pe;]>"}) {
         SCOPED_TRACE(doctype);
-        EXPECT_EQ(failureOf(documentWith(doctype, "&xxe;")), refused);
+        EXPECT_THROW_MSG(CamtStatement::parse(documentWith(doctype, "&xxe;")), OstrelError, refused);
     }
     // Without a declaration the reference is no entity at all.
-    EXPECT_EQ(failureOf(documentWith("", "&xxe;")), "The camt XML is not well-formed at line 3.");
+    EXPECT_THROW_MSG(CamtStatement::parse(documentWith("", "&xxe;")), OstrelError, "The camt XML is not well-formed at line 3.");
     std::filesystem::remove(secretPath);
 }
 
@@ -98,11 +89,11 @@ TEST(CamtXmlSafety, RefusesBillionLaughsAtOnce)
     }
     doctype += "]>";
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(failureOf(documentWith(doctype, "&lol30;")), refused);
+    EXPECT_THROW_MSG(CamtStatement::parse(documentWith(doctype, "&lol30;")), OstrelError, refused);
     // Expanded, the text would be 3 * 10^30 bytes: only a refusal ends at all.
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     // One harmless internal entity is refused all the same: the rule is about declaring.
-    EXPECT_EQ(failureOf(documentWith("<!DOCTYPE Document [<!ENTITY name \"Shop\">]>", "&name;")), refused);
+    EXPECT_THROW_MSG(CamtStatement::parse(documentWith("<!DOCTYPE Document [<!ENTITY name \"Shop\">]>", "&name;")), OstrelError, refused);
 }
 
 TEST(CamtXmlSafety, NeverContactsANetworkAddress)
@@ -110,10 +101,9 @@ TEST(CamtXmlSafety, NeverContactsANetworkAddress)
     const Listener listener;
     ASSERT_NE(listener.port(), 0);
     const std::string url = "http://127.0.0.1:" + std::to_string(listener.port()) + "/camt.dtd";
-    EXPECT_EQ(failureOf(documentWith("<!DOCTYPE Document SYSTEM \"" + url + "\">", "Shop")), refused);
-    EXPECT_EQ(failureOf(documentWith("<!DOCTYPE Document PUBLIC \"-//X//Y//EN\" \"" + url + "\">", "Shop")), refused);
-    EXPECT_EQ(failureOf(documentWith("<!DOCTYPE Document [<!ENTITY remote SYSTEM \"" + url + "\">]>", "&remote;")),
-              refused);
+    EXPECT_THROW_MSG(CamtStatement::parse(documentWith("<!DOCTYPE Document SYSTEM \"" + url + "\">", "Shop")), OstrelError, refused);
+    EXPECT_THROW_MSG(CamtStatement::parse(documentWith("<!DOCTYPE Document PUBLIC \"-//X//Y//EN\" \"" + url + "\">", "Shop")), OstrelError, refused);
+    EXPECT_THROW_MSG(CamtStatement::parse(documentWith("<!DOCTYPE Document [<!ENTITY remote SYSTEM \"" + url + "\">]>", "&remote;")), OstrelError, refused);
     // A schema location or an XInclude is only an attribute or an element here; nothing is fetched.
     const std::string fetched = documentWith(
         "", "<xi:include xmlns:xi=\"http://www.w3.org/2001/XInclude\" href=\"" + url +
@@ -137,14 +127,14 @@ TEST(CamtXmlSafety, RefusesDeepNesting)
         deep += "<a>";
     for (int level = 0; level < 100; ++level)
         deep += "</a>";
-    EXPECT_EQ(failureOf(documentWith("", deep)), "The camt XML nests its elements too deeply.");
+    EXPECT_THROW_MSG(CamtStatement::parse(documentWith("", deep)), OstrelError, "The camt XML nests its elements too deeply.");
 }
 
 TEST(CamtXmlSafety, RefusesTextLargerThanAnyStatementFile)
 {
     std::string text = documentWith("", "Shop");
     text.append(33'554'433 - text.size(), ' ');
-    EXPECT_EQ(failureOf(text), "Select a regular file up to 32 MiB.");
+    EXPECT_THROW_MSG(CamtStatement::parse(text), OstrelError, "Select a regular file up to 32 MiB.");
     text.pop_back();
     EXPECT_EQ(CamtStatement::parse(text).at(0).rows.size(), 1u);
 }

@@ -7,18 +7,9 @@
 #include "import/csv/csv_statement.h"
 #include "import/csv/csv_tables.h"
 #include "model/ostrel_error.h"
+#include "support/expect_message.h"
 
 namespace {
-
-std::string lenientError(const std::string &text)
-{
-    try {
-        CSVStatement::parseLenient(text, DateOrder::monthFirst, false);
-    } catch (const OstrelError &error) {
-        return error.what();
-    }
-    return "(no error)";
-}
 
 TEST(CSVFoldedKey, FoldsAccentsCaseCamelCaseAndBracketedCurrency)
 {
@@ -226,14 +217,14 @@ TEST(CSVParseLenient, KeepsFalseFriendsApartAndRefusesWhatItCannotRead)
     EXPECT_EQ(statement.rows.at(0).date, "2024-01-02");
 
     const std::string headerMessage = "CSV needs a Date and Amount header, or Date with Debit and Credit.";
-    EXPECT_EQ(lenientError("Foo;Bar;Baz\n1;2;3\n"), headerMessage);
+    EXPECT_THROW_MSG(CSVStatement::parseLenient("Foo;Bar;Baz\n1;2;3\n", DateOrder::monthFirst, false), OstrelError, headerMessage);
     // Letters that only a direction header gives meaning to are no direction elsewhere.
     EXPECT_EQ(CSVStatement::parseLenient("Datum;Status;Bedrag\n20200213;S;1,25\n", DateOrder::monthFirst, false)
                   .rows.at(0)
                   .cents,
               125);
     // Two amount columns with cents leave a file without header undecided.
-    EXPECT_EQ(lenientError("17-06-2022;NL00;x;EUR;130.44;EUR;223.77\n"), headerMessage);
+    EXPECT_THROW_MSG(CSVStatement::parseLenient("17-06-2022;NL00;x;EUR;130.44;EUR;223.77\n", DateOrder::monthFirst, false), OstrelError, headerMessage);
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 #include <string>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "import/csv/csv_statement.h"
 #include "model/ostrel_error.h"
 #include "values/pattern.h"
+#include "support/expect_message.h"
 
 void PrintTo(const BankRow &row, std::ostream *out)
 {
@@ -14,16 +16,6 @@ void PrintTo(const BankRow &row, std::ostream *out)
 }
 
 namespace {
-
-std::string parseError(const std::string &text, DateOrder order = DateOrder::monthFirst, bool invert = false)
-{
-    try {
-        CSVStatement::parse(text, order, invert);
-    } catch (const OstrelError &error) {
-        return error.what();
-    }
-    return "(no error)";
-}
 
 std::string repeated(const std::string &text, int times)
 {
@@ -290,7 +282,7 @@ TEST(CSVParse, FailsWholeFileWithItsMessage)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(parseError(c.text), c.message);
+        EXPECT_THROW_MSG(CSVStatement::parse(c.text, DateOrder::monthFirst, false), OstrelError, c.message);
     }
 }
 
@@ -304,16 +296,19 @@ constexpr size_t hostileSize = 32 * 1024 * 1024;
 TEST(CSVParse, SurvivesHostileText)
 {
     // A field of a megabyte, a line of delimiters as long as the largest file, and junk.
-    EXPECT_EQ(parseError("Date,Description,Amount\n2024-01-05,\"" + std::string(1 << 20, 'x') + "\",1.00"),
-              "(no error)");
-    EXPECT_EQ(parseError(std::string(hostileSize, ';')), headerMessage);
+    EXPECT_NO_THROW(CSVStatement::parse("Date,Description,Amount\n2024-01-05,\"" + std::string(1 << 20, 'x') + "\",1.00", DateOrder::monthFirst, false));
+    EXPECT_THROW_MSG(CSVStatement::parse(std::string(hostileSize, ';'), DateOrder::monthFirst, false), OstrelError, headerMessage);
     std::string junk;
     std::mt19937 random(3);
     for (int i = 0; i < 200000; ++i)
         junk.push_back(static_cast<char>(random() % 128));
-    const std::string message = parseError(junk);
-    EXPECT_TRUE(message == headerMessage || message == "No valid transactions were found in the CSV.")
-        << message;
+    try {
+        CSVStatement::parse(junk, DateOrder::monthFirst, false);
+        ADD_FAILURE() << "random bytes were read as a statement";
+    } catch (const OstrelError &error) {
+        EXPECT_THAT(error.what(), ::testing::AnyOf(::testing::StrEq(headerMessage),
+                                                   ::testing::StrEq("No valid transactions were found in the CSV.")));
+    }
 }
 
 } // namespace

@@ -6,29 +6,9 @@
 #include "import/mt940/mt940_statement.h"
 #include "import/mt940/same_statements.h"
 #include "model/ostrel_error.h"
+#include "support/expect_message.h"
 
 namespace {
-
-// The message of the OstrelError that parsing `text` throws, or "" when it does not throw.
-std::string failureOf(std::string_view text)
-{
-    try {
-        MT940Statement::parse(text);
-    } catch (const OstrelError &error) {
-        return error.what();
-    }
-    return {};
-}
-
-std::string lenientFailureOf(std::string_view text)
-{
-    try {
-        MT940Statement::parseLenient(text);
-    } catch (const OstrelError &error) {
-        return error.what();
-    }
-    return {};
-}
 
 // One statement around a single :61: line, so the line's own reading can be checked.
 BankRow onlyRow(const std::string &statementLine)
@@ -96,9 +76,9 @@ TEST(MT940Statement, RefusesUnreadableLinesWithTheirLineNumber)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(failureOf(c.text), c.message);
+        EXPECT_THROW_MSG(MT940Statement::parse(c.text), OstrelError, c.message);
         // None of them is a form that banks write either.
-        EXPECT_EQ(lenientFailureOf(c.text), c.message);
+        EXPECT_THROW_MSG(MT940Statement::parseLenient(c.text), OstrelError, c.message);
     }
 }
 
@@ -195,10 +175,8 @@ TEST(MT940Statement, SurvivesHugeLinesAndNumbers)
     EXPECT_EQ(statements[0].rows[0].reference, longText);
     EXPECT_EQ(statements[0].rows[0].description.size(), 2 * longText.size() + 1);
 
-    EXPECT_EQ(failureOf(":61:240102C" + std::string(100000, '9') + ",00NTRF"),
-              "MT940 line 1 has an invalid transaction.");
-    EXPECT_EQ(failureOf(":60F:C240101EUR" + std::string(100000, '9') + ","),
-              "MT940 line 1 has an invalid balance or currency.");
+    EXPECT_THROW_MSG(MT940Statement::parse(":61:240102C" + std::string(100000, '9') + ",00NTRF"), OstrelError, "MT940 line 1 has an invalid transaction.");
+    EXPECT_THROW_MSG(MT940Statement::parse(":60F:C240101EUR" + std::string(100000, '9') + ","), OstrelError, "MT940 line 1 has an invalid balance or currency.");
 }
 
 // Placeholder words where the reference goes are no reference, so payments of the same day and
@@ -297,7 +275,7 @@ TEST(MT940Statement, LenientReadingTakesTheFormsBanksWrite)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.line);
         const std::string text = ":20:A\n:61:" + std::string(c.line) + "\n:62F:C240131EUR1,00";
-        EXPECT_EQ(failureOf(text), "MT940 line 2 has an invalid transaction.");
+        EXPECT_THROW_MSG(MT940Statement::parse(text), OstrelError, "MT940 line 2 has an invalid transaction.");
         const std::vector<Statement> statements = MT940Statement::parseLenient(text);
         ASSERT_EQ(statements.size(), 1u);
         ASSERT_EQ(statements[0].rows.size(), 1u);
@@ -317,7 +295,7 @@ TEST(MT940Statement, LenientWarningsCountEachFormPerStatement)
                              ":20:B\n"
                              ":61:100725D1,00NOV NONREF\n"
                              ":62F:C100731EUR1,00\n";
-    EXPECT_EQ(failureOf(text), "MT940 line 2 has an invalid balance or currency.");
+    EXPECT_THROW_MSG(MT940Statement::parse(text), OstrelError, "MT940 line 2 has an invalid balance or currency.");
     const std::vector<Statement> statements = MT940Statement::parseLenient(text);
     ASSERT_EQ(statements.size(), 2u);
     EXPECT_EQ(statements[0].opening, 100089);

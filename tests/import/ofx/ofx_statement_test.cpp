@@ -9,6 +9,7 @@
 #include "import/ofx/ofx_statement.h"
 #include "import/statement_intake.h"
 #include "model/ostrel_error.h"
+#include "support/expect_message.h"
 
 namespace fs = std::filesystem;
 
@@ -28,16 +29,6 @@ std::string sgmlStatement(const std::string &transactions, const std::string &ba
 std::string transaction(const std::string &date, const std::string &amount, const std::string &rest = "<FITID>F1")
 {
     return "<STMTTRN><TRNTYPE>OTHER<DTPOSTED>" + date + "<TRNAMT>" + amount + rest + "</STMTTRN>";
-}
-
-std::string messageOf(const std::string &text)
-{
-    try {
-        OFXStatement::parse(text);
-    } catch (const OstrelError &error) {
-        return error.what();
-    }
-    return "no error";
 }
 
 }  // namespace
@@ -155,8 +146,7 @@ TEST(OFXStatement, RefusesAmountsItCannotReadExactly)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.amount);
-        EXPECT_EQ(messageOf(sgmlStatement(transaction("20240102", "1") + transaction("20240102", c.amount))),
-                  c.message);
+        EXPECT_THROW_MSG(OFXStatement::parse(sgmlStatement(transaction("20240102", "1") + transaction("20240102", c.amount))), OstrelError, c.message);
     }
 }
 
@@ -190,7 +180,7 @@ TEST(OFXStatement, TakesTheDayAsWrittenWhateverTimeAndZoneFollow)
             const std::vector<Statement> statements = OFXStatement::parse(text);
             EXPECT_EQ(statements[0].rows.at(0).date, c.date);
         } else {
-            EXPECT_EQ(messageOf(text), "OFX transaction 1 has an invalid posting date.");
+            EXPECT_THROW_MSG(OFXStatement::parse(text), OstrelError, "OFX transaction 1 has an invalid posting date.");
         }
     }
 }
@@ -237,7 +227,7 @@ TEST(OFXStatement, ReadsLedgerBalanceAsClosingAndLeavesOpeningOpen)
         SCOPED_TRACE(c.balance);
         const std::string text = sgmlStatement(transaction("20240102", "1"), c.balance);
         if (c.message) {
-            EXPECT_EQ(messageOf(text), c.message);
+            EXPECT_THROW_MSG(OFXStatement::parse(text), OstrelError, c.message);
             continue;
         }
         const std::vector<Statement> statements = OFXStatement::parse(text);
@@ -272,7 +262,7 @@ TEST(OFXStatement, RefusesFilesWithoutABankOrCardStatement)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(messageOf(c.text), c.message);
+        EXPECT_THROW_MSG(OFXStatement::parse(c.text), OstrelError, c.message);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "import/statement_intake.h"
 #include "model/ostrel_error.h"
 #include "support/test_pdf_writer.h"
+#include "support/expect_message.h"
 
 namespace {
 
@@ -22,16 +23,6 @@ const std::string noTextLayer = "The PDF has no usable text layer. Import a bank
 const std::string separateColumns =
     "This PDF has separate debit and credit columns. Export a bank CSV to preserve signs.";
 const std::string noRows = "No readable date, description and amount rows were found in this PDF.";
-
-std::string messageOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const OstrelError &error) {
-        return error.what();
-    }
-    return "(no error)";
-}
 
 std::string readFile(const std::filesystem::path &path)
 {
@@ -155,7 +146,7 @@ TEST(PDFStatementText, RefusesTextWithoutRowsAndSeparateDebitCreditColumns)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(messageOf([&] { PDFStatement::parseText(c.text, DateOrder::monthFirst, false); }), c.message);
+        EXPECT_THROW_MSG(PDFStatement::parseText(c.text, DateOrder::monthFirst, false), OstrelError, c.message);
     }
 }
 
@@ -211,7 +202,7 @@ TEST(PDFStatementFile, RefusesLockedScannedAndNonPDFFiles)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_FALSE(std::string_view(c.name) == "locked" && c.bytes.empty()) << "fixture missing";
-        EXPECT_EQ(messageOf([&] { PDFStatement::parse(c.bytes, DateOrder::monthFirst, false); }), c.message);
+        EXPECT_THROW_MSG(PDFStatement::parse(c.bytes, DateOrder::monthFirst, false), OstrelError, c.message);
     }
 }
 

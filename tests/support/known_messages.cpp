@@ -1,0 +1,119 @@
+#include "support/known_messages.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "values/pattern.h"
+
+namespace KnownMessages {
+namespace {
+
+constexpr std::string_view fixedMessages[] = {
+    "BAI2 account has an invalid currency code.",
+    "BAI2 account trailer total or record count differs from the records.",
+    "BAI2 amount contains a fractional cent.",
+    "BAI2 contains an unsupported record type.",
+    "BAI2 file trailer total or counts differ from the records.",
+    "BAI2 group trailer total or counts differ from the records.",
+    "BAI2 has a transaction type outside the supported credit/debit ranges.",
+    "BAI2 has an invalid account summary.",
+    "BAI2 has an invalid summary amount.",
+    "BAI2 has an invalid transaction code or amount.",
+    "BAI2 has an unsupported funds availability type.",
+    "BAI2 has invalid distributed funds availability.",
+    "No complete BAI2 file with an account was found.",
+    "CSV contains multiple accounts.",
+    "CSV contains multiple currencies.",
+    "CSV has an unclosed quoted field.",
+    "CSV needs a Date and Amount header, or Date with Debit and Credit.",
+    "Malformed quoted CSV field.",
+    "No valid transactions were found in the CSV.",
+    "The camt XML declares entities or an external DTD, which are refused for safety.",
+    "The camt XML nests its elements too deeply.",
+    "No camt statement, report or notification with entries or balances was found.",
+    "MT940 has no opening or closing ledger balance.",
+    "No MT940 statement was found.",
+    "No readable date, description and amount rows were found in this PDF.",
+    "Open an unlocked bank statement PDF.",
+    "Review PDF-extracted rows against the original statement before export.",
+    "The PDF has no usable text layer. Import a bank CSV or a text-layer statement.",
+    "This PDF has separate debit and credit columns. Export a bank CSV to preserve signs.",
+    "Reading the PDF took too long, so it was stopped.",
+    "The PDF reader stopped unexpectedly on this file.",
+    "The PDF reader program is missing from this installation.",
+    "The PDF reader could not be confined, so the PDF was not opened.",
+    "The PDF holds more than 64 MiB of text.",
+    "The PDF holds more than 1,000,000 lines of text.",
+    "Choose a regular file to save the statement to.",
+    "The statement could not be saved.",
+    "The network filter could not be installed, so the program does not start: statements must not leave this "
+    "computer.",
+    "Select a regular file up to 32 MiB.",
+    "Unsupported file extension.",
+    "Unsupported text encoding.",
+    "the statement could not be read.",
+    "Debit exceeds the supported range.",
+    "The balance difference exceeds the supported range.",
+    "The statement balance exceeds the supported range.",
+    "Enter a valid account ID, bank ID, currency, institution, INTU.BID and stated closing balance.",
+    "Enter the QuickBooks bank settings.",
+    "Export requires at least one transaction with a valid ISO date.",
+    "This statement could not be encoded as OFX SGML.",
+    "Xero CSV requires at most 100,000 rows with no zero-amount transactions.",
+    "No OFX bank or credit card statement was found.",
+    "OFX investment statements are not supported. Import a bank or credit card statement.",
+    "The OFX file ends before its statement is complete.",
+    "The OFX file holds the bank's error response instead of a statement.",
+    "The investment statement in this OFX file was not read.",
+    "CSV dates mix day-first and month-first forms.",
+    "PDF dates mix day-first and month-first forms.",
+};
+
+// Sentences that carry a line number, record number or record code.
+constexpr std::string_view numberedMessages[] = {
+    "^MT940 line [1-9][0-9]* has an invalid (?:balance or currency|transaction)\\.$",
+    "^camt line [1-9][0-9]* has (?:an invalid amount|an amount in fractions of a cent|an invalid credit or debit "
+    "indicator|an invalid date|an entry without a booking or value date|an amount in a currency other than the "
+    "statement's|an entry too large to read)\\.$",
+    "^The camt XML is not well-formed at line [1-9][0-9]*\\.$",
+    "^(?:1 pending camt entry was|[1-9][0-9]* pending camt entries were) skipped\\.$",
+    "^(?:1 camt entry given for information only was|[1-9][0-9]* camt entries given for information only were) "
+    "skipped\\.$",
+    "^(?:1 camt entry without a booking or value date was|[1-9][0-9]* camt entries without a booking or value "
+    "date were) given the closing balance date\\.$",
+    "^(?:1 camt entry in another currency was read at its amount|[1-9][0-9]* camt entries in another currency "
+    "were read at their amounts) in the account's currency\\.$",
+    "^BAI2 record [^\\n]* is out of order or incomplete\\.$",
+    "^CSV row [1-9][0-9]* skipped because its date or amount is invalid\\.$",
+    "^PDF text line [1-9][0-9]* looks like an unreadable transaction\\.$",
+    "^OFX transaction [1-9][0-9]* has (?:an invalid posting date|an invalid amount|an amount with a fraction of a cent)\\.$",
+    "^OFX statement [1-9][0-9]* has (?:an invalid ledger balance|a ledger balance with a fraction of a cent)\\.$",
+    "^CSV dates read (?:day|month) first, as row [1-9][0-9]* shows\\.$",
+    "^CSV amounts take their sign from the debit and credit words of column [1-9][0-9]*, as row [1-9][0-9]* "
+    "shows\\.$",
+    "^PDF dates read (?:day|month) first, as text line [1-9][0-9]* shows\\.$",
+    // Each lenient reading names what it allowed in a sentence of its own.
+    "^Read leniently: [^\\n]+\\.$",
+};
+
+bool isSentence(std::string_view message)
+{
+    if (message.empty())
+        return false;
+    if (std::find(std::begin(fixedMessages), std::end(fixedMessages), message) != std::end(fixedMessages))
+        return true;
+    return std::any_of(std::begin(numberedMessages), std::end(numberedMessages),
+                       [&](std::string_view pattern) { return OstrelPattern::matches(pattern, message); });
+}
+
+}  // namespace
+
+bool isKnown(std::string_view message)
+{
+    std::string_view sentence = message;
+    if (const auto groups = OstrelPattern::firstMatchGroups("^File [1-9][0-9]*: ", message))
+        sentence.remove_prefix((*groups)[0].size());
+    return isSentence(sentence);
+}
+
+}  // namespace KnownMessages

@@ -1,0 +1,37 @@
+#include "support/scratch_folder.h"
+
+#include <atomic>
+#include <fstream>
+#include <stdexcept>
+#include <system_error>
+
+#include <unistd.h>
+
+namespace TestSupport {
+
+ScratchFolder::ScratchFolder(std::string_view purpose)
+{
+    static std::atomic<unsigned> made{0};
+    folder = std::filesystem::temp_directory_path() /
+             ("ostrel-" + std::string(purpose) + "-" + std::to_string(::getpid()) + "-" + std::to_string(made++));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+}
+
+ScratchFolder::~ScratchFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+std::filesystem::path ScratchFolder::write(const std::filesystem::path &name, std::string_view bytes) const
+{
+    const std::filesystem::path file = folder / name;
+    std::ofstream out(file, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        throw std::runtime_error("could not write " + file.string());
+    return file;
+}
+
+}  // namespace TestSupport

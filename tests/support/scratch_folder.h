@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace TestSupport {
+
+// A fresh empty folder under the system's temporary folder, unique to this process and object,
+// removed with everything in it when the object goes.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(std::string_view purpose = "test");
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder &) = delete;
+    ScratchFolder &operator=(const ScratchFolder &) = delete;
+
+    const std::filesystem::path &path() const { return folder; }
+    std::filesystem::path operator/(const std::filesystem::path &name) const { return folder / name; }
+
+    // Writes `bytes` to `name` inside the folder and returns its full path.
+    std::filesystem::path write(const std::filesystem::path &name, std::string_view bytes) const;
+
+private:
+    std::filesystem::path folder;
+};
+
+}  // namespace TestSupport
