@@ -69,7 +69,10 @@ public:
             }
             // A line without a record code goes on with a record that its line left open
             // (no "/" at the end), as if the line break were not there.
-            if (!joinedLine.empty() && !joinedLine.ends_with('/') && !BAI2Records::startsRecord(line)) {
+            // The code is read as the standard reading reads it, so that a line it takes as a
+            // record (a bare "88", say) is never joined here.
+            if (!joinedLine.empty() && !joinedLine.ends_with('/') &&
+                !BAI2Records::isRecordCode(line.substr(0, line.find_first_of(",/")))) {
                 joinedLine.append(line);
                 ++m_joinedLines;
                 continue;
