@@ -79,7 +79,7 @@ public:
 
         // Fed in chunks, the parser keeps only a window of the text instead of a second copy.
         const std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> context(
-            xmlCreatePushParserCtxt(&sax, this, nullptr, 0, nullptr), &xmlFreeParserCtxt);
+            xmlCreatePushParserCtxt(&sax, this, nullptr, 0, nullptr), &freeContext);
         if (!context)
             throw std::bad_alloc();
         m_context = context.get();
@@ -103,6 +103,17 @@ public:
 
 private:
     static Reader &self(void *context) { return *static_cast<Reader *>(context); }
+
+    // A declaration in the internal subset makes libxml2 start a document of its own for it,
+    // which the context does not free.
+    static void freeContext(xmlParserCtxtPtr context)
+    {
+        if (context->myDoc) {
+            xmlFreeDoc(context->myDoc);
+            context->myDoc = nullptr;
+        }
+        xmlFreeParserCtxt(context);
+    }
 
     // Exceptions must not cross libxml2's C frames: keep the first and stop the parser.
     template <typename Step> void guarded(Step step)
