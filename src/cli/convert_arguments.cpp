@@ -1,28 +1,184 @@
 #include "cli/convert_arguments.h"
 
-ConvertRequest parseConvertArguments(const std::vector<std::string> &arguments)
+#include <charconv>
+
+namespace {
+
+std::optional<ExportFormat> formatNamed(const std::string &name)
 {
-    ImportRequest request;
+    if (name == "qbo-sgml")
+        return ExportFormat::qboSGML;
+    if (name == "qbo-xml")
+        return ExportFormat::qboXML;
+    if (name == "xero")
+        return ExportFormat::xero;
+    if (name == "excel")
+        return ExportFormat::excel;
+    return std::nullopt;
+}
+
+std::optional<BankAccountType> accountTypeNamed(const std::string &name)
+{
+    if (name == "checking")
+        return BankAccountType::checking;
+    if (name == "savings")
+        return BankAccountType::savings;
+    if (name == "creditcard")
+        return BankAccountType::creditCard;
+    return std::nullopt;
+}
+
+bool asksForHelp(const std::string &argument) { return argument == "--help" || argument == "-h"; }
+
+// Reads the command line into `request`, or gives the message of the first argument that
+// cannot stand. Only the export mode knows options with values, and reads them as given, so
+// that a balance such as -12.00 is a value, not an option.
+std::optional<std::string> readArguments(const std::vector<std::string> &arguments, ConvertRequest &request,
+                                         bool &helpAsked)
+{
+    ExportOptions *const exporting = request.exporting ? &*request.exporting : nullptr;
+    bool formatGiven = false;
+    bool outputGiven = false;
     bool optionsEnded = false;
-    for (const std::string &argument : arguments) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string &argument = arguments[i];
         if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-") {
             request.files.emplace_back(argument);
-        } else if (argument == "--") {
+            continue;
+        }
+        if (argument == "--") {
             optionsEnded = true;
-        } else if (argument == "--help" || argument == "-h") {
-            return HelpRequest{};
-        } else if (argument == "--day-first") {
-            request.dateOrder = DateOrder::dayFirst;
-        } else if (argument == "--invert") {
-            request.invert = true;
-        } else if (argument == "--strict") {
-            request.leniency = Leniency::strict;
+            continue;
+        }
+        if (asksForHelp(argument)) {
+            helpAsked = true;
+            return std::nullopt;
+        }
+        std::string name = argument;
+        std::optional<std::string> inlineValue;
+        if (const std::size_t equals = argument.find('=');
+            exporting && argument.starts_with("--") && equals != std::string::npos) {
+            name = argument.substr(0, equals);
+            inlineValue = argument.substr(equals + 1);
+        }
+        std::optional<std::string> problem;
+        const auto value = [&]() -> std::string {
+            if (inlineValue)
+                return *inlineValue;
+            if (i + 1 >= arguments.size()) {
+                problem = "option " + name + " needs a value";
+                return {};
+            }
+            return arguments[++i];
+        };
+        const auto flag = [&] {
+            if (inlineValue)
+                problem = "option " + name + " takes no value";
+            return !inlineValue;
+        };
+
+        if (name == "--day-first") {
+            if (flag())
+                request.dateOrder = DateOrder::dayFirst;
+        } else if (name == "--invert") {
+            if (flag())
+                request.invert = true;
+        } else if (name == "--strict") {
+            if (flag())
+                request.leniency = Leniency::strict;
+        } else if (!exporting) {
+            problem = "unknown option " + argument;
+        } else if (name == "--to") {
+            const std::string text = value();
+            const std::optional<ExportFormat> format = formatNamed(text);
+            if (!problem && !format)
+                problem = "unknown export format " + text;
+            if (format)
+                exporting->format = *format;
+            formatGiven = true;
+        } else if (name == "-o" || name == "--output") {
+            exporting->output = value();
+            outputGiven = true;
+        } else if (name == "--statement") {
+            const std::string text = value();
+            long long number = 0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+            if (!problem && (error != std::errc() || end != text.data() + text.size() || number < 1))
+                problem = "--statement needs a number from 1";
+            exporting->statement = number;
+        } else if (name == "--opening") {
+            exporting->opening = value();
+        } else if (name == "--closing") {
+            exporting->closing = value();
+        } else if (name == "--keep-repeated-references") {
+            exporting->keepRepeated = flag();
+        } else if (name == "--remove-unreferenced") {
+            exporting->removeUnreferenced = flag();
+        } else if (name == "--redact") {
+            exporting->redact = flag();
+        } else if (name == "--account-id") {
+            exporting->accountID = value();
+        } else if (name == "--bank-id") {
+            exporting->bankID = value();
+        } else if (name == "--currency") {
+            exporting->currency = value();
+        } else if (name == "--intu-bid") {
+            exporting->intuBid = value();
+        } else if (name == "--institution") {
+            exporting->institution = value();
+        } else if (name == "--account-type") {
+            const std::string text = value();
+            exporting->accountType = accountTypeNamed(text);
+            if (!problem && !exporting->accountType)
+                problem = "unknown account type " + text;
         } else {
-            return UsageError{"unknown option " + argument};
+            problem = "unknown option " + argument;
+        }
+        if (problem)
+            return problem;
+    }
+    if (exporting && !formatGiven)
+        return "--to needs an export format";
+    if (exporting && (!outputGiven || exporting->output.empty()))
+        return "-o needs the file to write, or - for standard output";
+    if (request.files.empty())
+        return "no statement files given";
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool isExportCommand(const std::vector<std::string> &arguments)
+{
+    for (const std::string &argument : arguments) {
+        if (argument == "--")
+            return false;
+        if (argument == "--to" || argument.starts_with("--to="))
+            return true;
+    }
+    return false;
+}
+
+ParsedArguments parseConvertArguments(const std::vector<std::string> &arguments)
+{
+    const bool exportMode = isExportCommand(arguments);
+    if (exportMode) {
+        // Help is shown whatever else the export command line holds.
+        for (const std::string &argument : arguments) {
+            if (argument == "--")
+                break;
+            if (asksForHelp(argument))
+                return HelpRequest{true};
         }
     }
-    if (request.files.empty())
-        return UsageError{"no statement files given"};
+    ConvertRequest request;
+    if (exportMode)
+        request.exporting.emplace();
+    bool helpAsked = false;
+    if (std::optional<std::string> problem = readArguments(arguments, request, helpAsked))
+        return UsageError{std::move(*problem), exportMode};
+    if (helpAsked)
+        return HelpRequest{exportMode};
     return request;
 }
 
@@ -48,4 +204,33 @@ std::string convertUsage()
            "\n"
            "Exit status: 0 when every file was read, 1 when any file failed,\n"
            "2 when the command line is wrong.\n";
+}
+
+std::string exportUsage()
+{
+    return "Usage: ostrel-convert --to FORMAT -o OUT [options] FILE...\n"
+           "\n"
+           "Imports the files as above, then exports one statement the way the window does:\n"
+           "the typed balances replace the statement's own, repeated bank references are\n"
+           "removed unless asked otherwise, and --redact writes the sharing copy. FORMAT is\n"
+           "qbo-sgml, qbo-xml, xero or excel. OUT is replaced atomically; - writes to\n"
+           "standard output.\n"
+           "\n"
+           "Options:\n"
+           "  --statement N               the Nth statement of the import (default 1)\n"
+           "  --opening TEXT              opening balance as typed; empty clears it\n"
+           "  --closing TEXT              closing balance as typed; empty clears it\n"
+           "  --keep-repeated-references  keep rows whose bank reference repeats\n"
+           "  --remove-unreferenced       remove matching rows without references\n"
+           "  --redact                    replace descriptions and account IDs for sharing\n"
+           "  --account-id TEXT           QuickBooks account ID (default: the statement's)\n"
+           "  --bank-id TEXT              bank ID / routing number\n"
+           "  --currency TEXT             currency (default: the statement's, else USD)\n"
+           "  --intu-bid TEXT             QuickBooks INTU.BID\n"
+           "  --institution TEXT          institution name\n"
+           "  --account-type TYPE         checking, savings or creditcard\n"
+           "  --day-first, --invert, --strict  import options, as above\n"
+           "\n"
+           "Exit status: 0 when the file was written, 1 when an import, a balance or the\n"
+           "export failed (the message is on standard error), 2 when the command line is wrong.\n";
 }

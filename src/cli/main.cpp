@@ -24,19 +24,20 @@ int main(int argc, char **argv)
     }
     preferLargePagesForTheHeap();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    if (isExportCommand(arguments))
-        return runExportCommand(arguments);
-    const ConvertRequest request = parseConvertArguments(arguments);
-    if (std::holds_alternative<HelpRequest>(request)) {
-        std::cout << convertUsage() << '\n' << exportUsage();
+    const ParsedArguments parsed = parseConvertArguments(arguments);
+    if (const auto *help = std::get_if<HelpRequest>(&parsed)) {
+        std::cout << (help->exportMode ? exportUsage() : convertUsage() + '\n' + exportUsage());
         return 0;
     }
-    if (const auto *error = std::get_if<UsageError>(&request)) {
-        std::cerr << "ostrel-convert: " << error->message << "\n\n" << convertUsage();
+    if (const auto *error = std::get_if<UsageError>(&parsed)) {
+        std::cerr << "ostrel-convert: " << error->message << "\n\n"
+                  << (error->exportMode ? exportUsage() : convertUsage());
         return 2;
     }
-    const auto &import = std::get<ImportRequest>(request);
-    const ImportResult result = loadStatements(import.files, import.dateOrder, import.invert, import.leniency);
+    const auto &request = std::get<ConvertRequest>(parsed);
+    if (request.exporting)
+        return runExportCommand(request);
+    const ImportResult result = loadStatements(request.files, request.dateOrder, request.invert, request.leniency);
     // Written as it is walked, never built whole: the document is larger than the statements.
     JSONStreamWriter json(stdout);
     writeImportResultJSON(json, result);

@@ -1,9 +1,6 @@
 #include "export/ofx_export.h"
 
-#include <algorithm>
-#include <array>
 #include <charconv>
-#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -31,20 +28,78 @@ bool isUsableReference(std::string_view reference)
     return true;
 }
 
+FITIDAssigner::FITIDAssigner(std::span<const BankRow> rows, std::span<const FingerprintTable::Digest> digests)
+    : m_rows(rows), m_digests(digests.size() == rows.size() ? digests : std::span<const FingerprintTable::Digest>()),
+      m_nextNumber(rows.size())
+{
+    // A bank reference identifies a transaction only when no other row carries it too.
+    std::unordered_map<std::string_view, size_t> referenceCounts;
+    referenceCounts.reserve(rows.size());
+    for (const BankRow &row : rows) {
+        if (isUsableReference(row.reference))
+            ++referenceCounts[row.reference];
+    }
+    // Generated identifiers collide only with unique references: every number below the
+    // next number of a fingerprint is taken already, and a generated identifier names its
+    // fingerprint, so no other fingerprint's rows can produce it.
+    m_uniqueReferences.reserve(referenceCounts.size());
+    for (const auto &[reference, count] : referenceCounts) {
+        if (count == 1)
+            m_uniqueReferences.insert(reference);
+    }
+    if (!rows.empty())
+        loadDigest(0);
+}
+
+void FITIDAssigner::loadDigest(size_t index)
+{
+    const BankRow &row = m_rows[index];
+    if (!row.reference.empty() && m_uniqueReferences.contains(row.reference))
+        return;
+    m_digest = m_digests.empty() ? ReviewText::fingerprintBytes(row) : m_digests[index];
+    // The table is mostly outside the caches: the slot loads while the caller writes a row.
+    m_nextNumber.prefetch(m_digest);
+}
+
+const std::string &FITIDAssigner::next()
+{
+    const BankRow &row = m_rows[m_index];
+    if (!row.reference.empty() && m_uniqueReferences.contains(row.reference)) {
+        m_fitid = row.reference;
+    } else {
+        uint32_t &next = m_nextNumber.insert(m_digest).first;
+        m_fitid = "OS-";
+        ReviewText::appendFingerprintText(m_fitid, m_digest);
+        m_fitid += '-';
+        const size_t prefix = m_fitid.size();
+        for (uint32_t n = next;; ++n) {
+            m_fitid.resize(prefix);
+            char digits[16];
+            m_fitid.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+            if (m_uniqueReferences.empty() || !m_uniqueReferences.contains(m_fitid)) {
+                next = n + 1;
+                break;
+            }
+        }
+    }
+    if (++m_index < m_rows.size())
+        loadDigest(m_index);
+    return m_fitid;
+}
+
+std::vector<std::string> assignFITIDs(std::span<const BankRow> rows, std::span<const FingerprintTable::Digest> digests)
+{
+    FITIDAssigner assigner(rows, digests);
+    std::vector<std::string> fitids;
+    fitids.reserve(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        fitids.push_back(assigner.next());
+    return fitids;
+}
+
 }  // namespace OFXExportDetail
 
 namespace {
-
-std::string dateStamp(std::string_view isoDate)
-{
-    std::string stamp;
-    for (char c : isoDate) {
-        if (c != '-')
-            stamp += c;
-    }
-    stamp += "120000";
-    return stamp;
-}
 
 struct MessageSet {
     std::string_view messages;
@@ -52,58 +107,52 @@ struct MessageSet {
     std::string_view statementResponse;
 };
 
-// Collects the document's lines with CR LF after each. Each call makes room for all it
-// writes with one check, then copies its pieces without one: a large statement is millions
-// of small pieces.
+// Collects the document's lines with CR LF after each, in one string reserved for a typical
+// row size up front: a large statement is millions of small pieces.
 class Document {
 public:
-    explicit Document(bool xml, size_t rows) : m_xml(xml), m_text(1500 + rows * 320, '\0'), m_end(m_text.data()) {}
+    explicit Document(bool xml, size_t rows) : m_xml(xml) { m_text.reserve(1500 + rows * 320); }
 
     void line(std::string_view text)
     {
-        makeRoom(text.size() + 2);
-        put(text);
-        put("\r\n");
+        m_text += text;
+        m_text += "\r\n";
     }
     void element(std::string_view tag, std::string_view value)
     {
-        makeRoom(2 * tag.size() + value.size() + 7);
         openTag(tag);
-        put(value);
+        m_text += value;
         closeTag(tag);
     }
     // A cleaned text, escaped as it is written.
     void textElement(std::string_view tag, std::string_view cleaned)
     {
-        makeRoom(2 * tag.size() + 5 * cleaned.size() + 7);
         openTag(tag);
-        m_end = OFXTextDetail::writeEscaped(m_end, cleaned);
+        OFXTextDetail::appendEscaped(m_text, cleaned);
         closeTag(tag);
     }
+    // An ISO date as an OFX date and time: noon, so that no time zone moves it to another day.
     void dateElement(std::string_view tag, std::string_view isoDate)
     {
-        makeRoom(2 * tag.size() + isoDate.size() + 6 + 7);
         openTag(tag);
         for (char c : isoDate) {
             if (c != '-')
-                *m_end++ = c;
+                m_text += c;
         }
-        put("120000");
+        m_text += "120000";
         closeTag(tag);
     }
     void startTag(std::string_view name)
     {
-        makeRoom(name.size() + 4);
-        put("<");
-        put(name);
-        put(">\r\n");
+        m_text += '<';
+        m_text += name;
+        m_text += ">\r\n";
     }
     void endTag(std::string_view name)
     {
-        makeRoom(name.size() + 5);
-        put("</");
-        put(name);
-        put(">\r\n");
+        m_text += "</";
+        m_text += name;
+        m_text += ">\r\n";
     }
     void status()
     {
@@ -112,63 +161,30 @@ public:
         element("SEVERITY", "INFO");
         line("</STATUS>");
     }
-    std::string take()
-    {
-        m_text.resize(static_cast<size_t>(m_end - m_text.data()));
-        return std::move(m_text);
-    }
+    std::string take() { return std::move(m_text); }
 
 private:
-    void makeRoom(size_t bytes)
-    {
-        const size_t used = static_cast<size_t>(m_end - m_text.data());
-        if (m_text.size() - used < bytes) {
-            m_text.resize(std::max(2 * m_text.size(), used + bytes));
-            m_end = m_text.data() + used;
-        }
-    }
-    void put(std::string_view piece)
-    {
-        std::memcpy(m_end, piece.data(), piece.size());
-        m_end += piece.size();
-    }
     void openTag(std::string_view tag)
     {
-        put("<");
-        put(tag);
-        put(">");
+        m_text += '<';
+        m_text += tag;
+        m_text += '>';
     }
     void closeTag(std::string_view tag)
     {
         if (m_xml) {
-            put("</");
-            put(tag);
-            put(">");
+            m_text += "</";
+            m_text += tag;
+            m_text += '>';
         }
-        put("\r\n");
+        m_text += "\r\n";
     }
 
     bool m_xml;
     std::string m_text;
-    char *m_end;
 };
 
 }  // namespace
-
-std::string ofxElement(std::string_view tag, std::string_view value, bool xml)
-{
-    std::string line;
-    line += '<';
-    line += tag;
-    line += '>';
-    line += value;
-    if (xml) {
-        line += "</";
-        line += tag;
-        line += '>';
-    }
-    return line;
-}
 
 std::string renderOFX(const Statement &statement, const QBOSettings &settings, bool xml,
                       std::span<const std::array<unsigned char, 12>> digests)
@@ -184,30 +200,10 @@ std::string renderOFX(const Statement &statement, const QBOSettings &settings, b
         if (row.date > lastDate)
             lastDate = row.date;
     }
-    const std::string firstStamp = dateStamp(firstDate);
-    const std::string lastStamp = dateStamp(lastDate);
 
     const bool creditCard = settings.type == BankAccountType::creditCard;
     const MessageSet names = creditCard ? MessageSet{"CREDITCARDMSGSRSV1", "CCSTMTTRNRS", "CCSTMTRS"}
                                         : MessageSet{"BANKMSGSRSV1", "STMTTRNRS", "STMTRS"};
-
-    // A bank reference identifies a transaction only when no other row carries it too.
-    std::unordered_map<std::string_view, size_t> referenceCounts;
-    referenceCounts.reserve(statement.rows.size());
-    for (const BankRow &row : statement.rows) {
-        if (OFXExportDetail::isUsableReference(row.reference))
-            ++referenceCounts[row.reference];
-    }
-    // Generated identifiers collide only with unique references: every number below
-    // next number of a fingerprint is taken already, and a generated identifier names its
-    // fingerprint, so no other fingerprint's rows can produce it.
-    std::unordered_set<std::string_view> uniqueReferences;
-    uniqueReferences.reserve(referenceCounts.size());
-    for (const auto &[reference, count] : referenceCounts) {
-        if (count == 1)
-            uniqueReferences.insert(reference);
-    }
-    FingerprintTable nextNumber(statement.rows.size());
 
     Document doc(xml, statement.rows.size());
     if (xml) {
@@ -223,7 +219,7 @@ std::string renderOFX(const Statement &statement, const QBOSettings &settings, b
     doc.line("<SIGNONMSGSRSV1>");
     doc.line("<SONRS>");
     doc.status();
-    doc.element("DTSERVER", lastStamp);
+    doc.dateElement("DTSERVER", lastDate);
     doc.element("LANGUAGE", "ENG");
     doc.line("<FI>");
     doc.element("ORG", ofxText(settings.institution, 32, xml));
@@ -250,40 +246,13 @@ std::string renderOFX(const Statement &statement, const QBOSettings &settings, b
         doc.line("</BANKACCTFROM>");
     }
     doc.line("<BANKTRANLIST>");
-    doc.element("DTSTART", firstStamp);
-    doc.element("DTEND", lastStamp);
-    std::string fitid;
-    const bool digestsGiven = digests.size() == statement.rows.size();
-    for (size_t index = 0; index < statement.rows.size(); ++index) {
-        const BankRow &row = statement.rows[index];
-        const bool referenced = !row.reference.empty() && uniqueReferences.contains(row.reference);
-        FingerprintTable::Digest digest;
-        if (!referenced) {
-            digest = digestsGiven ? digests[index] : ReviewText::fingerprintBytes(row);
-            nextNumber.prefetch(digest);
-        }
-        // One cleaning of the description serves both elements (and gives the slot time to load).
+    doc.dateElement("DTSTART", firstDate);
+    doc.dateElement("DTEND", lastDate);
+    OFXExportDetail::FITIDAssigner fitids(statement.rows, digests);
+    for (const BankRow &row : statement.rows) {
+        const std::string &fitid = fitids.next();
+        // One cleaning of the description serves both elements.
         const std::string memo = OFXTextDetail::line(row.description, 255, xml);
-        if (referenced) {
-            fitid = row.reference;
-        } else {
-            // Repeats of one content get the numbers 1, 2, 3 ... in row order, stepping over
-            // any identifier already taken by a bank reference.
-            uint32_t &next = nextNumber.insert(digest).first;
-            fitid = "OS-";
-            ReviewText::appendFingerprintText(fitid, digest);
-            fitid += '-';
-            const size_t prefix = fitid.size();
-            for (uint32_t n = next;; ++n) {
-                fitid.resize(prefix);
-                char digits[16];
-                fitid.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
-                if (uniqueReferences.empty() || !uniqueReferences.contains(fitid)) {
-                    next = n + 1;
-                    break;
-                }
-            }
-        }
         doc.line("<STMTTRN>");
         doc.element("TRNTYPE", row.cents < 0 ? "DEBIT" : "CREDIT");
         doc.dateElement("DTPOSTED", row.date);
@@ -296,7 +265,7 @@ std::string renderOFX(const Statement &statement, const QBOSettings &settings, b
     doc.line("</BANKTRANLIST>");
     doc.line("<LEDGERBAL>");
     doc.element("BALAMT", OstrelValue::formatCents(*statement.closing));
-    doc.element("DTASOF", lastStamp);
+    doc.dateElement("DTASOF", lastDate);
     doc.line("</LEDGERBAL>");
     doc.endTag(names.statementResponse);
     doc.endTag(names.transactionResponse);

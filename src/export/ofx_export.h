@@ -3,7 +3,6 @@
 #include <array>
 #include <span>
 #include <string>
-#include <string_view>
 
 #include "export/export_format.h"
 #include "model/statement.h"
@@ -15,7 +14,3 @@
 // ReviewText::fingerprintBytes of every row, which the caller already had.
 std::string renderOFX(const Statement &statement, const QBOSettings &settings, bool xml,
                       std::span<const std::array<unsigned char, 12>> digests = {});
-
-// One element line "<TAG>value", with "</TAG>" after it in the XML form. The value is
-// inserted as given.
-std::string ofxElement(std::string_view tag, std::string_view value, bool xml);

@@ -1,7 +1,6 @@
 #include "export/ofx_text.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
@@ -23,34 +22,16 @@ bool isAllowedInXML(UChar32 c)
 
 namespace OFXTextDetail {
 
-char *writeEscaped(char *out, std::string_view text)
-{
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            std::memcpy(out, "&amp;", 5);
-            out += 5;
-            break;
-        case '<':
-            std::memcpy(out, "&lt;", 4);
-            out += 4;
-            break;
-        case '>':
-            std::memcpy(out, "&gt;", 4);
-            out += 4;
-            break;
-        default:
-            *out++ = c;
-        }
-    }
-    return out;
-}
-
 void appendEscaped(std::string &out, std::string_view text)
 {
-    const size_t start = out.size();
-    out.resize(start + 5 * text.size());
-    out.resize(static_cast<size_t>(writeEscaped(out.data() + start, text) - out.data()));
+    // Runs without a character to escape are copied whole.
+    size_t from = 0;
+    for (size_t at = text.find_first_of("&<>"); at != std::string_view::npos; at = text.find_first_of("&<>", from)) {
+        out.append(text.data() + from, at - from);
+        out += text[at] == '&' ? std::string_view("&amp;") : text[at] == '<' ? std::string_view("&lt;") : std::string_view("&gt;");
+        from = at + 1;
+    }
+    out.append(text.data() + from, text.size() - from);
 }
 
 std::string lineWithICU(std::string_view text, size_t limit, bool xml)

@@ -27,10 +27,6 @@ std::string line(std::string_view text, size_t limit, bool xml);
 // original text with that limit, since a cleaned line is its own cleaned form.
 std::string_view firstCharacters(std::string_view line, size_t limit);
 
-// Writes `text` with "&", "<" and ">" escaped to `out`, which has room for five times its
-// size; returns the end of what was written.
-char *writeEscaped(char *out, std::string_view text);
-
 // Appends `text` with "&", "<" and ">" escaped.
 void appendEscaped(std::string &out, std::string_view text);
 

@@ -10,26 +10,23 @@ namespace StatementExportDetail {
 
 bool isCanonicalISODate(std::string_view date)
 {
-    // Shape YYYY-MM-DD first: most dates pass here without the general date reader.
-    if (date.size() == 10 && date[4] == '-' && date[7] == '-') {
-        int parts[3] = {0, 0, 0};
-        const size_t starts[3] = {0, 5, 8};
-        const size_t lengths[3] = {4, 2, 2};
-        bool digits = true;
-        for (int p = 0; p < 3; ++p) {
-            for (size_t i = starts[p]; i < starts[p] + lengths[p]; ++i) {
-                const char c = date[i];
-                digits = digits && c >= '0' && c <= '9';
-                parts[p] = parts[p] * 10 + (c - '0');
-            }
-        }
-        if (digits) {
-            const std::optional<std::string> iso = OstrelValue::isoDate(parts[0], parts[1], parts[2]);
-            return iso && *iso == date;
+    // The date reader writes only real days as YYYY-MM-DD, so no other shape can come back
+    // unchanged.
+    if (date.size() != 10 || date[4] != '-' || date[7] != '-')
+        return false;
+    int parts[3] = {0, 0, 0};
+    const size_t starts[3] = {0, 5, 8};
+    const size_t lengths[3] = {4, 2, 2};
+    for (int p = 0; p < 3; ++p) {
+        for (size_t i = starts[p]; i < starts[p] + lengths[p]; ++i) {
+            const char c = date[i];
+            if (c < '0' || c > '9')
+                return false;
+            parts[p] = parts[p] * 10 + (c - '0');
         }
     }
-    const std::optional<std::string> normalized = OstrelValue::normalizeDate(date, DateOrder::monthFirst);
-    return normalized && *normalized == date;
+    const std::optional<std::string> iso = OstrelValue::isoDate(parts[0], parts[1], parts[2]);
+    return iso && *iso == date;
 }
 
 }  // namespace StatementExportDetail

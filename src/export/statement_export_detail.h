@@ -5,7 +5,7 @@
 namespace StatementExportDetail {
 
 // True when the general date reader (month first) gives back exactly `date`: a real day
-// written YYYY-MM-DD with nothing around it. Tried by shape first, as nearly every row is.
+// written YYYY-MM-DD with nothing around it.
 bool isCanonicalISODate(std::string_view date);
 
 }  // namespace StatementExportDetail

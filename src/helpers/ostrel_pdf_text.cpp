@@ -1,12 +1,7 @@
 // ostrel-pdf-text: reads a PDF on standard input and writes its page texts on standard output,
 // confined so that a fault in the PDF library reached by a hostile file can do no harm: no
 // network, no files opened after start-up, no new processes, limited CPU time and memory.
-// It refuses to read (exit status 3) when it cannot confine itself.
-//
-// Output: "P", then for each page its length as 8 bytes (little-endian) and its UTF-8 text,
-// then "E"; "N" alone when the bytes do not open as an unlocked PDF; "L" alone when the
-// text is longer than the reader takes.
-#include <cstdint>
+// It refuses to read when it cannot confine itself. What it answers: platform/pdf_text_wire.h.
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -14,9 +9,8 @@
 #include <unistd.h>
 
 #include "import/pdf/pdf_text_extraction.h"
-#include "import/pdf/pdf_text_process.h"
-#include "import/statement_intake.h"
 #include "platform/no_network.h"
+#include "platform/pdf_text_wire.h"
 #include "platform/sandbox.h"
 #include "platform/sanitizers.h"
 
@@ -59,7 +53,7 @@ int main()
     // A little above the reader's timeout, which normally ends a helper that runs too long.
     OstrelPlatform::limitResources(20, 3ULL << 30);
     if (!OstrelPlatform::forbidNetwork())
-        return 3;
+        return PDFTextWire::notConfinedStatus;
 
     std::string input;
     char buffer[1 << 16];
@@ -70,29 +64,18 @@ int main()
         if (got == 0)
             break;
         input.append(buffer, static_cast<size_t>(got));
-        if (input.size() > maxStatementFileSize)
+        if (input.size() > PDFTextWire::maxInputBytes)
             return 2;
     }
 
     PDFTextExtraction::pageTexts(warmUpPDF);
     if (!OstrelPlatform::enterComputeOnlySandbox())
-        return 3;
+        return PDFTextWire::notConfinedStatus;
 
     const auto texts = PDFTextExtraction::pageTexts(input);
     if (!texts)
-        return writeAll("N") ? 0 : 2;
-    size_t textSize = 0;
-    for (const std::string &text : *texts)
-        textSize += text.size() + 1;
-    if (textSize > PDFTextProcess::maxTextBytes + 1)
-        return writeAll("L") ? 0 : 2;
-    std::string output = "P";
-    for (const std::string &text : *texts) {
-        uint64_t length = text.size();
-        for (int i = 0; i < 8; ++i, length >>= 8)
-            output.push_back(static_cast<char>(length & 0xFF));
-        output += text;
-    }
-    output += "E";
-    return writeAll(output) ? 0 : 2;
+        return writeAll(PDFTextWire::unreadableAnswer) ? 0 : 2;
+    if (PDFTextWire::tooMuchText(*texts))
+        return writeAll(PDFTextWire::tooMuchTextAnswer) ? 0 : 2;
+    return writeAll(PDFTextWire::encodePages(*texts)) ? 0 : 2;
 }

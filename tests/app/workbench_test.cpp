@@ -3,6 +3,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -752,4 +753,49 @@ TEST_F(WorkbenchTest, IncrementalViewEqualsAFullDerivationAfterEveryKindOfChange
         actions[which]();
         ASSERT_NO_FATAL_FAILURE(expectSameAsFull(bench));
     }
+}
+
+TEST_F(WorkbenchTest, NotifiesOncePerActionThatChangesSomething)
+{
+    load({balancedStatement(), balancedStatement()});
+    int notifications = 0;
+    bench.setChangeHandler([&] { ++notifications; });
+    const struct {
+        const char *name;
+        std::function<void()> action;
+    } actions[] = {
+        {"select", [&] { bench.setSelected(1); }},
+        {"invert", [&] { bench.setInvert(!bench.invert()); }},
+        {"date order", [&] { bench.setDateOrder(DateOrder::dayFirst); }},
+        {"leniency", [&] { bench.setLeniency(Leniency::strict); }},
+        {"sharing copy", [&] { bench.setMasked(!bench.masked()); }},
+        {"exact repeats", [&] { bench.setRemoveExact(!bench.removeExact()); }},
+        {"unreferenced", [&] { bench.setRemoveUnreferenced(!bench.removeUnreferenced()); }},
+        {"opening", [&] { bench.setOpening("1.00"); }},
+        {"closing", [&] { bench.setClosing("2.00"); }},
+        {"account ID", [&] { bench.setAccountID("ACC9"); }},
+        {"bank ID", [&] { bench.setBankID("021000021"); }},
+        {"currency", [&] { bench.setCurrency("EUR"); }},
+        {"INTU.BID", [&] { bench.setBid("12345"); }},
+        {"institution", [&] { bench.setInstitution("First Bank"); }},
+        {"account type", [&] { bench.setAccountType(BankAccountType::creditCard); }},
+        {"format", [&] { bench.setFormat(ExportFormat::xero); }},
+        {"picker failed", [&] { bench.handlePickedFiles(std::nullopt); }},
+        {"import ends", [&] { load({balancedStatement()}); }},
+        {"clear", [&] { bench.clearStatements(); }},
+    };
+    for (const auto &[name, action] : actions) {
+        SCOPED_TRACE(name);
+        notifications = 0;
+        action();
+        EXPECT_EQ(notifications, 1);
+    }
+    // Writing what is there already is no change and redraws nothing.
+    bench.setOpening("3.00");
+    notifications = 0;
+    for (const auto &action : std::initializer_list<std::function<void()>>{
+             [&] { bench.setOpening("3.00"); }, [&] { bench.setFormat(ExportFormat::xero); },
+             [&] { bench.setSelected(bench.selected()); }, [&] { bench.setInvert(bench.invert()); }})
+        action();
+    EXPECT_EQ(notifications, 0);
 }

@@ -123,22 +123,26 @@ TEST_F(ExportMode, ReportsEveryFailureOnStandardErrorAndLeavesTheTargetAlone)
          "Enter a valid account ID, bank ID, currency, institution, INTU.BID and stated closing balance.\n"},
         {"--to excel" + out + "--opening 12.345 " + m_csv, 1, "Enter balances with up to two decimal places.\n"},
         {"--to excel" + out + "--closing ' ' " + m_csv, 1, "Enter balances with up to two decimal places.\n"},
-        {"--to excel" + out + write("empty.csv", "Date,Description,Amount\n"), 1, ""},
-        {"--to excel" + out + write("notes.doc", "x"), 1, "File 1: "},
-        {"--to excel" + out + "--statement 3 " + m_csv, 1, ""},
-        {"--to pdf" + out + m_csv, 2, "ostrel-convert: unknown export format pdf"},
-        {"--to excel " + m_csv, 2, "ostrel-convert: -o needs"},
-        {"--to excel" + out + "--account-type loan " + m_csv, 2, "ostrel-convert: unknown account type loan"},
-        {"--to excel" + out + "--statement 0 " + m_csv, 2, "ostrel-convert: --statement needs"},
-        {"--to excel" + out, 2, "ostrel-convert: no statement files given"},
+        {"--to excel" + out + write("empty.csv", "Date,Description,Amount\n"), 1,
+         "File 1: No valid transactions were found in the CSV.\n"},
+        {"--to excel" + out + write("notes.doc", "x"), 1, "File 1: Unsupported file extension.\n"},
+        {"--to excel" + out + "--statement 3 " + m_csv, 1,
+         "ostrel-convert: the files hold 1 statement(s); there is no statement 3.\n"},
+        {"--to pdf" + out + m_csv, 2, "ostrel-convert: unknown export format pdf\n\nUsage: ostrel-convert --to FORMAT -o OUT"},
+        {"--to excel " + m_csv, 2, "ostrel-convert: -o needs the file to write, or - for standard output\n\nUsage: ostrel-convert --to FORMAT -o OUT"},
+        {"--to excel" + out + "--account-type loan " + m_csv, 2, "ostrel-convert: unknown account type loan\n\nUsage: ostrel-convert --to FORMAT -o OUT"},
+        {"--to excel" + out + "--statement 0 " + m_csv, 2, "ostrel-convert: --statement needs a number from 1\n\nUsage: ostrel-convert --to FORMAT -o OUT"},
+        {"--to excel" + out, 2, "ostrel-convert: no statement files given\n\nUsage: ostrel-convert --to FORMAT -o OUT"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.arguments);
         const ExportRun run = convert(c.arguments);
         EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(run.output, "");
-        EXPECT_NE(run.errors, "");
+        // The message whole; for a wrong command line, the export usage text after it.
         EXPECT_EQ(run.errors.rfind(c.message, 0), 0u) << run.errors;
+        if (c.status == 1)
+            EXPECT_EQ(run.errors, c.message);
         EXPECT_EQ(readFile(target), "old");
     }
 }

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "export/csv_export.h"
-#include "export/ofx_export.h"
 #include "export/statement_export.h"
 #include "export/statement_export_detail.h"
 #include "export_test_support.h"
@@ -39,15 +37,27 @@ TEST(StatementExportRender, EveryRowNeedsACanonicalISODate)
     }
 }
 
-TEST(StatementExportRender, HandsEachFormatToItsWriter)
+TEST(StatementExportRender, EachFormatGivesItsOwnFile)
 {
-    const Statement statement{.closing = 0, .rows = {BankRow("2024-03-05", "Coffee", -1234, "R1")}};
-    EXPECT_EQ(StatementExport::render(statement, ExportFormat::qboSGML, settings), renderOFX(statement, settings, false));
-    EXPECT_EQ(StatementExport::render(statement, ExportFormat::qboXML, settings), renderOFX(statement, settings, true));
-    EXPECT_EQ(StatementExport::render(statement, ExportFormat::xero, std::nullopt), renderCSV(statement, true));
-    EXPECT_EQ(StatementExport::render(statement, ExportFormat::excel, std::nullopt), renderCSV(statement, false));
-    EXPECT_EQ(StatementExport::render(statement, ExportFormat::excel, std::nullopt),
-              StatementExport::render(statement, ExportFormat::excel, std::nullopt));
+    const Statement statement{.closing = 0, .rows = {BankRow("2024-03-05", "Caf\u00E9", -1234, "R1")}};
+    const auto rendered = [&](ExportFormat format) { return StatementExport::render(statement, format, settings); };
+
+    // SGML: the version 1 header, Windows-1252 text, elements without end tags.
+    const std::string sgml = rendered(ExportFormat::qboSGML);
+    EXPECT_EQ(sgml.rfind("OFXHEADER:100\r\nDATA:OFXSGML\r\n", 0), 0u);
+    EXPECT_NE(sgml.find("\r\n<FITID>R1\r\n<NAME>Caf\xE9\r\n"), std::string::npos);
+    // XML: the XML declaration, UTF-8 text, end tags.
+    const std::string xml = rendered(ExportFormat::qboXML);
+    EXPECT_EQ(xml.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n", 0), 0u);
+    EXPECT_NE(xml.find("\r\n<FITID>R1</FITID>\r\n<NAME>Caf\u00E9</NAME>\r\n"), std::string::npos);
+    // The two CSV forms: their own columns, dates and signs; only the Excel one has a BOM.
+    EXPECT_EQ(rendered(ExportFormat::xero), "Date,Amount,Payee,Description,Reference\r\n"
+                                            "2024/03/05,-12.34,,\"Caf\u00E9\",\"R1\"\r\n");
+    EXPECT_EQ(rendered(ExportFormat::excel), "\xEF\xBB\xBF"
+                                             "Date,Description,Debit,Credit,Net,Reference\r\n"
+                                             "2024-03-05,\"Caf\u00E9\",12.34,,-12.34,\"R1\"\r\n");
+    // The CSV forms need no bank settings.
+    EXPECT_EQ(StatementExport::render(statement, ExportFormat::excel, std::nullopt), rendered(ExportFormat::excel));
 }
 
 TEST(StatementExportRender, FormatChecks)

@@ -3,7 +3,9 @@
 #include "export/ofx_export.h"
 #include "export/ofx_export_detail.h"
 #include "export_test_support.h"
+#include "review/fingerprint_table.h"
 #include "review/review.h"
+#include "review/review_text.h"
 #include "values/pattern.h"
 
 namespace {
@@ -102,21 +104,20 @@ TEST(RenderOFX, DatesAccountKindsAmountsAndBalance)
     EXPECT_EQ(cardText.find("BANKMSGSRSV1"), std::string::npos);
 }
 
-TEST(RenderOFX, FITIDsAreUniqueAndStable)
+TEST(FITIDAssignment, UniqueReferencesStandAndOtherRowsCountTheirContent)
 {
     const BankRow plain("2024-03-05", "Coffee", -100);
     const std::string print = fingerprint(plain);
-    const Statement statement{
-        .closing = 0,
-        .rows = {BankRow("2024-03-05", "a", 1, "R1"), BankRow("2024-03-05", "b", 2, "R1"), BankRow("2024-03-05", "c", 3, "R2"),
-                 plain, plain, BankRow("2024-03-05", "x", 4, "OS-" + print + "-3"),
-                 BankRow("2024-03-05", "Coffee", -100, std::string(65, 'r')), BankRow("2024-03-05", "Coffee", -100, "A B"),
-                 BankRow("2024-03-05", "Coffee", -100, "A/B"), BankRow("2024-03-05", "Coffee", -100, "R3\n"),
-                 BankRow("2024-03-05", "d", 5, std::string(64, 'r'))}};
-    const std::string r1 = "OS-" + fingerprint(statement.rows[0]) + "-1";
-    const std::string r1b = "OS-" + fingerprint(statement.rows[1]) + "-1";
-    const std::vector<std::string> expected{r1,
-                                            r1b,
+    const std::vector<BankRow> rows{BankRow("2024-03-05", "a", 1, "R1"), BankRow("2024-03-05", "b", 2, "R1"),
+                                    BankRow("2024-03-05", "c", 3, "R2"), plain, plain,
+                                    BankRow("2024-03-05", "x", 4, "OS-" + print + "-3"),
+                                    BankRow("2024-03-05", "Coffee", -100, std::string(65, 'r')),
+                                    BankRow("2024-03-05", "Coffee", -100, "A B"),
+                                    BankRow("2024-03-05", "Coffee", -100, "A/B"),
+                                    BankRow("2024-03-05", "Coffee", -100, "R3\n"),
+                                    BankRow("2024-03-05", "d", 5, std::string(64, 'r'))};
+    const std::vector<std::string> expected{"OS-" + fingerprint(rows[0]) + "-1",  // R1 repeats
+                                            "OS-" + fingerprint(rows[1]) + "-1",
                                             "R2",
                                             "OS-" + print + "-1",
                                             "OS-" + print + "-2",
@@ -126,8 +127,35 @@ TEST(RenderOFX, FITIDsAreUniqueAndStable)
                                             "OS-" + print + "-6",
                                             "OS-" + print + "-7",
                                             std::string(64, 'r')};
+    EXPECT_EQ(OFXExportDetail::assignFITIDs(rows), expected);
+
+    // The fingerprints the caller kept give the same identifiers; a list of the wrong length
+    // is not used.
+    std::vector<FingerprintTable::Digest> digests;
+    for (const BankRow &row : rows)
+        digests.push_back(ReviewText::fingerprintBytes(row));
+    EXPECT_EQ(OFXExportDetail::assignFITIDs(rows, digests), expected);
+    digests.pop_back();
+    EXPECT_EQ(OFXExportDetail::assignFITIDs(rows, digests), expected);
+
+    // The document carries them in row order.
+    const Statement statement{.closing = 0, .rows = rows};
     EXPECT_EQ(values(renderOFX(statement, checking, false), "FITID"), expected);
-    EXPECT_EQ(renderOFX(statement, checking, true), renderOFX(statement, checking, true));
+    EXPECT_EQ(values(renderOFX(statement, checking, true), "FITID", true), expected);
+}
+
+TEST(FITIDAssignment, SkipsEveryNumberAReferenceTookAndNothingElse)
+{
+    const BankRow plain("2024-03-05", "Tea", -50);
+    const std::string print = fingerprint(plain);
+    // References taking -1 and -2 sit after the rows that would have used them: the whole
+    // statement is looked at first.
+    const std::vector<BankRow> rows{plain, plain, BankRow("2024-03-06", "y", 7, "OS-" + print + "-1"),
+                                    BankRow("2024-03-06", "z", 8, "OS-" + print + "-2")};
+    EXPECT_EQ(OFXExportDetail::assignFITIDs(rows),
+              (std::vector<std::string>{"OS-" + print + "-3", "OS-" + print + "-4", "OS-" + print + "-1",
+                                        "OS-" + print + "-2"}));
+    EXPECT_TRUE(OFXExportDetail::assignFITIDs({}).empty());
 }
 
 TEST(RenderOFX, UsableReferenceEqualsItsPattern)

@@ -8,15 +8,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/pdf_text_wire.h"
+
 // The PDF text layer read by the confined helper program ostrel-pdf-text, which sits beside
 // the running program, and the bounds on what the reader takes from it.
 namespace PDFTextProcess {
 
 // A 100-page statement is read in well under a second; this leaves a wide margin.
 inline constexpr std::chrono::milliseconds defaultTimeout = std::chrono::seconds(15);
-// Far above any real statement, low enough that the text, its copies and its lines stay
-// within a few hundred MiB of memory.
-inline constexpr std::size_t maxTextBytes = std::size_t(64) << 20;
+inline constexpr std::size_t maxTextBytes = PDFTextWire::maxTextBytes;
 inline constexpr std::size_t maxTextLines = 1'000'000;
 
 enum class Failure {
