@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
 #include <unicode/ucnv.h>
@@ -16,6 +15,7 @@
 #include "import/ofx/ofx_statement.h"
 #include "import/pdf/pdf_statement.h"
 #include "model/ostrel_error.h"
+#include "values/ascii.h"
 #include "values/text.h"
 
 namespace {
@@ -29,12 +29,7 @@ std::string lowerExtension(const std::filesystem::path &location)
 {
     const std::string name = location.filename().string();
     const size_t dot = name.rfind('.');
-    std::string extension = dot == std::string::npos ? std::string() : name.substr(dot + 1);
-    for (char &c : extension) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return extension;
+    return dot == std::string::npos ? std::string() : OstrelASCII::lowered(std::string_view(name).substr(dot + 1));
 }
 
 bool isSupported(std::string_view extension)
@@ -112,21 +107,6 @@ std::optional<std::string> decodeWindows1252(std::string_view bytes, bool unassi
     if (U_FAILURE(status))
         return std::nullopt;
     return text;
-}
-
-// Bank files are mostly ASCII: skip that part eight bytes at a time before the full check.
-size_t asciiPrefixLength(std::string_view bytes)
-{
-    size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
-        uint64_t word;
-        std::memcpy(&word, bytes.data() + i, 8);
-        if (word & 0x8080808080808080ULL)
-            break;
-    }
-    while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80)
-        ++i;
-    return i;
 }
 
 void append(std::vector<Statement> &to, std::vector<Statement> statements)
@@ -372,7 +352,7 @@ std::vector<Statement> readFile(const std::filesystem::path &location, DateOrder
 std::optional<std::string> decodedStatementText(std::string &&bytes)
 {
     std::string decoded;
-    if (OstrelText::isValidUTF8(std::string_view(bytes).substr(asciiPrefixLength(bytes)))) {
+    if (OstrelText::isValidUTF8(bytes)) {
         decoded = std::move(bytes);
     } else {
         std::optional<std::string> text = decodeWindows1252(bytes);

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <chrono>
 
+#include "values/ascii.h"
 #include "values/text.h"
 
 #include <unicode/uchar.h>
@@ -16,15 +17,7 @@ namespace {
 constexpr std::array<std::string_view, 12> monthAbbreviations{"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                                               "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-size_t digitRun(std::string_view s, size_t at)
-{
-    size_t i = at;
-    while (i < s.size() && isDigit(s[i]))
-        ++i;
-    return i - at;
-}
+using OstrelASCII::digitRun;
 
 // ^[0-9]{8}$
 bool isEightDigits(std::string_view s) { return s.size() == 8 && digitRun(s, 0) == 8; }
@@ -92,10 +85,7 @@ std::optional<int> readMonth(std::string_view s, size_t &at)
         if (s.size() - at < name.size())
             return false;
         for (size_t i = 0; i < name.size(); ++i) {
-            char c = s[at + i];
-            if (c >= 'a' && c <= 'z')
-                c = static_cast<char>(c - 'a' + 'A');
-            if (c != name[i])
+            if (OstrelASCII::toUpper(s[at + i]) != name[i])
                 return false;
         }
         return true;
@@ -289,10 +279,8 @@ std::optional<std::string> dateFromYYMMDD(std::string_view text)
 {
     if (text.size() != 6)
         return std::nullopt;
-    for (char c : text) {
-        if (!isDigit(c))
-            return std::nullopt;
-    }
+    if (!OstrelASCII::allDigits(text))
+        return std::nullopt;
     const int yy = digitsValue(text.substr(0, 2));
     return isoDate(yy < 70 ? 2000 + yy : 1900 + yy, digitsValue(text.substr(2, 2)), digitsValue(text.substr(4, 2)));
 }

@@ -6,6 +6,7 @@
 
 #include "import/camt/camt_xml.h"
 #include "model/ostrel_error.h"
+#include "values/ascii.h"
 #include "values/ostrel_value.h"
 
 namespace CamtStatement {
@@ -164,11 +165,7 @@ std::string collapsed(std::string_view text)
 
 bool isPlaceholder(std::string_view reference)
 {
-    std::string upper(reference);
-    for (char &c : upper) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
+    const std::string upper = OstrelASCII::uppered(reference);
     return upper.empty() || upper == "NOTPROVIDED" || upper == "NONREF";
 }
 

@@ -17,6 +17,7 @@
 #include "import/csv/csv_tables.h"
 #include "import/csv/csv_tokenizer.h"
 #include "model/ostrel_error.h"
+#include "values/ascii.h"
 #include "values/ostrel_value.h"
 #include "values/pattern.h"
 #include "values/text.h"
@@ -321,7 +322,7 @@ std::string foldedKey(std::string_view cell)
     if (OstrelText::isASCII(text)) {
         std::string split;
         for (size_t i = 0; i < text.size(); ++i) {
-            if (i > 0 && text[i - 1] >= 'a' && text[i - 1] <= 'z' && text[i] >= 'A' && text[i] <= 'Z')
+            if (i > 0 && OstrelASCII::isLower(text[i - 1]) && OstrelASCII::isUpper(text[i]))
                 split.push_back(' ');
             split.push_back(text[i]);
         }

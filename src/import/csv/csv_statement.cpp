@@ -12,6 +12,7 @@
 #include "import/csv/csv_reading.h"
 #include "import/csv/csv_tokenizer.h"
 #include "model/ostrel_error.h"
+#include "values/ascii.h"
 #include "values/ostrel_value.h"
 #include "values/pattern.h"
 #include "values/text.h"
@@ -71,30 +72,15 @@ const std::unordered_map<std::string_view, ColumnField> &synonyms()
     return table;
 }
 
-bool isASCII(std::string_view text)
-{
-    for (char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    }
-    return true;
-}
-
-char asciiLower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
+using OstrelASCII::isASCII;
+constexpr char asciiLower(char c) { return OstrelASCII::toLower(c); }
 
 // Full Unicode lower case; bank text is nearly always ASCII, which skips ICU.
 std::string lowercased(std::string_view text)
 {
     std::string out;
-    if (isASCII(text)) {
-        out.resize(text.size());
-        for (size_t i = 0; i < text.size(); ++i)
-            out[i] = asciiLower(text[i]);
-        return out;
-    }
+    if (isASCII(text))
+        return OstrelASCII::lowered(text);
     icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())))
         .toLower(icu::Locale::getRoot())
         .toUTF8String(out);
