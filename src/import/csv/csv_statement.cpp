@@ -13,6 +13,7 @@
 #include "import/csv/csv_tokenizer.h"
 #include "model/ostrel_error.h"
 #include "values/ascii.h"
+#include "values/checked.h"
 #include "values/ostrel_value.h"
 #include "values/pattern.h"
 #include "values/text.h"
@@ -121,13 +122,6 @@ std::string joined(const CSVRecord &record)
         text.append(record[i]);
     }
     return text;
-}
-
-std::optional<int64_t> magnitude(int64_t value)
-{
-    if (value == INT64_MIN)
-        return std::nullopt;
-    return value < 0 ? -value : value;
 }
 
 bool hasMoneyHeader(const CSVColumns &columns)
@@ -522,23 +516,22 @@ Statement readTable(std::span<const CSVRecord> records, const CSVColumns &header
         if (debitCell.empty() && creditCell.empty()) {
             amount = OstrelValue::parseAmount(cell(columns.amount));
             if (amount && invert && rowDirection == Direction::none)
-                amount = *amount == INT64_MIN ? std::nullopt : std::optional<int64_t>(-*amount);
+                amount = OstrelChecked::negate(*amount);
         } else {
             // The columns say the direction, so a sign written in them never matters.
             const auto debit =
                 debitCell.empty() ? std::optional<int64_t>(0) : OstrelValue::parseAmount(debitCell);
             const auto credit =
                 creditCell.empty() ? std::optional<int64_t>(0) : OstrelValue::parseAmount(creditCell);
-            const auto debitSize = debit ? magnitude(*debit) : std::nullopt;
-            const auto creditSize = credit ? magnitude(*credit) : std::nullopt;
-            int64_t net = 0;
-            if (debitSize && creditSize && !__builtin_sub_overflow(*creditSize, *debitSize, &net))
-                amount = net;
+            const auto debitSize = debit ? OstrelChecked::magnitude(*debit) : std::nullopt;
+            const auto creditSize = credit ? OstrelChecked::magnitude(*credit) : std::nullopt;
+            if (debitSize && creditSize)
+                amount = OstrelChecked::subtract(*creditSize, *debitSize);
         }
         if (amount && rowDirection != Direction::none) {
             if (!firstDirectedRow)
                 firstDirectedRow = recordNumber;
-            amount = magnitude(*amount);
+            amount = OstrelChecked::magnitude(*amount);
             if (amount && rowDirection == Direction::debit)
                 amount = -*amount;
         }
