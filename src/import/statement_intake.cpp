@@ -4,10 +4,6 @@
 #include <cstdio>
 #include <memory>
 
-#include <unicode/ucnv.h>
-#include <unicode/ustring.h>
-#include <unicode/utf8.h>
-
 #include "import/bai2/bai2_statement.h"
 #include "import/camt/camt_statement.h"
 #include "import/csv/csv_statement.h"
@@ -17,6 +13,7 @@
 #include "model/ostrel_error.h"
 #include "values/ascii.h"
 #include "values/text.h"
+#include "values/windows1252.h"
 
 namespace {
 
@@ -64,49 +61,6 @@ std::string readWholeFile(const std::filesystem::path &location, std::uintmax_t 
     }
     bytes.resize(used);
     return bytes;
-}
-
-// Windows-1252 as UTF-8, or nothing when a byte has no character in that code page. The
-// five unassigned bytes fail too: a file holding them is in some other encoding, and
-// mapping them to control characters would change the text without a word.
-const char unassignedWindows1252[] = "\x81\x8D\x8F\x90\x9D";
-
-std::optional<std::string> decodeWindows1252(std::string_view bytes, bool unassignedAsControls = false)
-{
-    // ICU passes these through as C1 controls, so they are refused here.
-    if (!unassignedAsControls && bytes.find_first_of(unassignedWindows1252) != std::string_view::npos)
-        return std::nullopt;
-    UErrorCode status = U_ZERO_ERROR;
-    const std::unique_ptr<UConverter, void (*)(UConverter *)> converter(ucnv_open("windows-1252", &status),
-                                                                        &ucnv_close);
-    if (U_FAILURE(status))
-        throw ReadFailure{};
-    ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    if (U_FAILURE(status))
-        throw ReadFailure{};
-
-    // One byte gives one UTF-16 unit in this code page.
-    std::u16string units(bytes.size(), u'\0');
-    UChar *target = units.data();
-    const char *source = bytes.data();
-    ucnv_toUnicode(converter.get(), &target, units.data() + units.size(), &source,
-                   bytes.data() + bytes.size(), nullptr, true, &status);
-    if (U_FAILURE(status))
-        return std::nullopt;
-    const auto unitCount = static_cast<int32_t>(target - units.data());
-
-    std::string text;
-    int32_t length = 0;
-    status = U_ZERO_ERROR;
-    u_strToUTF8(nullptr, 0, &length, units.data(), unitCount, &status);
-    if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status))
-        return std::nullopt;
-    text.resize(static_cast<size_t>(length));
-    status = U_ZERO_ERROR;
-    u_strToUTF8(text.data(), length, &length, units.data(), unitCount, &status);
-    if (U_FAILURE(status))
-        return std::nullopt;
-    return text;
 }
 
 void append(std::vector<Statement> &to, std::vector<Statement> statements)
@@ -235,12 +189,10 @@ void warnFirst(std::vector<Statement> &statements, const std::string &warning)
 // value, as other programs decode them; says how many there were.
 std::optional<std::string> decodeWithControls(std::string_view bytes, size_t &controlCount)
 {
-    controlCount = static_cast<size_t>(std::count_if(bytes.begin(), bytes.end(), [](char c) {
-        return std::string_view(unassignedWindows1252).find(c) != std::string_view::npos;
-    }));
+    controlCount = OstrelWindows1252::unassignedCount(bytes);
     if (controlCount == 0)
         return std::nullopt;
-    std::optional<std::string> text = decodeWindows1252(bytes, true);
+    std::optional<std::string> text = OstrelWindows1252::decode(bytes, OstrelWindows1252::Unassigned::asControls);
     if (!text)
         return std::nullopt;
     return decodedStatementText(std::move(*text));
@@ -355,7 +307,7 @@ std::optional<std::string> decodedStatementText(std::string &&bytes)
     if (OstrelText::isValidUTF8(bytes)) {
         decoded = std::move(bytes);
     } else {
-        std::optional<std::string> text = decodeWindows1252(bytes);
+        std::optional<std::string> text = OstrelWindows1252::decode(bytes);
         if (!text)
             return std::nullopt;
         bytes = std::string();
