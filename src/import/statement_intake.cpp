@@ -19,8 +19,10 @@ namespace {
 
 const char sizeMessage[] = "Select a regular file up to 32 MiB.";
 
-// A file-system or read failure; reported with the general message.
-struct ReadFailure {};
+const char readFailureMessage[] = "the statement could not be read.";
+
+// A file-system or read failure: nothing more specific can be said about it.
+[[noreturn]] void readFailed() { throwInvalid(readFailureMessage); }
 
 std::string lowerExtension(const std::filesystem::path &location)
 {
@@ -41,7 +43,7 @@ std::string readWholeFile(const std::filesystem::path &location, std::uintmax_t 
 {
     const std::unique_ptr<FILE, int (*)(FILE *)> file(std::fopen(location.c_str(), "rb"), &std::fclose);
     if (!file)
-        throw ReadFailure{};
+        readFailed();
     std::string bytes;
     bytes.resize(static_cast<size_t>(std::min<std::uintmax_t>(expectedSize, maxStatementFileSize) + 1));
     size_t used = 0;
@@ -55,7 +57,7 @@ std::string readWholeFile(const std::filesystem::path &location, std::uintmax_t 
             throwInvalid(sizeMessage);
         if (got == 0) {
             if (std::ferror(file.get()))
-                throw ReadFailure{};
+                readFailed();
             break;
         }
     }
@@ -203,7 +205,7 @@ std::string pluralCount(size_t count, const char *one, const char *many)
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-// The statements of one file; throws OstrelError or ReadFailure.
+// The statements of one file; throws OstrelError.
 std::vector<Statement> readFile(const std::filesystem::path &location, DateOrder dateOrder, bool invert,
                                 Leniency leniency)
 {
@@ -220,7 +222,7 @@ std::vector<Statement> readFile(const std::filesystem::path &location, DateOrder
     if (!supported && (error || !std::filesystem::is_regular_file(status)))
         throwInvalid("Unsupported file extension.");
     if (error)
-        throw ReadFailure{};
+        readFailed();
     if (!std::filesystem::is_regular_file(status))
         throwInvalid(sizeMessage);
     std::uintmax_t size = std::filesystem::file_size(location, error);
@@ -332,8 +334,8 @@ ImportResult loadStatements(const std::vector<std::filesystem::path> &locations,
         } catch (const OstrelError &error) {
             message = error.what();
         } catch (...) {
-            // Anything else (a read error, memory running out) is the file's failure alone.
-            message = "the statement could not be read.";
+            // Memory running out and the like: still the failure of this file alone.
+            message = readFailureMessage;
         }
         result.errors.push_back("File " + std::to_string(i + 1) + ": " + message);
     }
