@@ -172,10 +172,8 @@ std::string formatISO(int year, int month, int day)
 }
 
 // A two-digit year falls in the hundred years that begin on this day eighty years ago.
-int expandTwoDigitYear(int twoDigits, int month, int day)
+int expandTwoDigitYear(int twoDigits, int month, int day, const std::chrono::year_month_day &today)
 {
-    using namespace std::chrono;
-    const year_month_day today(floor<days>(system_clock::now()));
     const int startYear = static_cast<int>(today.year()) - 80;
     const int startMonth = static_cast<int>(static_cast<unsigned>(today.month()));
     const int startDay = static_cast<int>(static_cast<unsigned>(today.day()));
@@ -188,7 +186,7 @@ int expandTwoDigitYear(int twoDigits, int month, int day)
 // The month-name forms "d MMM yyyy", "MMM d, yyyy", "dd-MMM-yyyy" and "dd-MMM-yy", tried
 // in that order. A day field takes at least as many digits as its
 // letters (d one, dd two, leading zeros allowed), yyyy exactly four and yy exactly two.
-std::optional<std::string> monthNameDate(std::string_view s)
+std::optional<std::string> monthNameDate(std::string_view s, const std::chrono::year_month_day &today)
 {
     struct Reading {
         int day = 0, month = 0, year = 0;
@@ -229,7 +227,7 @@ std::optional<std::string> monthNameDate(std::string_view s)
     if (!reading) {
         reading = dayMonthYear("-", 2, 2);
         if (reading)
-            reading->year = expandTwoDigitYear(reading->year, reading->month, reading->day);
+            reading->year = expandTwoDigitYear(reading->year, reading->month, reading->day, today);
     }
     // The Gregorian calendar has no year 0.
     if (!reading || reading->year < 1 || !isRealDay(reading->year, reading->month, reading->day))
@@ -248,7 +246,19 @@ std::optional<std::string> isoDate(std::optional<int> year, std::optional<int> m
     return formatISO(*year, *month, *day);
 }
 
+std::chrono::year_month_day today()
+{
+    using namespace std::chrono;
+    return year_month_day(floor<days>(system_clock::now()));
+}
+
 std::optional<std::string> normalizeDate(std::string_view text, DateOrder order)
+{
+    return normalizeDate(text, order, today());
+}
+
+std::optional<std::string> normalizeDate(std::string_view text, DateOrder order,
+                                         const std::chrono::year_month_day &today)
 {
     const std::string_view s = OstrelText::trimmed(text);
     if (isEightDigits(s))
@@ -272,7 +282,7 @@ std::optional<std::string> normalizeDate(std::string_view text, DateOrder order)
             p3 += p3 > 69 ? 1900 : 2000;
         return isoDate(p3, month, day);
     }
-    return monthNameDate(s);
+    return monthNameDate(s, today);
 }
 
 std::optional<std::string> dateFromYYMMDD(std::string_view text)

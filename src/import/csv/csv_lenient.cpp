@@ -216,9 +216,10 @@ std::string datesPart(const CSVReading::Findings &findings)
 }
 
 Statement readUnderHeader(std::span<const CSVRecord> records, const CSVRecord &header,
-                          const LenientHeader &lenient, int64_t firstRecordNumber, DateOrder dateOrder, bool invert)
+                          const LenientHeader &lenient, int64_t firstRecordNumber, DateOrder dateOrder, bool invert,
+                          const std::chrono::year_month_day &today)
 {
-    CSVReading::Options options{.headerWidth = header.size(), .lenientDates = true};
+    CSVReading::Options options{.headerWidth = header.size(), .lenientDates = true, .today = today};
     options.directionHeaders.resize(header.size(), nullptr);
     const auto &table = knownKeys();
     for (size_t i = 0; i < header.size(); ++i) {
@@ -251,7 +252,8 @@ bool looksLikeMoney(std::string_view cell)
 // The columns of a file without header and with more than three fields per record, known by
 // what every record holds: the leftmost column of dates, the one column of amounts with
 // cents, an optional column of currency codes, and the longest text as the description.
-std::optional<CSVColumns> inferredColumns(std::span<const CSVRecord> records, DateOrder dateOrder)
+std::optional<CSVColumns> inferredColumns(std::span<const CSVRecord> records, DateOrder dateOrder,
+                                          const std::chrono::year_month_day &today)
 {
     const size_t width = records.front().size();
     if (width <= 3 || width > widestLenientRecord)
@@ -267,7 +269,7 @@ std::optional<CSVColumns> inferredColumns(std::span<const CSVRecord> records, Da
     for (size_t column = 0; column < width; ++column) {
         if (!columns.date && every(column, [&](std::string_view cell) {
                 CSVReading::Findings unused;
-                return OstrelValue::normalizeDate(CSVReading::lenientDateCell(cell, buffer, unused), dateOrder)
+                return OstrelValue::normalizeDate(CSVReading::lenientDateCell(cell, buffer, unused), dateOrder, today)
                     .has_value();
             })) {
             columns.date = column;
@@ -351,6 +353,7 @@ Statement parseLenient(std::string_view text, DateOrder dateOrder, bool invert)
 {
     if (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
+    const std::chrono::year_month_day today = OstrelValue::today();
 
     for (char delimiter : delimiters) {
         Tokenizer tokenizer(text, delimiter);
@@ -377,7 +380,7 @@ Statement parseLenient(std::string_view text, DateOrder dateOrder, bool invert)
             continue;
         }
         return readUnderHeader(std::span<const CSVRecord>(found).subspan(headerIndex + 1), found[headerIndex],
-                               *header, static_cast<int64_t>(headerIndex) + 2, dateOrder, invert);
+                               *header, static_cast<int64_t>(headerIndex) + 2, dateOrder, invert, today);
     }
 
     // Without a header: date, description and amount, the date perhaps with its time.
@@ -390,7 +393,7 @@ Statement parseLenient(std::string_view text, DateOrder dateOrder, bool invert)
             CSVReading::Findings firstDate;
             if (!tokenizer.next(record) || record.size() != 3 || !OstrelValue::parseAmount(record[2]) ||
                 !OstrelValue::normalizeDate(
-                    CSVReading::lenientDateCell(OstrelText::trimmed(record[0]), buffer, firstDate), dateOrder))
+                    CSVReading::lenientDateCell(OstrelText::trimmed(record[0]), buffer, firstDate), dateOrder, today))
                 continue;
             found.push_back(record);
             while (tokenizer.next(record))
@@ -399,7 +402,7 @@ Statement parseLenient(std::string_view text, DateOrder dateOrder, bool invert)
             continue;
         }
         const CSVRecord header{"Date", "Description", "Amount"};
-        CSVReading::Options options{.headerWidth = 3, .lenientDates = true};
+        CSVReading::Options options{.headerWidth = 3, .lenientDates = true, .today = today};
         CSVReading::Findings findings;
         Statement statement;
         try {
@@ -423,10 +426,10 @@ Statement parseLenient(std::string_view text, DateOrder dateOrder, bool invert)
         }
         if (found.empty())
             continue;
-        const std::optional<CSVColumns> inferred = inferredColumns(found, dateOrder);
+        const std::optional<CSVColumns> inferred = inferredColumns(found, dateOrder, today);
         if (!inferred)
             continue;
-        CSVReading::Options options{.headerWidth = found.front().size(), .lenientDates = true};
+        CSVReading::Options options{.headerWidth = found.front().size(), .lenientDates = true, .today = today};
         CSVReading::Findings findings;
         Statement statement =
             CSVReading::readTable(found, *inferred, 1, dateOrder, invert, options, &findings);

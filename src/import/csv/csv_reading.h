@@ -3,6 +3,7 @@
 // What the standard and the lenient CSV readings share: reading the records below a header,
 // with the choices that only the lenient reading makes.
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -12,6 +13,7 @@
 
 #include "import/csv/csv_statement.h"
 #include "import/csv/csv_tables.h"
+#include "values/ostrel_value.h"
 
 namespace CSVReading {
 
@@ -28,6 +30,8 @@ struct Options {
     bool lenientDates = false;
     // Per header cell, the direction words its name announces (lenient only; may be empty).
     std::vector<const CSVTables::DirectionHeader *> directionHeaders;
+    // The day two-digit years are read against, taken once per file.
+    std::chrono::year_month_day today = OstrelValue::today();
 };
 
 // What a reading relied on, for the lenient warning.

@@ -187,9 +187,10 @@ CSVColumns columns(const CSVRecord &header)
 }
 
 Statement readRecords(std::span<const CSVRecord> records, const CSVColumns &columns,
-                      int64_t firstRecordNumber, DateOrder dateOrder, bool invert)
+                      int64_t firstRecordNumber, DateOrder dateOrder, bool invert,
+                      const std::chrono::year_month_day &today)
 {
-    CSVReading::Options options;
+    CSVReading::Options options{.today = today};
     for (ColumnField field : {&CSVColumns::date, &CSVColumns::description, &CSVColumns::reference,
                               &CSVColumns::amount, &CSVColumns::debit, &CSVColumns::credit, &CSVColumns::balance,
                               &CSVColumns::account, &CSVColumns::currency}) {
@@ -203,6 +204,7 @@ Statement parse(std::string_view text, DateOrder dateOrder, bool invert)
 {
     if (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
+    const std::chrono::year_month_day today = OstrelValue::today();
 
     // Records are copied at their exact size while the tokenizer reuses one buffer.
     // Only the first records decide whether a delimiter has a header, so the rest of the
@@ -230,7 +232,7 @@ Statement parse(std::string_view text, DateOrder dateOrder, bool invert)
             continue;
         }
         const CSVRecord &headerRecord = found[headerIndex];
-        CSVReading::Options options{.headerWidth = headerRecord.size()};
+        CSVReading::Options options{.headerWidth = headerRecord.size(), .today = today};
         if (header->description) {
             const auto &table = synonyms();
             for (size_t i = *header->description + 1; i < headerRecord.size() && !options.nextDescription; ++i) {
@@ -249,7 +251,7 @@ Statement parse(std::string_view text, DateOrder dateOrder, bool invert)
         try {
             CSVRecord record;
             if (!tokenizer.next(record) || record.size() != 3 ||
-                !OstrelValue::normalizeDate(record[0], dateOrder) || !OstrelValue::parseAmount(record[2]))
+                !OstrelValue::normalizeDate(record[0], dateOrder, today) || !OstrelValue::parseAmount(record[2]))
                 continue;
             found.push_back(record);
             while (tokenizer.next(record))
@@ -257,7 +259,7 @@ Statement parse(std::string_view text, DateOrder dateOrder, bool invert)
         } catch (const OstrelError &) {
             continue;
         }
-        return readRecords(found, columns(CSVRecord{"Date", "Description", "Amount"}), 1, dateOrder, invert);
+        return readRecords(found, columns(CSVRecord{"Date", "Description", "Amount"}), 1, dateOrder, invert, today);
     }
 
     throwInvalid("CSV needs a Date and Amount header, or Date with Debit and Credit.");
@@ -535,7 +537,7 @@ Statement readTable(std::span<const CSVRecord> records, const CSVColumns &header
             if (amount && rowDirection == Direction::debit)
                 amount = -*amount;
         }
-        std::optional<std::string> date = OstrelValue::normalizeDate(dateCell, dateOrder);
+        std::optional<std::string> date = OstrelValue::normalizeDate(dateCell, dateOrder, options.today);
 
         if (!amount || !date) {
             statement.warnings.push_back("CSV row " + std::to_string(recordNumber) +

@@ -93,6 +93,7 @@ Statement parseText(std::string_view text, DateOrder dateOrder, bool invert)
 {
     if (OstrelText::trimmed(text).empty())
         throwInvalid(noTextLayer);
+    const std::chrono::year_month_day today = OstrelValue::today();
 
     std::vector<std::string_view> lines = OstrelText::splitLines(text);
     for (std::string_view &line : lines)
@@ -138,7 +139,7 @@ Statement parseText(std::string_view text, DateOrder dateOrder, bool invert)
                 dayFirstLine = index + 1;
             else if (shape == CSVReading::DateShape::monthFirst && !monthFirstLine)
                 monthFirstLine = index + 1;
-            const std::optional<std::string> date = OstrelValue::normalizeDate((*groups)[1], dateOrder);
+            const std::optional<std::string> date = OstrelValue::normalizeDate((*groups)[1], dateOrder, today);
             const std::optional<int64_t> cents = OstrelValue::parseAmount((*groups)[3]);
             if (date && cents) {
                 if (shape == CSVReading::DateShape::ambiguous)
