@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr std::array<char, 4> delimiters{',', ';', '\t', '|'};
-constexpr size_t headerSearchDepth = 25;
 // Bank exports have tens of columns; a record far wider is data, and naming its every cell
 // would cost the lenient reading seconds on a hostile file.
 constexpr size_t widestLenientRecord = 512;
@@ -355,52 +353,36 @@ Statement parseLenient(std::string_view text, DateOrder dateOrder, bool invert)
         text.remove_prefix(3);
     const std::chrono::year_month_day today = OstrelValue::today();
 
-    for (char delimiter : delimiters) {
-        Tokenizer tokenizer(text, delimiter);
-        std::vector<CSVRecord> found;
-        std::optional<LenientHeader> header;
-        size_t headerIndex = 0;
-        try {
-            CSVRecord record;
-            while (found.size() < headerSearchDepth && tokenizer.next(record)) {
-                found.push_back(record);
+    std::optional<LenientHeader> header;
+    if (std::optional<HeadedRecords> headed =
+            recordsUnderHeader(text, [&header](const CSVRecord &record) {
                 if (record.size() > widestLenientRecord)
-                    continue;
-                if (LenientHeader candidate = lenientColumns(found.back()); hasMoneyHeader(candidate.columns)) {
-                    header = std::move(candidate);
-                    break;
-                }
-            }
-            if (!header)
-                continue;
-            headerIndex = found.size() - 1;
-            while (tokenizer.next(record))
-                found.push_back(record);
-        } catch (const OstrelError &) {
-            continue;
-        }
-        return readUnderHeader(std::span<const CSVRecord>(found).subspan(headerIndex + 1), found[headerIndex],
-                               *header, static_cast<int64_t>(headerIndex) + 2, dateOrder, invert, today);
+                    return false;
+                header = lenientColumns(record);
+                return hasMoneyHeader(header->columns);
+            })) {
+        const size_t headerIndex = headed->headerIndex;
+        return readUnderHeader(std::span<const CSVRecord>(headed->records).subspan(headerIndex + 1),
+                               headed->records[headerIndex], *header, static_cast<int64_t>(headerIndex) + 2,
+                               dateOrder, invert, today);
     }
 
     // Without a header: date, description and amount, the date perhaps with its time.
     for (char delimiter : delimiters) {
         Tokenizer tokenizer(text, delimiter);
         std::vector<CSVRecord> found;
-        try {
-            CSVRecord record;
-            std::string buffer;
-            CSVReading::Findings firstDate;
-            if (!tokenizer.next(record) || record.size() != 3 || !OstrelValue::parseAmount(record[2]) ||
-                !OstrelValue::normalizeDate(
-                    CSVReading::lenientDateCell(OstrelText::trimmed(record[0]), buffer, firstDate), dateOrder, today))
-                continue;
-            found.push_back(record);
-            while (tokenizer.next(record))
-                found.push_back(record);
-        } catch (const OstrelError &) {
+        CSVRecord record;
+        std::string buffer;
+        CSVReading::Findings firstDate;
+        if (!tokenizer.next(record) || record.size() != 3 || !OstrelValue::parseAmount(record[2]) ||
+            !OstrelValue::normalizeDate(
+                CSVReading::lenientDateCell(OstrelText::trimmed(record[0]), buffer, firstDate), dateOrder, today))
             continue;
-        }
+        found.push_back(record);
+        while (tokenizer.next(record))
+            found.push_back(record);
+        if (tokenizer.fault())
+            continue;
         const CSVRecord header{"Date", "Description", "Amount"};
         CSVReading::Options options{.headerWidth = 3, .lenientDates = true, .today = today};
         CSVReading::Findings findings;
@@ -418,13 +400,12 @@ Statement parseLenient(std::string_view text, DateOrder dateOrder, bool invert)
 
     // Without a header and with more fields: columns known by what they hold.
     for (char delimiter : delimiters) {
+        Tokenizer tokenizer(text, delimiter);
         std::vector<CSVRecord> found;
-        try {
-            found = records(text, delimiter);
-        } catch (const OstrelError &) {
-            continue;
-        }
-        if (found.empty())
+        CSVRecord record;
+        while (tokenizer.next(record))
+            found.push_back(record);
+        if (tokenizer.fault() || found.empty())
             continue;
         const std::optional<CSVColumns> inferred = inferredColumns(found, dateOrder, today);
         if (!inferred)

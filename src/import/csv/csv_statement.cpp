@@ -20,9 +20,6 @@
 
 namespace {
 
-constexpr std::array<char, 4> delimiters{',', ';', '\t', '|'};
-constexpr size_t headerSearchDepth = 25;
-
 // The words that start an opening or closing balance line in place of a transaction.
 constexpr std::array<std::string_view, 3> openingPhrases{"opening balance", "beginning balance",
                                                          "balance brought forward"};
@@ -206,31 +203,16 @@ Statement parse(std::string_view text, DateOrder dateOrder, bool invert)
         text.remove_prefix(3);
     const std::chrono::year_month_day today = OstrelValue::today();
 
-    // Records are copied at their exact size while the tokenizer reuses one buffer.
     // Only the first records decide whether a delimiter has a header, so the rest of the
     // text is split only for the delimiter that has one.
-    for (char delimiter : delimiters) {
-        Tokenizer tokenizer(text, delimiter);
-        std::vector<CSVRecord> found;
-        std::optional<CSVColumns> header;
-        size_t headerIndex = 0;
-        try {
-            CSVRecord record;
-            while (found.size() < headerSearchDepth && tokenizer.next(record)) {
-                found.push_back(record);
-                if (CSVColumns candidate = columns(found.back()); hasMoneyHeader(candidate)) {
-                    header = candidate;
-                    break;
-                }
-            }
-            if (!header)
-                continue;
-            headerIndex = found.size() - 1;
-            while (tokenizer.next(record))
-                found.push_back(record);
-        } catch (const OstrelError &) {
-            continue;
-        }
+    std::optional<CSVColumns> header;
+    if (std::optional<HeadedRecords> headed =
+            recordsUnderHeader(text, [&header](const CSVRecord &record) {
+                header = columns(record);
+                return hasMoneyHeader(*header);
+            })) {
+        const std::vector<CSVRecord> &found = headed->records;
+        const size_t headerIndex = headed->headerIndex;
         const CSVRecord &headerRecord = found[headerIndex];
         CSVReading::Options options{.headerWidth = headerRecord.size(), .today = today};
         if (header->description) {
@@ -248,17 +230,15 @@ Statement parse(std::string_view text, DateOrder dateOrder, bool invert)
     for (char delimiter : delimiters) {
         Tokenizer tokenizer(text, delimiter);
         std::vector<CSVRecord> found;
-        try {
-            CSVRecord record;
-            if (!tokenizer.next(record) || record.size() != 3 ||
-                !OstrelValue::normalizeDate(record[0], dateOrder, today) || !OstrelValue::parseAmount(record[2]))
-                continue;
-            found.push_back(record);
-            while (tokenizer.next(record))
-                found.push_back(record);
-        } catch (const OstrelError &) {
+        CSVRecord record;
+        if (!tokenizer.next(record) || record.size() != 3 ||
+            !OstrelValue::normalizeDate(record[0], dateOrder, today) || !OstrelValue::parseAmount(record[2]))
             continue;
-        }
+        found.push_back(record);
+        while (tokenizer.next(record))
+            found.push_back(record);
+        if (tokenizer.fault())
+            continue;
         return readRecords(found, columns(CSVRecord{"Date", "Description", "Amount"}), 1, dateOrder, invert, today);
     }
 
