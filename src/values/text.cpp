@@ -128,11 +128,22 @@ std::vector<std::string_view> splitLines(std::string_view text)
 
 std::string upper(std::string_view text)
 {
-    std::string out;
     if (isASCII(text))
         return OstrelASCII::uppered(text);
+    std::string out;
     icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())))
         .toUpper(icu::Locale::getRoot())
+        .toUTF8String(out);
+    return out;
+}
+
+std::string lower(std::string_view text)
+{
+    if (isASCII(text))
+        return OstrelASCII::lowered(text);
+    std::string out;
+    icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())))
+        .toLower(icu::Locale::getRoot())
         .toUTF8String(out);
     return out;
 }

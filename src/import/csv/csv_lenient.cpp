@@ -136,19 +136,7 @@ std::string listed(const std::vector<std::string> &items, std::string_view lastJ
     return text;
 }
 
-bool speaks(std::string_view languages, std::string_view code)
-{
-    size_t start = 0;
-    while (start < languages.size()) {
-        size_t end = languages.find(' ', start);
-        if (end == std::string_view::npos)
-            end = languages.size();
-        if (languages.substr(start, end - start) == code)
-            return true;
-        start = end + 1;
-    }
-    return false;
-}
+bool speaks(std::string_view languages, std::string_view code) { return CSVReading::isListedWord(languages, code); }
 
 // "German column names (Buchungstag, Verwendungszweck, Betrag)": the cells the standard
 // reading does not know, under the language most of them share.

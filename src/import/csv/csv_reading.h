@@ -45,6 +45,9 @@ struct Findings {
 Statement readTable(std::span<const CSVRecord> records, const CSVColumns &columns, int64_t firstRecordNumber,
                     DateOrder dateOrder, bool invert, const Options &options, Findings *findings = nullptr);
 
+// True when `word` is one of the space-separated words of `words` (the tables' word lists).
+bool isListedWord(std::string_view words, std::string_view word);
+
 // A date cell as the lenient reading sees it: without a time of day after the date, and with
 // year:month:day written with hyphens (in `buffer`). Notes in `findings` what it allowed.
 std::string_view lenientDateCell(std::string_view cell, std::string &buffer, Findings &findings);

@@ -73,17 +73,6 @@ const std::unordered_map<std::string_view, ColumnField> &synonyms()
 using OstrelASCII::isASCII;
 constexpr char asciiLower(char c) { return OstrelASCII::toLower(c); }
 
-// Full Unicode lower case; bank text is nearly always ASCII, which skips ICU.
-std::string lowercased(std::string_view text)
-{
-    std::string out;
-    if (isASCII(text))
-        return OstrelASCII::lowered(text);
-    icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())))
-        .toLower(icu::Locale::getRoot())
-        .toUTF8String(out);
-    return out;
-}
 
 // Decides the usual transaction text without the regex: the patterns need one of `phrases`,
 // in any letter case, right after leading white space. Text that leaves any doubt (non-ASCII
@@ -160,7 +149,7 @@ std::string headerKey(std::string_view cell)
         }
         return key;
     }
-    key = OstrelPattern::replaceAll("[^a-z0-9]+", lowercased(cell), " ");
+    key = OstrelPattern::replaceAll("[^a-z0-9]+", OstrelText::lower(cell), " ");
     const size_t start = key.find_first_not_of(" \t");
     if (start == std::string::npos)
         return {};
@@ -249,6 +238,20 @@ Statement parse(std::string_view text, DateOrder dateOrder, bool invert)
 
 namespace CSVReading {
 
+bool isListedWord(std::string_view words, std::string_view word)
+{
+    size_t start = 0;
+    while (start < words.size()) {
+        size_t end = words.find(' ', start);
+        if (end == std::string_view::npos)
+            end = words.size();
+        if (words.substr(start, end - start) == word)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 DateShape dateShape(std::string_view cell)
 {
     // The numeric form with one separator used twice: one or two digits, one or two digits,
@@ -293,19 +296,6 @@ void swapMonthAndDay(std::string &isoDate)
 
 namespace {
 
-bool isWordIn(std::string_view lowerCell, std::string_view words)
-{
-    size_t start = 0;
-    while (start < words.size()) {
-        size_t end = words.find(' ', start);
-        if (end == std::string_view::npos)
-            end = words.size();
-        if (words.substr(start, end - start) == lowerCell)
-            return true;
-        start = end + 1;
-    }
-    return false;
-}
 
 enum class Direction { none, debit, credit };
 
@@ -328,9 +318,9 @@ Direction directionOf(std::string_view cell, const CSVTables::DirectionHeader *h
             return Direction::credit;
     }
     if (header) {
-        if (isWordIn(lower, header->debitWords))
+        if (CSVReading::isListedWord(header->debitWords, lower))
             return Direction::debit;
-        if (isWordIn(lower, header->creditWords))
+        if (CSVReading::isListedWord(header->creditWords, lower))
             return Direction::credit;
     }
     return Direction::none;
@@ -389,7 +379,7 @@ std::vector<size_t> findDirectionColumns(std::span<const CSVRecord> records, con
 
 bool isBalancePhrase(std::string_view description)
 {
-    const std::string phrase = lowercased(description);
+    const std::string phrase = OstrelText::lower(description);
     return std::ranges::find(openingPhrases, phrase) != openingPhrases.end() ||
            std::ranges::find(closingPhrases, phrase) != closingPhrases.end();
 }
