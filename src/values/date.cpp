@@ -172,8 +172,10 @@ std::string formatISO(int year, int month, int day)
 }
 
 // A two-digit year falls in the hundred years that begin on this day eighty years ago.
-int expandTwoDigitYear(int twoDigits, int month, int day, const std::chrono::year_month_day &today)
+// `given` is the reading's day; without one the clock is read, only here where it matters.
+int expandTwoDigitYear(int twoDigits, int month, int day, const std::chrono::year_month_day *given)
 {
+    const std::chrono::year_month_day today = given ? *given : OstrelValue::today();
     const int startYear = static_cast<int>(today.year()) - 80;
     const int startMonth = static_cast<int>(static_cast<unsigned>(today.month()));
     const int startDay = static_cast<int>(static_cast<unsigned>(today.day()));
@@ -186,7 +188,7 @@ int expandTwoDigitYear(int twoDigits, int month, int day, const std::chrono::yea
 // The month-name forms "d MMM yyyy", "MMM d, yyyy", "dd-MMM-yyyy" and "dd-MMM-yy", tried
 // in that order. A day field takes at least as many digits as its
 // letters (d one, dd two, leading zeros allowed), yyyy exactly four and yy exactly two.
-std::optional<std::string> monthNameDate(std::string_view s, const std::chrono::year_month_day &today)
+std::optional<std::string> monthNameDate(std::string_view s, const std::chrono::year_month_day *today)
 {
     struct Reading {
         int day = 0, month = 0, year = 0;
@@ -252,13 +254,10 @@ std::chrono::year_month_day today()
     return year_month_day(floor<days>(system_clock::now()));
 }
 
-std::optional<std::string> normalizeDate(std::string_view text, DateOrder order)
-{
-    return normalizeDate(text, order, today());
-}
+namespace {
 
-std::optional<std::string> normalizeDate(std::string_view text, DateOrder order,
-                                         const std::chrono::year_month_day &today)
+std::optional<std::string> normalizeDateOn(std::string_view text, DateOrder order,
+                                           const std::chrono::year_month_day *today)
 {
     const std::string_view s = OstrelText::trimmed(text);
     if (isEightDigits(s))
@@ -283,6 +282,19 @@ std::optional<std::string> normalizeDate(std::string_view text, DateOrder order,
         return isoDate(p3, month, day);
     }
     return monthNameDate(s, today);
+}
+
+}  // namespace
+
+std::optional<std::string> normalizeDate(std::string_view text, DateOrder order)
+{
+    return normalizeDateOn(text, order, nullptr);
+}
+
+std::optional<std::string> normalizeDate(std::string_view text, DateOrder order,
+                                         const std::chrono::year_month_day &today)
+{
+    return normalizeDateOn(text, order, &today);
 }
 
 std::optional<std::string> dateFromYYMMDD(std::string_view text)

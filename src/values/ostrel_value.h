@@ -31,7 +31,8 @@ std::chrono::year_month_day today();
 std::optional<std::string> normalizeDate(std::string_view text, DateOrder order,
                                          const std::chrono::year_month_day &today);
 
-// As above, with `today` read from the clock: for a single date outside any file reading.
+// As above, with the clock read when a two-digit year needs it: for a single date outside any
+// file reading.
 std::optional<std::string> normalizeDate(std::string_view text, DateOrder order);
 
 // Six digits YYMMDD (years 70-99 are 19xx, 00-69 are 20xx) as ISO YYYY-MM-DD.
