@@ -2,12 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <memory>
-
-#include <unicode/ucnv.h>
-#include <unicode/ustring.h>
-#include <unicode/utf8.h>
 
 #include "import/bai2/bai2_statement.h"
 #include "import/camt/camt_statement.h"
@@ -16,25 +11,24 @@
 #include "import/ofx/ofx_statement.h"
 #include "import/pdf/pdf_statement.h"
 #include "model/ostrel_error.h"
+#include "values/ascii.h"
 #include "values/text.h"
+#include "values/windows1252.h"
 
 namespace {
 
 const char sizeMessage[] = "Select a regular file up to 32 MiB.";
 
-// A file-system or read failure; reported with the general message.
-struct ReadFailure {};
+const char readFailureMessage[] = "the statement could not be read.";
+
+// A file-system or read failure: nothing more specific can be said about it.
+[[noreturn]] void readFailed() { throwInvalid(readFailureMessage); }
 
 std::string lowerExtension(const std::filesystem::path &location)
 {
     const std::string name = location.filename().string();
     const size_t dot = name.rfind('.');
-    std::string extension = dot == std::string::npos ? std::string() : name.substr(dot + 1);
-    for (char &c : extension) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return extension;
+    return dot == std::string::npos ? std::string() : OstrelASCII::lowered(std::string_view(name).substr(dot + 1));
 }
 
 bool isSupported(std::string_view extension)
@@ -49,7 +43,7 @@ std::string readWholeFile(const std::filesystem::path &location, std::uintmax_t 
 {
     const std::unique_ptr<FILE, int (*)(FILE *)> file(std::fopen(location.c_str(), "rb"), &std::fclose);
     if (!file)
-        throw ReadFailure{};
+        readFailed();
     std::string bytes;
     bytes.resize(static_cast<size_t>(std::min<std::uintmax_t>(expectedSize, maxStatementFileSize) + 1));
     size_t used = 0;
@@ -63,70 +57,12 @@ std::string readWholeFile(const std::filesystem::path &location, std::uintmax_t 
             throwInvalid(sizeMessage);
         if (got == 0) {
             if (std::ferror(file.get()))
-                throw ReadFailure{};
+                readFailed();
             break;
         }
     }
     bytes.resize(used);
     return bytes;
-}
-
-// Windows-1252 as UTF-8, or nothing when a byte has no character in that code page. The
-// five unassigned bytes fail too: a file holding them is in some other encoding, and
-// mapping them to control characters would change the text without a word.
-const char unassignedWindows1252[] = "\x81\x8D\x8F\x90\x9D";
-
-std::optional<std::string> decodeWindows1252(std::string_view bytes, bool unassignedAsControls = false)
-{
-    // ICU passes these through as C1 controls, so they are refused here.
-    if (!unassignedAsControls && bytes.find_first_of(unassignedWindows1252) != std::string_view::npos)
-        return std::nullopt;
-    UErrorCode status = U_ZERO_ERROR;
-    const std::unique_ptr<UConverter, void (*)(UConverter *)> converter(ucnv_open("windows-1252", &status),
-                                                                        &ucnv_close);
-    if (U_FAILURE(status))
-        throw ReadFailure{};
-    ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    if (U_FAILURE(status))
-        throw ReadFailure{};
-
-    // One byte gives one UTF-16 unit in this code page.
-    std::u16string units(bytes.size(), u'\0');
-    UChar *target = units.data();
-    const char *source = bytes.data();
-    ucnv_toUnicode(converter.get(), &target, units.data() + units.size(), &source,
-                   bytes.data() + bytes.size(), nullptr, true, &status);
-    if (U_FAILURE(status))
-        return std::nullopt;
-    const auto unitCount = static_cast<int32_t>(target - units.data());
-
-    std::string text;
-    int32_t length = 0;
-    status = U_ZERO_ERROR;
-    u_strToUTF8(nullptr, 0, &length, units.data(), unitCount, &status);
-    if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status))
-        return std::nullopt;
-    text.resize(static_cast<size_t>(length));
-    status = U_ZERO_ERROR;
-    u_strToUTF8(text.data(), length, &length, units.data(), unitCount, &status);
-    if (U_FAILURE(status))
-        return std::nullopt;
-    return text;
-}
-
-// Bank files are mostly ASCII: skip that part eight bytes at a time before the full check.
-size_t asciiPrefixLength(std::string_view bytes)
-{
-    size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
-        uint64_t word;
-        std::memcpy(&word, bytes.data() + i, 8);
-        if (word & 0x8080808080808080ULL)
-            break;
-    }
-    while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80)
-        ++i;
-    return i;
 }
 
 void append(std::vector<Statement> &to, std::vector<Statement> statements)
@@ -255,12 +191,10 @@ void warnFirst(std::vector<Statement> &statements, const std::string &warning)
 // value, as other programs decode them; says how many there were.
 std::optional<std::string> decodeWithControls(std::string_view bytes, size_t &controlCount)
 {
-    controlCount = static_cast<size_t>(std::count_if(bytes.begin(), bytes.end(), [](char c) {
-        return std::string_view(unassignedWindows1252).find(c) != std::string_view::npos;
-    }));
+    controlCount = OstrelWindows1252::unassignedCount(bytes);
     if (controlCount == 0)
         return std::nullopt;
-    std::optional<std::string> text = decodeWindows1252(bytes, true);
+    std::optional<std::string> text = OstrelWindows1252::decode(bytes, OstrelWindows1252::Unassigned::asControls);
     if (!text)
         return std::nullopt;
     return decodedStatementText(std::move(*text));
@@ -271,7 +205,7 @@ std::string pluralCount(size_t count, const char *one, const char *many)
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-// The statements of one file; throws OstrelError or ReadFailure.
+// The statements of one file; throws OstrelError.
 std::vector<Statement> readFile(const std::filesystem::path &location, DateOrder dateOrder, bool invert,
                                 Leniency leniency)
 {
@@ -288,7 +222,7 @@ std::vector<Statement> readFile(const std::filesystem::path &location, DateOrder
     if (!supported && (error || !std::filesystem::is_regular_file(status)))
         throwInvalid("Unsupported file extension.");
     if (error)
-        throw ReadFailure{};
+        readFailed();
     if (!std::filesystem::is_regular_file(status))
         throwInvalid(sizeMessage);
     std::uintmax_t size = std::filesystem::file_size(location, error);
@@ -372,10 +306,10 @@ std::vector<Statement> readFile(const std::filesystem::path &location, DateOrder
 std::optional<std::string> decodedStatementText(std::string &&bytes)
 {
     std::string decoded;
-    if (OstrelText::isValidUTF8(std::string_view(bytes).substr(asciiPrefixLength(bytes)))) {
+    if (OstrelText::isValidUTF8(bytes)) {
         decoded = std::move(bytes);
     } else {
-        std::optional<std::string> text = decodeWindows1252(bytes);
+        std::optional<std::string> text = OstrelWindows1252::decode(bytes);
         if (!text)
             return std::nullopt;
         bytes = std::string();
@@ -400,8 +334,8 @@ ImportResult loadStatements(const std::vector<std::filesystem::path> &locations,
         } catch (const OstrelError &error) {
             message = error.what();
         } catch (...) {
-            // Anything else (a read error, memory running out) is the file's failure alone.
-            message = "the statement could not be read.";
+            // Memory running out and the like: still the failure of this file alone.
+            message = readFailureMessage;
         }
         result.errors.push_back("File " + std::to_string(i + 1) + ": " + message);
     }

@@ -4,7 +4,6 @@
 #include <array>
 #include <charconv>
 #include <memory>
-#include <stdexcept>
 
 #include <openssl/evp.h>
 #include <unicode/locid.h>
@@ -12,6 +11,7 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
+#include "model/ostrel_error.h"
 #include "review/review_text.h"
 
 namespace {
@@ -67,7 +67,7 @@ public:
     SHA256Digest() : m_md(EVP_MD_fetch(nullptr, "SHA256", nullptr)), m_context(EVP_MD_CTX_new())
     {
         if (!m_md || !m_context)
-            throw std::runtime_error("SHA-256 is not available.");
+            throwInvalid("SHA-256 is not available.");
     }
     ~SHA256Digest()
     {
@@ -84,7 +84,7 @@ public:
         if (EVP_DigestInit_ex2(m_context, m_md, nullptr) != 1
             || EVP_DigestUpdate(m_context, bytes.data(), bytes.size()) != 1
             || EVP_DigestFinal_ex(m_context, digest.data(), &length) != 1 || length != digest.size())
-            throw std::runtime_error("SHA-256 failed.");
+            throwInvalid("SHA-256 failed.");
         return digest;
     }
 

@@ -1,8 +1,8 @@
 #include "review/review.h"
 
-#include <limits>
 
 #include "model/ostrel_error.h"
+#include "values/checked.h"
 
 namespace {
 
@@ -13,14 +13,19 @@ namespace {
 void addToTotals(Reconciliation &totals, int64_t cents)
 {
     if (cents >= 0) {
-        if (__builtin_add_overflow(totals.credit, cents, &totals.credit))
+        const std::optional<int64_t> credit = OstrelChecked::add(totals.credit, cents);
+        if (!credit)
             balanceOutOfRange();
+        totals.credit = *credit;
     } else {
         // The smallest 64-bit value has no positive magnitude to add to the debits.
-        if (cents == std::numeric_limits<int64_t>::min())
+        const std::optional<int64_t> size = OstrelChecked::negate(cents);
+        if (!size)
             throwInvalid("Debit exceeds the supported range.");
-        if (__builtin_add_overflow(totals.debit, -cents, &totals.debit))
+        const std::optional<int64_t> debit = OstrelChecked::add(totals.debit, *size);
+        if (!debit)
             balanceOutOfRange();
+        totals.debit = *debit;
     }
 }
 
@@ -33,15 +38,13 @@ Reconciliation withBalances(Reconciliation totals, std::optional<int64_t> openin
 
     // Both totals lie in [0, max], so their difference always fits.
     const int64_t net = totals.credit - totals.debit;
-    int64_t computed = 0;
-    if (__builtin_add_overflow(*opening, net, &computed))
+    totals.computed = OstrelChecked::add(*opening, net);
+    if (!totals.computed)
         balanceOutOfRange();
-    totals.computed = computed;
     if (closing) {
-        int64_t variance = 0;
-        if (__builtin_sub_overflow(computed, *closing, &variance))
+        totals.variance = OstrelChecked::subtract(*totals.computed, *closing);
+        if (!totals.variance)
             throwInvalid("The balance difference exceeds the supported range.");
-        totals.variance = variance;
     }
     return totals;
 }

@@ -16,13 +16,14 @@
 
 // The 24 lowercase hexadecimal characters that identify `row` by its date, its amount and
 // its description (case, white space and Unicode composition do not count). The reference
-// takes no part. Never fails; the same row gives the same text on every run and machine.
+// takes no part. The same row gives the same text on every run and machine. Throws
+// OstrelError only when the system's SHA-256 cannot be used (a broken installation).
 std::string fingerprint(const BankRow &row);
 
 // `statement` without later repeats: rows with a reference are dropped when an earlier row
 // has the same date, amount and reference (`removeExact`); rows without a reference when an
 // earlier one has the same fingerprint (`removeUnreferenced`). Kept rows stay in order; every
-// other field is copied. Never fails.
+// other field is copied. Throws only as fingerprint does.
 Statement removeDuplicates(const Statement &statement, bool removeUnreferenced, bool removeExact);
 
 // What duplicate removal decides for each row of a statement, whatever the options: bit

@@ -7,6 +7,7 @@
 #include <unicode/locid.h>
 #include <unicode/utf8.h>
 
+#include "values/ascii.h"
 #include "values/pattern.h"
 #include "values/text.h"
 
@@ -35,12 +36,6 @@ std::string replacedEvery(std::string_view s, std::string_view from, std::string
 }
 
 void eraseEvery(std::string &s, char c) { std::erase(s, c); }
-
-bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
-bool endsWith(std::string_view s, std::string_view suffix)
-{
-    return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
-}
 
 // Digits of an amount that already matched `plainAmount`, as cents.
 // ICU's "$" also matches before a final line terminator, so reading stops at the last digit.
@@ -76,8 +71,10 @@ bool isKnownCharacter(char32_t c)
     }
 }
 
-bool isDigit(char32_t c) { return c >= '0' && c <= '9'; }
-bool isWordCharacter(char32_t c) { return isDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+using OstrelASCII::digitRun;
+using OstrelASCII::isDigit;
+
+bool isWordCharacter(char32_t c) { return isDigit(c) || OstrelASCII::isLetter(c) || c == '_'; }
 bool isCurrencySymbol(char32_t c) { return c == '$' || c == 0x00A3 || c == 0x20AC || c == 0x00A5; }
 bool isSpaceGroupingCharacter(char32_t c) { return c == ' ' || c == '\'' || c == 0x00A0 || c == 0x202F || c == 0x2019; }
 bool isHorizontal(char32_t c) { return OstrelText::isHorizontalWhitespace(static_cast<UChar32>(c)); }
@@ -125,15 +122,6 @@ size_t patternEnd(const Work &s)
             return n - 1;
     }
     return n;
-}
-
-// Length of the run of ASCII digits starting at `at`.
-size_t digitRun(const Work &s, size_t at)
-{
-    size_t i = at;
-    while (i < s.size() && isDigit(s[i]))
-        ++i;
-    return i - at;
 }
 
 // "[0-9]{1,2}0*" running to the end of the text from `at`.
@@ -230,7 +218,7 @@ std::optional<std::optional<int64_t>> parseAmountFast(std::string_view text)
         U8_NEXT(bytes, i, length, c);
         if (c < 0 || !isKnownCharacter(static_cast<char32_t>(c)) || count == raw.size())
             return std::nullopt;
-        raw[count++] = (c >= 'a' && c <= 'z') ? static_cast<char32_t>(c - 'a' + 'A') : static_cast<char32_t>(c);
+        raw[count++] = OstrelASCII::toUpper(static_cast<char32_t>(c));
     }
     size_t begin = 0, end = count;
     while (begin < end && OstrelText::isWhitespaceOrNewline(static_cast<UChar32>(raw[begin])))
@@ -317,20 +305,20 @@ std::optional<int64_t> parseAmountWithPatterns(std::string_view text)
     s = replacedEvery(s, "\u2212", "-");
 
     bool negative = false;
-    if (endsWith(s, "DR") || endsWith(s, "CR")) {
-        negative = endsWith(s, "DR");
+    if (s.ends_with("DR") || s.ends_with("CR")) {
+        negative = s.ends_with("DR");
         s.resize(s.size() - 2);
         s = std::string(OstrelText::trimmedHorizontal(s));
     }
 
-    if (startsWith(s, "(") && endsWith(s, ")") && s.size() >= 2) {
+    if (s.starts_with('(') && s.ends_with(')') && s.size() >= 2) {
         s = s.substr(1, s.size() - 2);
         negative = true;
-    } else if (startsWith(s, "-") || startsWith(s, "+")) {
+    } else if (s.starts_with('-') || s.starts_with('+')) {
         // A "+" never makes a DR amount positive, and "-" with CR stays negative.
         negative = negative || s[0] == '-';
         s.erase(0, 1);
-    } else if (endsWith(s, "-")) {
+    } else if (s.ends_with('-')) {
         s.pop_back();
         negative = true;
     }

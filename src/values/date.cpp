@@ -5,6 +5,7 @@
 #include <charconv>
 #include <chrono>
 
+#include "values/ascii.h"
 #include "values/text.h"
 
 #include <unicode/uchar.h>
@@ -16,15 +17,7 @@ namespace {
 constexpr std::array<std::string_view, 12> monthAbbreviations{"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                                               "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-size_t digitRun(std::string_view s, size_t at)
-{
-    size_t i = at;
-    while (i < s.size() && isDigit(s[i]))
-        ++i;
-    return i - at;
-}
+using OstrelASCII::digitRun;
 
 // ^[0-9]{8}$
 bool isEightDigits(std::string_view s) { return s.size() == 8 && digitRun(s, 0) == 8; }
@@ -92,10 +85,7 @@ std::optional<int> readMonth(std::string_view s, size_t &at)
         if (s.size() - at < name.size())
             return false;
         for (size_t i = 0; i < name.size(); ++i) {
-            char c = s[at + i];
-            if (c >= 'a' && c <= 'z')
-                c = static_cast<char>(c - 'a' + 'A');
-            if (c != name[i])
+            if (OstrelASCII::toUpper(s[at + i]) != name[i])
                 return false;
         }
         return true;
@@ -182,10 +172,10 @@ std::string formatISO(int year, int month, int day)
 }
 
 // A two-digit year falls in the hundred years that begin on this day eighty years ago.
-int expandTwoDigitYear(int twoDigits, int month, int day)
+// `given` is the reading's day; without one the clock is read, only here where it matters.
+int expandTwoDigitYear(int twoDigits, int month, int day, const std::chrono::year_month_day *given)
 {
-    using namespace std::chrono;
-    const year_month_day today(floor<days>(system_clock::now()));
+    const std::chrono::year_month_day today = given ? *given : OstrelValue::today();
     const int startYear = static_cast<int>(today.year()) - 80;
     const int startMonth = static_cast<int>(static_cast<unsigned>(today.month()));
     const int startDay = static_cast<int>(static_cast<unsigned>(today.day()));
@@ -198,7 +188,7 @@ int expandTwoDigitYear(int twoDigits, int month, int day)
 // The month-name forms "d MMM yyyy", "MMM d, yyyy", "dd-MMM-yyyy" and "dd-MMM-yy", tried
 // in that order. A day field takes at least as many digits as its
 // letters (d one, dd two, leading zeros allowed), yyyy exactly four and yy exactly two.
-std::optional<std::string> monthNameDate(std::string_view s)
+std::optional<std::string> monthNameDate(std::string_view s, const std::chrono::year_month_day *today)
 {
     struct Reading {
         int day = 0, month = 0, year = 0;
@@ -239,7 +229,7 @@ std::optional<std::string> monthNameDate(std::string_view s)
     if (!reading) {
         reading = dayMonthYear("-", 2, 2);
         if (reading)
-            reading->year = expandTwoDigitYear(reading->year, reading->month, reading->day);
+            reading->year = expandTwoDigitYear(reading->year, reading->month, reading->day, today);
     }
     // The Gregorian calendar has no year 0.
     if (!reading || reading->year < 1 || !isRealDay(reading->year, reading->month, reading->day))
@@ -258,7 +248,16 @@ std::optional<std::string> isoDate(std::optional<int> year, std::optional<int> m
     return formatISO(*year, *month, *day);
 }
 
-std::optional<std::string> normalizeDate(std::string_view text, DateOrder order)
+std::chrono::year_month_day today()
+{
+    using namespace std::chrono;
+    return year_month_day(floor<days>(system_clock::now()));
+}
+
+namespace {
+
+std::optional<std::string> normalizeDateOn(std::string_view text, DateOrder order,
+                                           const std::chrono::year_month_day *today)
 {
     const std::string_view s = OstrelText::trimmed(text);
     if (isEightDigits(s))
@@ -282,17 +281,28 @@ std::optional<std::string> normalizeDate(std::string_view text, DateOrder order)
             p3 += p3 > 69 ? 1900 : 2000;
         return isoDate(p3, month, day);
     }
-    return monthNameDate(s);
+    return monthNameDate(s, today);
+}
+
+}  // namespace
+
+std::optional<std::string> normalizeDate(std::string_view text, DateOrder order)
+{
+    return normalizeDateOn(text, order, nullptr);
+}
+
+std::optional<std::string> normalizeDate(std::string_view text, DateOrder order,
+                                         const std::chrono::year_month_day &today)
+{
+    return normalizeDateOn(text, order, &today);
 }
 
 std::optional<std::string> dateFromYYMMDD(std::string_view text)
 {
     if (text.size() != 6)
         return std::nullopt;
-    for (char c : text) {
-        if (!isDigit(c))
-            return std::nullopt;
-    }
+    if (!OstrelASCII::allDigits(text))
+        return std::nullopt;
     const int yy = digitsValue(text.substr(0, 2));
     return isoDate(yy < 70 ? 2000 + yy : 1900 + yy, digitsValue(text.substr(2, 2)), digitsValue(text.substr(4, 2)));
 }

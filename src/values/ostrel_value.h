@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,8 +21,18 @@ std::optional<int64_t> parseAmount(std::string_view text);
 // Cents as plain decimal text with two decimals: -1234.56. Exact for every 64-bit value.
 std::string formatCents(int64_t cents);
 
+// Today's date by the system clock (UTC). Readers take it once per file and pass it on, so
+// that every date of one file is read against the same day.
+std::chrono::year_month_day today();
+
 // A bank date (20240131, 31.12.99, 03/04/2024, 5 Jan 2024, ...) as ISO YYYY-MM-DD.
-// `order` decides only when both leading numbers could be a month.
+// `order` decides only when both leading numbers could be a month. A two-digit year in a
+// month-name date falls in the hundred years that begin eighty years before `today`.
+std::optional<std::string> normalizeDate(std::string_view text, DateOrder order,
+                                         const std::chrono::year_month_day &today);
+
+// As above, with the clock read when a two-digit year needs it: for a single date outside any
+// file reading.
 std::optional<std::string> normalizeDate(std::string_view text, DateOrder order);
 
 // Six digits YYMMDD (years 70-99 are 19xx, 00-69 are 20xx) as ISO YYYY-MM-DD.

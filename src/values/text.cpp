@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "values/ascii.h"
+
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/locid.h>
@@ -126,17 +128,22 @@ std::vector<std::string_view> splitLines(std::string_view text)
 
 std::string upper(std::string_view text)
 {
+    if (isASCII(text))
+        return OstrelASCII::uppered(text);
     std::string out;
-    if (isASCII(text)) {
-        out.assign(text);
-        for (char &c : out) {
-            if (c >= 'a' && c <= 'z')
-                c = static_cast<char>(c - 'a' + 'A');
-        }
-        return out;
-    }
     icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())))
         .toUpper(icu::Locale::getRoot())
+        .toUTF8String(out);
+    return out;
+}
+
+std::string lower(std::string_view text)
+{
+    if (isASCII(text))
+        return OstrelASCII::lowered(text);
+    std::string out;
+    icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())))
+        .toLower(icu::Locale::getRoot())
         .toUTF8String(out);
     return out;
 }
@@ -159,10 +166,7 @@ std::string composed(std::string_view text)
     return result;
 }
 
-bool isASCII(std::string_view text)
-{
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
+bool isASCII(std::string_view text) { return OstrelASCII::isASCII(text); }
 
 bool isValidUTF8(std::string_view text)
 {
@@ -172,14 +176,7 @@ bool isValidUTF8(std::string_view text)
     while (i < length) {
         if (bytes[i] < 0x80) {
             // Text between the accents is mostly ASCII: pass it eight bytes at a time.
-            ++i;
-            while (i + 8 <= length) {
-                uint64_t word;
-                std::memcpy(&word, bytes + i, 8);
-                if (word & 0x8080808080808080ULL)
-                    break;
-                i += 8;
-            }
+            i += static_cast<int64_t>(OstrelASCII::asciiPrefixLength(text.substr(static_cast<size_t>(i))));
             continue;
         }
         int32_t offset = 0;

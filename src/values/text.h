@@ -29,8 +29,9 @@ std::string_view trimmedHorizontal(std::string_view text);
 // U+2029. A text ending in a line break gives a last empty line; an empty text gives one.
 std::vector<std::string_view> splitLines(std::string_view text);
 
-// Full Unicode upper case (root locale rules).
+// Full Unicode upper and lower case (root locale rules); ASCII text skips ICU.
 std::string upper(std::string_view text);
+std::string lower(std::string_view text);
 
 // `text` in Unicode canonical composed form (NFC); ASCII text comes back as it is.
 std::string composed(std::string_view text);

@@ -90,6 +90,25 @@ TEST(NormalizeDate, TwoDigitMonthNameYearsFallInTheHundredYearsFromEightyYearsAg
     }
 }
 
+// The window follows the day the reading passes in, not the clock: the day eighty years
+// before it is the first of the window, the day before that is a hundred years later.
+TEST(NormalizeDate, TwoDigitYearWindowFollowsTheGivenDay)
+{
+    using namespace std::chrono;
+    const struct {
+        year_month_day today;
+        const char *input;
+        const char *iso;
+    } cases[] = {
+        {2026y / June / 15, "15-Jun-46", "1946-06-15"}, {2026y / June / 15, "14-Jun-46", "2046-06-14"},
+        {2026y / June / 15, "31-Dec-99", "1999-12-31"}, {2026y / June / 15, "01-Jan-00", "2000-01-01"},
+        {2000y / January / 1, "01-Jan-20", "1920-01-01"}, {2000y / January / 1, "31-Dec-19", "2019-12-31"},
+        {2100y / March / 1, "28-Feb-20", "2120-02-28"},  {2100y / March / 1, "01-Mar-20", "2020-03-01"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(normalizeDate(c.input, monthFirst, c.today), c.iso) << c.input;
+}
+
 TEST(DateFromYYMMDD, ReadsSixDigitsOnly)
 {
     const struct {

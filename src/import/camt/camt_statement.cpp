@@ -6,6 +6,8 @@
 
 #include "import/camt/camt_xml.h"
 #include "model/ostrel_error.h"
+#include "values/ascii.h"
+#include "values/checked.h"
 #include "values/ostrel_value.h"
 
 namespace CamtStatement {
@@ -164,11 +166,7 @@ std::string collapsed(std::string_view text)
 
 bool isPlaceholder(std::string_view reference)
 {
-    std::string upper(reference);
-    for (char &c : upper) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
+    const std::string upper = OstrelASCII::uppered(reference);
     return upper.empty() || upper == "NOTPROVIDED" || upper == "NONREF";
 }
 
@@ -296,8 +294,10 @@ std::optional<std::vector<int64_t>> batchAmounts(const Part &part, const std::ve
             sign = *own;
         }
         amounts.push_back(sign * cents);
-        if (__builtin_add_overflow(sum, amounts.back(), &sum))
+        const std::optional<int64_t> next = OstrelChecked::add(sum, amounts.back());
+        if (!next)
             return std::nullopt;
+        sum = *next;
     }
     if (sum != entrySign * entryCents)
         return std::nullopt;

@@ -17,14 +17,13 @@
 #include "import/csv/csv_tables.h"
 #include "import/csv/csv_tokenizer.h"
 #include "model/ostrel_error.h"
+#include "values/ascii.h"
 #include "values/ostrel_value.h"
 #include "values/pattern.h"
 #include "values/text.h"
 
 namespace {
 
-constexpr std::array<char, 4> delimiters{',', ';', '\t', '|'};
-constexpr size_t headerSearchDepth = 25;
 // Bank exports have tens of columns; a record far wider is data, and naming its every cell
 // would cost the lenient reading seconds on a hostile file.
 constexpr size_t widestLenientRecord = 512;
@@ -137,19 +136,7 @@ std::string listed(const std::vector<std::string> &items, std::string_view lastJ
     return text;
 }
 
-bool speaks(std::string_view languages, std::string_view code)
-{
-    size_t start = 0;
-    while (start < languages.size()) {
-        size_t end = languages.find(' ', start);
-        if (end == std::string_view::npos)
-            end = languages.size();
-        if (languages.substr(start, end - start) == code)
-            return true;
-        start = end + 1;
-    }
-    return false;
-}
+bool speaks(std::string_view languages, std::string_view code) { return CSVReading::isListedWord(languages, code); }
 
 // "German column names (Buchungstag, Verwendungszweck, Betrag)": the cells the standard
 // reading does not know, under the language most of them share.
@@ -215,9 +202,10 @@ std::string datesPart(const CSVReading::Findings &findings)
 }
 
 Statement readUnderHeader(std::span<const CSVRecord> records, const CSVRecord &header,
-                          const LenientHeader &lenient, int64_t firstRecordNumber, DateOrder dateOrder, bool invert)
+                          const LenientHeader &lenient, int64_t firstRecordNumber, DateOrder dateOrder, bool invert,
+                          const std::chrono::year_month_day &today)
 {
-    CSVReading::Options options{.headerWidth = header.size(), .lenientDates = true};
+    CSVReading::Options options{.headerWidth = header.size(), .lenientDates = true, .today = today};
     options.directionHeaders.resize(header.size(), nullptr);
     const auto &table = knownKeys();
     for (size_t i = 0; i < header.size(); ++i) {
@@ -250,7 +238,8 @@ bool looksLikeMoney(std::string_view cell)
 // The columns of a file without header and with more than three fields per record, known by
 // what every record holds: the leftmost column of dates, the one column of amounts with
 // cents, an optional column of currency codes, and the longest text as the description.
-std::optional<CSVColumns> inferredColumns(std::span<const CSVRecord> records, DateOrder dateOrder)
+std::optional<CSVColumns> inferredColumns(std::span<const CSVRecord> records, DateOrder dateOrder,
+                                          const std::chrono::year_month_day &today)
 {
     const size_t width = records.front().size();
     if (width <= 3 || width > widestLenientRecord)
@@ -266,7 +255,7 @@ std::optional<CSVColumns> inferredColumns(std::span<const CSVRecord> records, Da
     for (size_t column = 0; column < width; ++column) {
         if (!columns.date && every(column, [&](std::string_view cell) {
                 CSVReading::Findings unused;
-                return OstrelValue::normalizeDate(CSVReading::lenientDateCell(cell, buffer, unused), dateOrder)
+                return OstrelValue::normalizeDate(CSVReading::lenientDateCell(cell, buffer, unused), dateOrder, today)
                     .has_value();
             })) {
             columns.date = column;
@@ -321,7 +310,7 @@ std::string foldedKey(std::string_view cell)
     if (OstrelText::isASCII(text)) {
         std::string split;
         for (size_t i = 0; i < text.size(); ++i) {
-            if (i > 0 && text[i - 1] >= 'a' && text[i - 1] <= 'z' && text[i] >= 'A' && text[i] <= 'Z')
+            if (i > 0 && OstrelASCII::isLower(text[i - 1]) && OstrelASCII::isUpper(text[i]))
                 split.push_back(' ');
             split.push_back(text[i]);
         }
@@ -350,55 +339,40 @@ Statement parseLenient(std::string_view text, DateOrder dateOrder, bool invert)
 {
     if (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
+    const std::chrono::year_month_day today = OstrelValue::today();
 
-    for (char delimiter : delimiters) {
-        Tokenizer tokenizer(text, delimiter);
-        std::vector<CSVRecord> found;
-        std::optional<LenientHeader> header;
-        size_t headerIndex = 0;
-        try {
-            CSVRecord record;
-            while (found.size() < headerSearchDepth && tokenizer.next(record)) {
-                found.push_back(record);
+    std::optional<LenientHeader> header;
+    if (std::optional<HeadedRecords> headed =
+            recordsUnderHeader(text, [&header](const CSVRecord &record) {
                 if (record.size() > widestLenientRecord)
-                    continue;
-                if (LenientHeader candidate = lenientColumns(found.back()); hasMoneyHeader(candidate.columns)) {
-                    header = std::move(candidate);
-                    break;
-                }
-            }
-            if (!header)
-                continue;
-            headerIndex = found.size() - 1;
-            while (tokenizer.next(record))
-                found.push_back(record);
-        } catch (const OstrelError &) {
-            continue;
-        }
-        return readUnderHeader(std::span<const CSVRecord>(found).subspan(headerIndex + 1), found[headerIndex],
-                               *header, static_cast<int64_t>(headerIndex) + 2, dateOrder, invert);
+                    return false;
+                header = lenientColumns(record);
+                return hasMoneyHeader(header->columns);
+            })) {
+        const size_t headerIndex = headed->headerIndex;
+        return readUnderHeader(std::span<const CSVRecord>(headed->records).subspan(headerIndex + 1),
+                               headed->records[headerIndex], *header, static_cast<int64_t>(headerIndex) + 2,
+                               dateOrder, invert, today);
     }
 
     // Without a header: date, description and amount, the date perhaps with its time.
     for (char delimiter : delimiters) {
         Tokenizer tokenizer(text, delimiter);
         std::vector<CSVRecord> found;
-        try {
-            CSVRecord record;
-            std::string buffer;
-            CSVReading::Findings firstDate;
-            if (!tokenizer.next(record) || record.size() != 3 || !OstrelValue::parseAmount(record[2]) ||
-                !OstrelValue::normalizeDate(
-                    CSVReading::lenientDateCell(OstrelText::trimmed(record[0]), buffer, firstDate), dateOrder))
-                continue;
-            found.push_back(record);
-            while (tokenizer.next(record))
-                found.push_back(record);
-        } catch (const OstrelError &) {
+        CSVRecord record;
+        std::string buffer;
+        CSVReading::Findings firstDate;
+        if (!tokenizer.next(record) || record.size() != 3 || !OstrelValue::parseAmount(record[2]) ||
+            !OstrelValue::normalizeDate(
+                CSVReading::lenientDateCell(OstrelText::trimmed(record[0]), buffer, firstDate), dateOrder, today))
             continue;
-        }
+        found.push_back(record);
+        while (tokenizer.next(record))
+            found.push_back(record);
+        if (tokenizer.fault())
+            continue;
         const CSVRecord header{"Date", "Description", "Amount"};
-        CSVReading::Options options{.headerWidth = 3, .lenientDates = true};
+        CSVReading::Options options{.headerWidth = 3, .lenientDates = true, .today = today};
         CSVReading::Findings findings;
         Statement statement;
         try {
@@ -414,18 +388,17 @@ Statement parseLenient(std::string_view text, DateOrder dateOrder, bool invert)
 
     // Without a header and with more fields: columns known by what they hold.
     for (char delimiter : delimiters) {
+        Tokenizer tokenizer(text, delimiter);
         std::vector<CSVRecord> found;
-        try {
-            found = records(text, delimiter);
-        } catch (const OstrelError &) {
+        CSVRecord record;
+        while (tokenizer.next(record))
+            found.push_back(record);
+        if (tokenizer.fault() || found.empty())
             continue;
-        }
-        if (found.empty())
-            continue;
-        const std::optional<CSVColumns> inferred = inferredColumns(found, dateOrder);
+        const std::optional<CSVColumns> inferred = inferredColumns(found, dateOrder, today);
         if (!inferred)
             continue;
-        CSVReading::Options options{.headerWidth = found.front().size(), .lenientDates = true};
+        CSVReading::Options options{.headerWidth = found.front().size(), .lenientDates = true, .today = today};
         CSVReading::Findings findings;
         Statement statement =
             CSVReading::readTable(found, *inferred, 1, dateOrder, invert, options, &findings);

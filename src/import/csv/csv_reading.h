@@ -3,6 +3,7 @@
 // What the standard and the lenient CSV readings share: reading the records below a header,
 // with the choices that only the lenient reading makes.
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -12,6 +13,7 @@
 
 #include "import/csv/csv_statement.h"
 #include "import/csv/csv_tables.h"
+#include "values/ostrel_value.h"
 
 namespace CSVReading {
 
@@ -28,6 +30,8 @@ struct Options {
     bool lenientDates = false;
     // Per header cell, the direction words its name announces (lenient only; may be empty).
     std::vector<const CSVTables::DirectionHeader *> directionHeaders;
+    // The day two-digit years are read against, taken once per file.
+    std::chrono::year_month_day today = OstrelValue::today();
 };
 
 // What a reading relied on, for the lenient warning.
@@ -40,6 +44,9 @@ struct Findings {
 
 Statement readTable(std::span<const CSVRecord> records, const CSVColumns &columns, int64_t firstRecordNumber,
                     DateOrder dateOrder, bool invert, const Options &options, Findings *findings = nullptr);
+
+// True when `word` is one of the space-separated words of `words` (the tables' word lists).
+bool isListedWord(std::string_view words, std::string_view word);
 
 // A date cell as the lenient reading sees it: without a time of day after the date, and with
 // year:month:day written with hyphens (in `buffer`). Notes in `findings` what it allowed.

@@ -12,14 +12,13 @@
 #include "import/csv/csv_reading.h"
 #include "import/csv/csv_tokenizer.h"
 #include "model/ostrel_error.h"
+#include "values/ascii.h"
+#include "values/checked.h"
 #include "values/ostrel_value.h"
 #include "values/pattern.h"
 #include "values/text.h"
 
 namespace {
-
-constexpr std::array<char, 4> delimiters{',', ';', '\t', '|'};
-constexpr size_t headerSearchDepth = 25;
 
 // The words that start an opening or closing balance line in place of a transaction.
 constexpr std::array<std::string_view, 3> openingPhrases{"opening balance", "beginning balance",
@@ -71,35 +70,9 @@ const std::unordered_map<std::string_view, ColumnField> &synonyms()
     return table;
 }
 
-bool isASCII(std::string_view text)
-{
-    for (char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    }
-    return true;
-}
+using OstrelASCII::isASCII;
+constexpr char asciiLower(char c) { return OstrelASCII::toLower(c); }
 
-char asciiLower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// Full Unicode lower case; bank text is nearly always ASCII, which skips ICU.
-std::string lowercased(std::string_view text)
-{
-    std::string out;
-    if (isASCII(text)) {
-        out.resize(text.size());
-        for (size_t i = 0; i < text.size(); ++i)
-            out[i] = asciiLower(text[i]);
-        return out;
-    }
-    icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())))
-        .toLower(icu::Locale::getRoot())
-        .toUTF8String(out);
-    return out;
-}
 
 // Decides the usual transaction text without the regex: the patterns need one of `phrases`,
 // in any letter case, right after leading white space. Text that leaves any doubt (non-ASCII
@@ -135,13 +108,6 @@ std::string joined(const CSVRecord &record)
         text.append(record[i]);
     }
     return text;
-}
-
-std::optional<int64_t> magnitude(int64_t value)
-{
-    if (value == INT64_MIN)
-        return std::nullopt;
-    return value < 0 ? -value : value;
 }
 
 bool hasMoneyHeader(const CSVColumns &columns)
@@ -183,7 +149,7 @@ std::string headerKey(std::string_view cell)
         }
         return key;
     }
-    key = OstrelPattern::replaceAll("[^a-z0-9]+", lowercased(cell), " ");
+    key = OstrelPattern::replaceAll("[^a-z0-9]+", OstrelText::lower(cell), " ");
     const size_t start = key.find_first_not_of(" \t");
     if (start == std::string::npos)
         return {};
@@ -207,9 +173,10 @@ CSVColumns columns(const CSVRecord &header)
 }
 
 Statement readRecords(std::span<const CSVRecord> records, const CSVColumns &columns,
-                      int64_t firstRecordNumber, DateOrder dateOrder, bool invert)
+                      int64_t firstRecordNumber, DateOrder dateOrder, bool invert,
+                      const std::chrono::year_month_day &today)
 {
-    CSVReading::Options options;
+    CSVReading::Options options{.today = today};
     for (ColumnField field : {&CSVColumns::date, &CSVColumns::description, &CSVColumns::reference,
                               &CSVColumns::amount, &CSVColumns::debit, &CSVColumns::credit, &CSVColumns::balance,
                               &CSVColumns::account, &CSVColumns::currency}) {
@@ -223,34 +190,20 @@ Statement parse(std::string_view text, DateOrder dateOrder, bool invert)
 {
     if (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
+    const std::chrono::year_month_day today = OstrelValue::today();
 
-    // Records are copied at their exact size while the tokenizer reuses one buffer.
     // Only the first records decide whether a delimiter has a header, so the rest of the
     // text is split only for the delimiter that has one.
-    for (char delimiter : delimiters) {
-        Tokenizer tokenizer(text, delimiter);
-        std::vector<CSVRecord> found;
-        std::optional<CSVColumns> header;
-        size_t headerIndex = 0;
-        try {
-            CSVRecord record;
-            while (found.size() < headerSearchDepth && tokenizer.next(record)) {
-                found.push_back(record);
-                if (CSVColumns candidate = columns(found.back()); hasMoneyHeader(candidate)) {
-                    header = candidate;
-                    break;
-                }
-            }
-            if (!header)
-                continue;
-            headerIndex = found.size() - 1;
-            while (tokenizer.next(record))
-                found.push_back(record);
-        } catch (const OstrelError &) {
-            continue;
-        }
+    std::optional<CSVColumns> header;
+    if (std::optional<HeadedRecords> headed =
+            recordsUnderHeader(text, [&header](const CSVRecord &record) {
+                header = columns(record);
+                return hasMoneyHeader(*header);
+            })) {
+        const std::vector<CSVRecord> &found = headed->records;
+        const size_t headerIndex = headed->headerIndex;
         const CSVRecord &headerRecord = found[headerIndex];
-        CSVReading::Options options{.headerWidth = headerRecord.size()};
+        CSVReading::Options options{.headerWidth = headerRecord.size(), .today = today};
         if (header->description) {
             const auto &table = synonyms();
             for (size_t i = *header->description + 1; i < headerRecord.size() && !options.nextDescription; ++i) {
@@ -266,18 +219,16 @@ Statement parse(std::string_view text, DateOrder dateOrder, bool invert)
     for (char delimiter : delimiters) {
         Tokenizer tokenizer(text, delimiter);
         std::vector<CSVRecord> found;
-        try {
-            CSVRecord record;
-            if (!tokenizer.next(record) || record.size() != 3 ||
-                !OstrelValue::normalizeDate(record[0], dateOrder) || !OstrelValue::parseAmount(record[2]))
-                continue;
-            found.push_back(record);
-            while (tokenizer.next(record))
-                found.push_back(record);
-        } catch (const OstrelError &) {
+        CSVRecord record;
+        if (!tokenizer.next(record) || record.size() != 3 ||
+            !OstrelValue::normalizeDate(record[0], dateOrder, today) || !OstrelValue::parseAmount(record[2]))
             continue;
-        }
-        return readRecords(found, columns(CSVRecord{"Date", "Description", "Amount"}), 1, dateOrder, invert);
+        found.push_back(record);
+        while (tokenizer.next(record))
+            found.push_back(record);
+        if (tokenizer.fault())
+            continue;
+        return readRecords(found, columns(CSVRecord{"Date", "Description", "Amount"}), 1, dateOrder, invert, today);
     }
 
     throwInvalid("CSV needs a Date and Amount header, or Date with Debit and Credit.");
@@ -286,6 +237,20 @@ Statement parse(std::string_view text, DateOrder dateOrder, bool invert)
 } // namespace CSVStatement
 
 namespace CSVReading {
+
+bool isListedWord(std::string_view words, std::string_view word)
+{
+    size_t start = 0;
+    while (start < words.size()) {
+        size_t end = words.find(' ', start);
+        if (end == std::string_view::npos)
+            end = words.size();
+        if (words.substr(start, end - start) == word)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
 
 DateShape dateShape(std::string_view cell)
 {
@@ -331,19 +296,6 @@ void swapMonthAndDay(std::string &isoDate)
 
 namespace {
 
-bool isWordIn(std::string_view lowerCell, std::string_view words)
-{
-    size_t start = 0;
-    while (start < words.size()) {
-        size_t end = words.find(' ', start);
-        if (end == std::string_view::npos)
-            end = words.size();
-        if (words.substr(start, end - start) == lowerCell)
-            return true;
-        start = end + 1;
-    }
-    return false;
-}
 
 enum class Direction { none, debit, credit };
 
@@ -366,9 +318,9 @@ Direction directionOf(std::string_view cell, const CSVTables::DirectionHeader *h
             return Direction::credit;
     }
     if (header) {
-        if (isWordIn(lower, header->debitWords))
+        if (CSVReading::isListedWord(header->debitWords, lower))
             return Direction::debit;
-        if (isWordIn(lower, header->creditWords))
+        if (CSVReading::isListedWord(header->creditWords, lower))
             return Direction::credit;
     }
     return Direction::none;
@@ -427,7 +379,7 @@ std::vector<size_t> findDirectionColumns(std::span<const CSVRecord> records, con
 
 bool isBalancePhrase(std::string_view description)
 {
-    const std::string phrase = lowercased(description);
+    const std::string phrase = OstrelText::lower(description);
     return std::ranges::find(openingPhrases, phrase) != openingPhrases.end() ||
            std::ranges::find(closingPhrases, phrase) != closingPhrases.end();
 }
@@ -536,27 +488,26 @@ Statement readTable(std::span<const CSVRecord> records, const CSVColumns &header
         if (debitCell.empty() && creditCell.empty()) {
             amount = OstrelValue::parseAmount(cell(columns.amount));
             if (amount && invert && rowDirection == Direction::none)
-                amount = *amount == INT64_MIN ? std::nullopt : std::optional<int64_t>(-*amount);
+                amount = OstrelChecked::negate(*amount);
         } else {
             // The columns say the direction, so a sign written in them never matters.
             const auto debit =
                 debitCell.empty() ? std::optional<int64_t>(0) : OstrelValue::parseAmount(debitCell);
             const auto credit =
                 creditCell.empty() ? std::optional<int64_t>(0) : OstrelValue::parseAmount(creditCell);
-            const auto debitSize = debit ? magnitude(*debit) : std::nullopt;
-            const auto creditSize = credit ? magnitude(*credit) : std::nullopt;
-            int64_t net = 0;
-            if (debitSize && creditSize && !__builtin_sub_overflow(*creditSize, *debitSize, &net))
-                amount = net;
+            const auto debitSize = debit ? OstrelChecked::magnitude(*debit) : std::nullopt;
+            const auto creditSize = credit ? OstrelChecked::magnitude(*credit) : std::nullopt;
+            if (debitSize && creditSize)
+                amount = OstrelChecked::subtract(*creditSize, *debitSize);
         }
         if (amount && rowDirection != Direction::none) {
             if (!firstDirectedRow)
                 firstDirectedRow = recordNumber;
-            amount = magnitude(*amount);
+            amount = OstrelChecked::magnitude(*amount);
             if (amount && rowDirection == Direction::debit)
                 amount = -*amount;
         }
-        std::optional<std::string> date = OstrelValue::normalizeDate(dateCell, dateOrder);
+        std::optional<std::string> date = OstrelValue::normalizeDate(dateCell, dateOrder, options.today);
 
         if (!amount || !date) {
             statement.warnings.push_back("CSV row " + std::to_string(recordNumber) +

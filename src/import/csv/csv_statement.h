@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -46,9 +47,10 @@ CSVColumns columns(const CSVRecord &header);
 
 // The rows and balances of the records below a header. `firstRecordNumber` is how warnings
 // name the first of them. Throws OstrelError when no row can be read or the records name
-// two accounts or two currencies.
+// two accounts or two currencies. Two-digit years are read against `today`.
 Statement readRecords(std::span<const CSVRecord> records, const CSVColumns &columns,
-                      int64_t firstRecordNumber, DateOrder dateOrder, bool invert);
+                      int64_t firstRecordNumber, DateOrder dateOrder, bool invert,
+                      const std::chrono::year_month_day &today);
 
 // The statement of a bank CSV text: finds the delimiter and the header itself, or reads a
 // header-less date, description, amount file. Throws OstrelError when it cannot be read.

@@ -160,8 +160,12 @@ bool Tokenizer::next(CSVRecord &record)
             } else {
                 size_t next = m_pos + 1;
                 const UChar32 ch = c < 0x80 ? UChar32(c) : codePointAt(m_text, m_pos, &next);
-                if (ch < 0 || ch == '"' || !OstrelText::isWhitespaceOrNewline(ch))
-                    throwInvalid(malformedQuoteMessage);
+                if (ch < 0 || ch == '"' || !OstrelText::isWhitespaceOrNewline(ch)) {
+                    m_done = true;
+                    m_fault = QuotingFault::malformed;
+                    record.clear();
+                    return false;
+                }
                 m_pos = next;
             }
             continue;
@@ -198,8 +202,11 @@ bool Tokenizer::next(CSVRecord &record)
     }
 
     m_done = true;
-    if (m_inQuotes)
-        throwInvalid(unclosedQuoteMessage);
+    if (m_inQuotes) {
+        m_fault = QuotingFault::unclosed;
+        record.clear();
+        return false;
+    }
     if (record.empty() && record.openField().empty())
         return false;
     return finishRecord(record);
@@ -212,7 +219,39 @@ std::vector<CSVRecord> records(std::string_view text, char delimiter)
     CSVRecord record;
     while (tokenizer.next(record))
         result.push_back(record);
+    if (const std::optional<QuotingFault> fault = tokenizer.fault())
+        throwInvalid(message(*fault));
     return result;
+}
+
+const char *message(QuotingFault fault)
+{
+    return fault == QuotingFault::unclosed ? unclosedQuoteMessage : malformedQuoteMessage;
+}
+
+std::optional<HeadedRecords> recordsUnderHeader(std::string_view text,
+                                                const std::function<bool(const CSVRecord &)> &isHeader)
+{
+    // Records are copied at their exact size while the tokenizer reuses one buffer.
+    for (char delimiter : delimiters) {
+        Tokenizer tokenizer(text, delimiter);
+        HeadedRecords found;
+        CSVRecord record;
+        bool headed = false;
+        while (!headed && found.records.size() < headerSearchDepth && tokenizer.next(record)) {
+            found.records.push_back(record);
+            headed = isHeader(found.records.back());
+        }
+        if (!headed || tokenizer.fault())
+            continue;
+        found.headerIndex = found.records.size() - 1;
+        while (tokenizer.next(record))
+            found.records.push_back(record);
+        if (tokenizer.fault())
+            continue;
+        return found;
+    }
+    return std::nullopt;
 }
 
 } // namespace CSVStatement

@@ -2,11 +2,21 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "import/csv/csv_record.h"
 
 namespace CSVStatement {
+
+// Why a text could not be split at a delimiter. Trying the next delimiter is the usual
+// answer, so the tokenizer reports this as a value rather than throwing.
+enum class QuotingFault { unclosed, malformed };
+
+// The reader's message for a fault.
+const char *message(QuotingFault fault);
 
 // Walks a CSV text record by record, so that a caller that needs only the first records
 // does not split the whole text. The records are those `records` returns, in order.
@@ -14,9 +24,12 @@ class Tokenizer {
 public:
     Tokenizer(std::string_view text, char delimiter);
 
-    // The next record with visible content into `record`; false at the end of the text.
-    // Throws OstrelError for an unclosed or malformed quoted field.
+    // The next record with visible content into `record`; false at the end of the text and at
+    // an unclosed or malformed quoted field, which fault() then names.
     bool next(CSVRecord &record);
+
+    // What stopped the records early, if anything did.
+    std::optional<QuotingFault> fault() const { return m_fault; }
 
 private:
     // Whether the ASCII character at `i` is a user-perceived character of its own. Only a
@@ -42,6 +55,22 @@ private:
     bool m_quoteClosed = false;
     bool m_visible = false;  // the current record holds a visible character
     bool m_done = false;
+    std::optional<QuotingFault> m_fault;
 };
+
+// The delimiters the readers try, in this order, and how many records down they look for a
+// header.
+inline constexpr std::array<char, 4> delimiters{',', ';', '\t', '|'};
+inline constexpr size_t headerSearchDepth = 25;
+
+// All records of `text` split at the first of the delimiters whose quoting is sound and one of
+// whose first records `isHeader` accepts; nothing when no delimiter gives one.
+// Only the first records are split for a delimiter without a header.
+struct HeadedRecords {
+    std::vector<CSVRecord> records;
+    size_t headerIndex = 0;
+};
+std::optional<HeadedRecords> recordsUnderHeader(std::string_view text,
+                                                const std::function<bool(const CSVRecord &)> &isHeader);
 
 } // namespace CSVStatement

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "values/ascii.h"
+
 // Hand-written readers of the three patterns in the header: every line of a 32 MiB
 // statement goes through them, and the regex engine's per-call conversion dominated the
 // import. Each pattern is deterministic (no choice that backtracking could revisit), so a
@@ -9,17 +11,9 @@
 namespace MT940Lines {
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isCapital(char c) { return c >= 'A' && c <= 'Z'; }
-
-bool allDigits(std::string_view text)
-{
-    for (char c : text) {
-        if (!isDigit(c))
-            return false;
-    }
-    return true;
-}
+using OstrelASCII::allDigits;
+using OstrelASCII::isDigit;
+constexpr bool isCapital(char c) { return OstrelASCII::isUpper(c); }
 
 // "[0-9]+,[0-9]{0,2}" from `at`; gives the end of the amount, or nothing.
 std::optional<size_t> amountEnd(std::string_view text, size_t at)

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <optional>
 #include <string>
 
 #include "import/mt940/mt940_lines.h"
 #include "model/ostrel_error.h"
+#include "values/ascii.h"
 #include "values/ostrel_value.h"
 #include "values/text.h"
 
@@ -32,17 +32,7 @@ Statement emptyStatement()
     throwInvalid("MT940 line " + std::to_string(lineNumber) + " has an invalid transaction.");
 }
 
-bool equalsInCapitals(std::string_view text, std::string_view capitals)
-{
-    if (text.size() != capitals.size())
-        return false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
-        if (c != capitals[i])
-            return false;
-    }
-    return true;
-}
+using OstrelASCII::equalsInCapitals;
 
 // Banks write these words where a reference goes when there is none; taken as a reference
 // they would make different payments look like repeats of one another. Compared in capitals;
@@ -83,16 +73,7 @@ bool fillsWrapWidth(std::string_view piece)
 {
     if (piece.size() < wrapWidth || piece.size() > 4 * wrapWidth)
         return false;
-    uint64_t highBits = 0;
-    size_t i = 0;
-    for (; i + 8 <= piece.size(); i += 8) {
-        uint64_t word;
-        std::memcpy(&word, piece.data() + i, 8);
-        highBits |= word;
-    }
-    for (; i < piece.size(); ++i)
-        highBits |= static_cast<unsigned char>(piece[i]);
-    if ((highBits & 0x8080808080808080ULL) == 0)
+    if (OstrelASCII::isASCII(piece))
         return piece.size() == wrapWidth;
     size_t characters = 0;
     for (char c : piece)

@@ -6,6 +6,7 @@
 
 #include "import/ofx/ofx_markup.h"
 #include "model/ostrel_error.h"
+#include "values/ascii.h"
 #include "values/ostrel_value.h"
 
 namespace OFXStatement {
@@ -55,11 +56,6 @@ constexpr TagName tagNames[] = {
     {"MEMO", Tag::memo},                   {"SEVERITY", Tag::severity},
 };
 
-char asciiUpper(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // OFX names are upper case, but a few writers lower-case them.
 Tag tagOf(std::string_view name)
 {
@@ -67,7 +63,7 @@ Tag tagOf(std::string_view name)
         if (entry.name.size() != name.size())
             continue;
         size_t i = 0;
-        while (i < name.size() && asciiUpper(name[i]) == entry.name[i])
+        while (i < name.size() && OstrelASCII::toUpper(name[i]) == entry.name[i])
             ++i;
         if (i == name.size())
             return entry.tag;
@@ -75,18 +71,7 @@ Tag tagOf(std::string_view name)
     return Tag::other;
 }
 
-std::string asciiUppered(std::string_view text)
-{
-    std::string result(text);
-    for (char &c : result)
-        c = asciiUpper(c);
-    return result;
-}
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+using OstrelASCII::isDigit;
 
 enum class AmountReading { valid, invalid, fractionOfCent };
 
@@ -251,7 +236,7 @@ private:
             break;
         case Tag::currency:
             if (m_statementOpen && !m_transactionOpen)
-                m_open.currency = asciiUppered(value);
+                m_open.currency = OstrelASCII::uppered(value);
             break;
         case Tag::accountID:
             if (m_statementOpen && !m_transactionOpen && m_inAccountFrom)
@@ -262,7 +247,7 @@ private:
                 readClosing(value);
             break;
         case Tag::severity:
-            if (asciiUppered(value) == "ERROR")
+            if (OstrelASCII::equalsInCapitals(value, "ERROR"))
                 m_errorStatus = true;
             break;
         case Tag::datePosted:

@@ -8,6 +8,7 @@
 #include "import/csv/csv_reading.h"
 #include "import/pdf/pdf_text_process.h"
 #include "model/ostrel_error.h"
+#include "values/ascii.h"
 #include "values/ostrel_value.h"
 #include "values/pattern.h"
 #include "values/text.h"
@@ -38,15 +39,6 @@ const std::string balanceLine =
     "(?i)^(opening|closing|beginning|ending) (?:ledger )?balance\\s*[: ]\\s*(" + amountToken + ")$";
 
 const char *const noTextLayer = "The PDF has no usable text layer. Import a bank CSV or a text-layer statement.";
-
-std::string asciiLower(std::string text)
-{
-    for (char &c : text) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
 
 // The page text as printed. PDF fonts draw ff, fi, fl, ffi, ffl, long-s t and st as one
 // glyph (U+FB00 to U+FB06); spelled out, "Coffee" reads as printed. The page layout pads
@@ -101,6 +93,7 @@ Statement parseText(std::string_view text, DateOrder dateOrder, bool invert)
 {
     if (OstrelText::trimmed(text).empty())
         throwInvalid(noTextLayer);
+    const std::chrono::year_month_day today = OstrelValue::today();
 
     std::vector<std::string_view> lines = OstrelText::splitLines(text);
     for (std::string_view &line : lines)
@@ -131,7 +124,7 @@ Statement parseText(std::string_view text, DateOrder dateOrder, bool invert)
 
         if (auto groups = OstrelPattern::firstMatchGroups(balanceLine, line)) {
             if (const std::optional<int64_t> cents = OstrelValue::parseAmount((*groups)[2])) {
-                const std::string kind = asciiLower((*groups)[1]);
+                const std::string kind = OstrelASCII::lowered((*groups)[1]);
                 if (kind == "opening" || kind == "beginning")
                     statement.opening = *cents;
                 else
@@ -146,7 +139,7 @@ Statement parseText(std::string_view text, DateOrder dateOrder, bool invert)
                 dayFirstLine = index + 1;
             else if (shape == CSVReading::DateShape::monthFirst && !monthFirstLine)
                 monthFirstLine = index + 1;
-            const std::optional<std::string> date = OstrelValue::normalizeDate((*groups)[1], dateOrder);
+            const std::optional<std::string> date = OstrelValue::normalizeDate((*groups)[1], dateOrder, today);
             const std::optional<int64_t> cents = OstrelValue::parseAmount((*groups)[3]);
             if (date && cents) {
                 if (shape == CSVReading::DateShape::ambiguous)

@@ -8,6 +8,7 @@
 #include <unicode/unistr.h>
 
 #include "import/csv/csv_statement.h"
+#include "import/csv/csv_tokenizer.h"
 #include "model/ostrel_error.h"
 #include "values/text.h"
 
@@ -106,6 +107,34 @@ TEST(CSVRecords, RefusesBrokenQuoting)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(tokenize(c.text, ','), (std::variant<Records, std::string>(std::string(c.message))));
+    }
+}
+
+// The tokenizer gives the records before a quoting fault, then stops and names the fault,
+// so that a reader can try the next delimiter without an exception.
+TEST(CSVTokenizerTest, ReportsAQuotingFaultAsAValueAfterTheGoodRecords)
+{
+    const struct {
+        std::string text;
+        size_t goodRecords;
+        std::optional<CSVStatement::QuotingFault> fault;
+    } cases[] = {
+        {"a,b\nc,\"d", 1, CSVStatement::QuotingFault::unclosed},
+        {"a,b\n\"abc\"x,y\nz,w", 1, CSVStatement::QuotingFault::malformed},
+        {"\"abc\" \"def\"", 0, CSVStatement::QuotingFault::malformed},
+        {"a,\"b\"\nc,d\n", 2, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        CSVStatement::Tokenizer tokenizer(c.text, ',');
+        CSVRecord record;
+        size_t count = 0;
+        while (tokenizer.next(record))
+            ++count;
+        EXPECT_EQ(count, c.goodRecords);
+        EXPECT_EQ(tokenizer.fault(), c.fault);
+        EXPECT_FALSE(tokenizer.next(record));  // a stopped tokenizer stays stopped
+        EXPECT_EQ(tokenizer.fault(), c.fault);
     }
 }
 
