@@ -45,6 +45,9 @@ constexpr std::string_view fixedMessages[] = {
     "The PDF holds more than 64 MiB of text.",
     "The PDF holds more than 1,000,000 lines of text.",
     "Choose a regular file to save the statement to.",
+    // Only where the system's SHA-256 cannot run.
+    "SHA-256 is not available.",
+    "SHA-256 failed.",
     "The statement could not be saved.",
     "The network filter could not be installed, so the program does not start: statements must not leave this "
     "computer.",
