@@ -15,6 +15,8 @@
 #include <unicode/utext.h>
 #include <unicode/utf8.h>
 
+#include "values/ascii.h"
+
 namespace ExportText {
 namespace {
 
@@ -174,16 +176,8 @@ std::optional<std::string> windows1252(std::string_view text)
     for (int32_t i = 0; i < length;) {
         if (units[i] < 0x80) {
             // ASCII runs, nearly all of a file, are found eight bytes at a time and copied whole.
-            int32_t end = i + 1;
-            while (end + 8 <= length) {
-                uint64_t word;
-                std::memcpy(&word, units + end, 8);
-                if (word & 0x8080808080808080u)
-                    break;
-                end += 8;
-            }
-            while (end < length && units[end] < 0x80)
-                ++end;
+            const int32_t end =
+                i + static_cast<int32_t>(OstrelASCII::asciiPrefixLength(text.substr(static_cast<size_t>(i))));
             bytes.append(text.data() + i, static_cast<size_t>(end - i));
             i = end;
             continue;

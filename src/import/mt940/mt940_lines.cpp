@@ -101,6 +101,35 @@ std::optional<LenientAmount> lenientAmountAt(std::string_view text, size_t at, b
     return LenientAmount{i, std::move(amount), forms};
 }
 
+// The value date, the optional entry date, the credit or debit mark and the optional funds
+// code at the start of a statement line; gives where the amount begins. The lenient reading
+// also takes an entry date written as four blanks, and says so in `blankEntryDate`.
+std::optional<size_t> readDatesAndMark(std::string_view content, StatementLine &line, bool blankEntryDateAllowed,
+                                       bool *blankEntryDate = nullptr)
+{
+    if (content.size() < 6 || !allDigits(content.substr(0, 6)))
+        return std::nullopt;
+    line.valueDate = content.substr(0, 6);
+    size_t i = 6;
+    if (content.size() >= 10 && allDigits(content.substr(6, 4))) {
+        line.entryDate = content.substr(6, 4);
+        i = 10;
+    } else if (blankEntryDateAllowed && content.substr(6, 4) == "    ") {
+        *blankEntryDate = true;
+        i = 10;
+    }
+    const size_t markStart = i;
+    if (i < content.size() && content[i] == 'R')
+        ++i;
+    if (i >= content.size() || (content[i] != 'C' && content[i] != 'D'))
+        return std::nullopt;
+    ++i;
+    line.mark = content.substr(markStart, i - markStart);
+    if (i < content.size() && isCapital(content[i]))
+        ++i;  // funds code
+    return i;
+}
+
 }  // namespace
 
 std::optional<TaggedLine> matchTag(std::string_view line)
@@ -128,30 +157,16 @@ std::optional<BalanceLine> matchBalance(std::string_view content)
 
 std::optional<StatementLine> matchStatementLine(std::string_view content)
 {
-    if (content.size() < 6 || !allDigits(content.substr(0, 6)))
-        return std::nullopt;
     StatementLine line;
-    line.valueDate = content.substr(0, 6);
-    size_t i = 6;
-    if (content.size() >= 10 && allDigits(content.substr(6, 4))) {
-        line.entryDate = content.substr(6, 4);
-        i = 10;
-    }
-    const size_t markStart = i;
-    if (i < content.size() && content[i] == 'R')
-        ++i;
-    if (i >= content.size() || (content[i] != 'C' && content[i] != 'D'))
+    const std::optional<size_t> amountAt = readDatesAndMark(content, line, false);
+    if (!amountAt)
         return std::nullopt;
-    ++i;
-    line.mark = content.substr(markStart, i - markStart);
-    if (i < content.size() && isCapital(content[i]))
-        ++i;  // funds code
-    const size_t amountStart = i;
+    const size_t amountStart = *amountAt;
     const std::optional<size_t> end = amountEnd(content, amountStart);
     if (!end)
         return std::nullopt;
     line.amount = content.substr(amountStart, *end - amountStart);
-    i = *end;
+    const size_t i = *end;
     if (content.size() - i < 4 || !isCapital(content[i]))
         return std::nullopt;
     for (size_t j = i + 1; j < i + 4; ++j) {
@@ -165,28 +180,15 @@ std::optional<StatementLine> matchStatementLine(std::string_view content)
 
 std::optional<LenientStatementLine> matchStatementLineLeniently(std::string_view content)
 {
-    if (content.size() < 6 || !allDigits(content.substr(0, 6)))
-        return std::nullopt;
     LenientStatementLine read;
     StatementLine &line = read.line;
-    line.valueDate = content.substr(0, 6);
-    size_t i = 6;
-    if (content.size() >= 10 && allDigits(content.substr(6, 4))) {
-        line.entryDate = content.substr(6, 4);
-        i = 10;
-    } else if (content.substr(6, 4) == "    ") {
-        read.forms |= bit(Form::blankEntryDate);
-        i = 10;
-    }
-    const size_t markStart = i;
-    if (i < content.size() && content[i] == 'R')
-        ++i;
-    if (i >= content.size() || (content[i] != 'C' && content[i] != 'D'))
+    bool blankEntryDate = false;
+    const std::optional<size_t> amountAt = readDatesAndMark(content, line, true, &blankEntryDate);
+    if (!amountAt)
         return std::nullopt;
-    ++i;
-    line.mark = content.substr(markStart, i - markStart);
-    if (i < content.size() && isCapital(content[i]))
-        ++i;  // funds code
+    if (blankEntryDate)
+        read.forms |= bit(Form::blankEntryDate);
+    size_t i = *amountAt;
     std::optional<LenientAmount> amount = lenientAmountAt(content, i, true);
     if (!amount)
         return std::nullopt;
