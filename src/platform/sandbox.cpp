@@ -11,11 +11,8 @@
 #include <unistd.h>
 #include <vector>
 
-#if OSTREL_HAVE_SECCOMP
-#include <seccomp.h>
-#endif
-
 #include "platform/sanitizers.h"
+#include "platform/seccomp_filter.h"
 
 namespace OstrelPlatform {
 
@@ -72,35 +69,36 @@ bool enterComputeOnlySandbox()
 #if OSTREL_HAVE_SECCOMP
     // Anything not named below fails with EPERM, so a library that probes for an optional
     // feature gets an error rather than a dead process.
-    scmp_filter_ctx filter = seccomp_init(SCMP_ACT_ERRNO(EPERM));
-    if (!filter)
-        return false;
-    bool ok = true;
-    for (int call : {SCMP_SYS(read), SCMP_SYS(readv), SCMP_SYS(pread64), SCMP_SYS(write), SCMP_SYS(writev),
-                     SCMP_SYS(lseek), SCMP_SYS(close), SCMP_SYS(fstat), SCMP_SYS(newfstatat), SCMP_SYS(brk),
-                     SCMP_SYS(mmap), SCMP_SYS(munmap), SCMP_SYS(mremap), SCMP_SYS(mprotect), SCMP_SYS(madvise),
-                     SCMP_SYS(futex), SCMP_SYS(exit), SCMP_SYS(exit_group), SCMP_SYS(rt_sigreturn),
-                     SCMP_SYS(rt_sigaction), SCMP_SYS(rt_sigprocmask), SCMP_SYS(sigaltstack), SCMP_SYS(getpid),
-                     SCMP_SYS(gettid), SCMP_SYS(tgkill), SCMP_SYS(clock_gettime), SCMP_SYS(gettimeofday),
-                     SCMP_SYS(getrandom), SCMP_SYS(sched_yield), SCMP_SYS(sched_getaffinity), SCMP_SYS(getrusage),
-                     SCMP_SYS(prlimit64), SCMP_SYS(fcntl)}) {
-        ok = ok && seccomp_rule_add(filter, SCMP_ACT_ALLOW, call, 0) == 0;
-    }
-    // No files after start-up.
-    for (int call : {SCMP_SYS(open), SCMP_SYS(openat), SCMP_SYS(openat2), SCMP_SYS(creat)})
-        ok = ok && seccomp_rule_add(filter, SCMP_ACT_ERRNO(EACCES), call, 0) == 0;
-    // No new processes, no network, no looking into other processes.
-    for (int call : {SCMP_SYS(execve), SCMP_SYS(execveat), SCMP_SYS(fork), SCMP_SYS(vfork), SCMP_SYS(clone),
-                     SCMP_SYS(clone3), SCMP_SYS(socket), SCMP_SYS(socketpair), SCMP_SYS(connect),
-                     SCMP_SYS(ptrace), SCMP_SYS(process_vm_readv), SCMP_SYS(process_vm_writev)}) {
-        ok = ok && seccomp_rule_add(filter, SCMP_ACT_KILL_PROCESS, call, 0) == 0;
-    }
-    ok = ok && seccomp_load(filter) == 0;
-    seccomp_release(filter);
-    return ok;
+    return loadSeccompFilter(SCMP_ACT_ERRNO(EPERM), [](scmp_filter_ctx filter) {
+        bool ok = true;
+        for (int call : {SCMP_SYS(read),         SCMP_SYS(readv),         SCMP_SYS(pread64),
+                         SCMP_SYS(write),        SCMP_SYS(writev),        SCMP_SYS(lseek),
+                         SCMP_SYS(close),        SCMP_SYS(fstat),         SCMP_SYS(newfstatat),
+                         SCMP_SYS(brk),          SCMP_SYS(mmap),          SCMP_SYS(munmap),
+                         SCMP_SYS(mremap),       SCMP_SYS(mprotect),      SCMP_SYS(madvise),
+                         SCMP_SYS(futex),        SCMP_SYS(exit),          SCMP_SYS(exit_group),
+                         SCMP_SYS(rt_sigreturn), SCMP_SYS(rt_sigaction),  SCMP_SYS(rt_sigprocmask),
+                         SCMP_SYS(sigaltstack),  SCMP_SYS(getpid),        SCMP_SYS(gettid),
+                         SCMP_SYS(tgkill),       SCMP_SYS(clock_gettime), SCMP_SYS(gettimeofday),
+                         SCMP_SYS(getrandom),    SCMP_SYS(sched_yield),   SCMP_SYS(sched_getaffinity),
+                         SCMP_SYS(getrusage),    SCMP_SYS(prlimit64),     SCMP_SYS(fcntl)}) {
+            ok = ok && seccomp_rule_add(filter, SCMP_ACT_ALLOW, call, 0) == 0;
+        }
+        // No files after start-up.
+        for (int call : {SCMP_SYS(open), SCMP_SYS(openat), SCMP_SYS(openat2), SCMP_SYS(creat)})
+            ok = ok && seccomp_rule_add(filter, SCMP_ACT_ERRNO(EACCES), call, 0) == 0;
+        // No new processes, no network, no looking into other processes.
+        for (int call :
+             {SCMP_SYS(execve), SCMP_SYS(execveat), SCMP_SYS(fork), SCMP_SYS(vfork), SCMP_SYS(clone),
+              SCMP_SYS(clone3), SCMP_SYS(socket), SCMP_SYS(socketpair), SCMP_SYS(connect), SCMP_SYS(ptrace),
+              SCMP_SYS(process_vm_readv), SCMP_SYS(process_vm_writev)}) {
+            ok = ok && seccomp_rule_add(filter, SCMP_ACT_KILL_PROCESS, call, 0) == 0;
+        }
+        return ok;
+    });
 #else
     return false;
 #endif
 }
 
-}  // namespace OstrelPlatform
+} // namespace OstrelPlatform

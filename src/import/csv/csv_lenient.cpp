@@ -34,8 +34,8 @@ icu::Transliterator *asciiFolding()
 {
     thread_local std::unique_ptr<icu::Transliterator> folding = [] {
         UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::Transliterator> made(icu::Transliterator::createInstance(
-            "Any-Latin; Latin-ASCII; Lower", UTRANS_FORWARD, status));
+        std::unique_ptr<icu::Transliterator> made(
+            icu::Transliterator::createInstance("Any-Latin; Latin-ASCII; Lower", UTRANS_FORWARD, status));
         return U_SUCCESS(status) ? std::move(made) : nullptr;
     }();
     return folding.get();
@@ -71,14 +71,15 @@ const CSVTables::DirectionHeader *directionHeader(const std::string &key)
 
 bool isStandardKey(const std::string &key)
 {
-    return std::ranges::any_of(CSVTables::standardSynonyms,
-                               [&key](const CSVTables::HeaderSynonym &synonym) { return synonym.key == key; });
+    return std::ranges::any_of(CSVTables::standardSynonyms, [&key](const CSVTables::HeaderSynonym &synonym) {
+        return synonym.key == key;
+    });
 }
 
 struct LenientHeader {
     CSVColumns columns;
-    std::vector<std::string> keys;                    // folded, per cell
-    std::vector<std::optional<KnownKey>> recognised;  // per cell that serves a column
+    std::vector<std::string> keys;                   // folded, per cell
+    std::vector<std::optional<KnownKey>> recognised; // per cell that serves a column
 };
 
 LenientHeader lenientColumns(const CSVRecord &header)
@@ -136,7 +137,10 @@ std::string listed(const std::vector<std::string> &items, std::string_view lastJ
     return text;
 }
 
-bool speaks(std::string_view languages, std::string_view code) { return CSVReading::isListedWord(languages, code); }
+bool speaks(std::string_view languages, std::string_view code)
+{
+    return CSVReading::isListedWord(languages, code);
+}
 
 // "German column names (Buchungstag, Verwendungszweck, Betrag)": the cells the standard
 // reading does not know, under the language most of them share.
@@ -172,7 +176,8 @@ std::string columnNamesPart(const CSVRecord &header, const LenientHeader &lenien
     for (size_t i : cells)
         cellTexts.push_back(shownName(header[i]));
     const std::string languages = listed(names, " and ");
-    return (languages.empty() ? "column names (" : languages + " column names (") + listed(cellTexts, ", ") + ")";
+    return (languages.empty() ? "column names (" : languages + " column names (") + listed(cellTexts, ", ") +
+           ")";
 }
 
 void addLenientWarning(Statement &statement, std::vector<std::string> parts)
@@ -202,8 +207,8 @@ std::string datesPart(const CSVReading::Findings &findings)
 }
 
 Statement readUnderHeader(std::span<const CSVRecord> records, const CSVRecord &header,
-                          const LenientHeader &lenient, int64_t firstRecordNumber, DateOrder dateOrder, bool invert,
-                          const std::chrono::year_month_day &today)
+                          const LenientHeader &lenient, int64_t firstRecordNumber, DateOrder dateOrder,
+                          bool invert, const std::chrono::year_month_day &today)
 {
     CSVReading::Options options{.headerWidth = header.size(), .lenientDates = true, .today = today};
     options.directionHeaders.resize(header.size(), nullptr);
@@ -217,8 +222,8 @@ Statement readUnderHeader(std::span<const CSVRecord> records, const CSVRecord &h
         }
     }
     CSVReading::Findings findings;
-    Statement statement = CSVReading::readTable(records, lenient.columns, firstRecordNumber, dateOrder, invert,
-                                                options, &findings);
+    Statement statement = CSVReading::readTable(records, lenient.columns, firstRecordNumber, dateOrder,
+                                                invert, options, &findings);
     std::string direction;
     if (findings.directionFromHeader)
         direction = "directions from the column " + shownName(header[*findings.directionColumn]);
@@ -255,7 +260,8 @@ std::optional<CSVColumns> inferredColumns(std::span<const CSVRecord> records, Da
     for (size_t column = 0; column < width; ++column) {
         if (!columns.date && every(column, [&](std::string_view cell) {
                 CSVReading::Findings unused;
-                return OstrelValue::normalizeDate(CSVReading::lenientDateCell(cell, buffer, unused), dateOrder, today)
+                return OstrelValue::normalizeDate(CSVReading::lenientDateCell(cell, buffer, unused),
+                                                  dateOrder, today)
                     .has_value();
             })) {
             columns.date = column;
@@ -288,7 +294,7 @@ std::optional<CSVColumns> inferredColumns(std::span<const CSVRecord> records, Da
     return columns;
 }
 
-}  // namespace
+} // namespace
 
 namespace CSVStatement {
 
@@ -337,18 +343,16 @@ std::string foldedKey(std::string_view cell)
 
 Statement parseLenient(std::string_view text, DateOrder dateOrder, bool invert)
 {
-    if (text.starts_with("\xEF\xBB\xBF"))
-        text.remove_prefix(3);
+    text = withoutByteOrderMark(text);
     const std::chrono::year_month_day today = OstrelValue::today();
 
     std::optional<LenientHeader> header;
-    if (std::optional<HeadedRecords> headed =
-            recordsUnderHeader(text, [&header](const CSVRecord &record) {
-                if (record.size() > widestLenientRecord)
-                    return false;
-                header = lenientColumns(record);
-                return hasMoneyHeader(header->columns);
-            })) {
+    if (std::optional<HeadedRecords> headed = recordsUnderHeader(text, [&header](const CSVRecord &record) {
+            if (record.size() > widestLenientRecord)
+                return false;
+            header = lenientColumns(record);
+            return hasMoneyHeader(header->columns);
+        })) {
         const size_t headerIndex = headed->headerIndex;
         return readUnderHeader(std::span<const CSVRecord>(headed->records).subspan(headerIndex + 1),
                                headed->records[headerIndex], *header, static_cast<int64_t>(headerIndex) + 2,
@@ -357,26 +361,24 @@ Statement parseLenient(std::string_view text, DateOrder dateOrder, bool invert)
 
     // Without a header: date, description and amount, the date perhaps with its time.
     for (char delimiter : delimiters) {
-        Tokenizer tokenizer(text, delimiter);
-        std::vector<CSVRecord> found;
-        CSVRecord record;
-        std::string buffer;
-        CSVReading::Findings firstDate;
-        if (!tokenizer.next(record) || record.size() != 3 || !OstrelValue::parseAmount(record[2]) ||
-            !OstrelValue::normalizeDate(
-                CSVReading::lenientDateCell(OstrelText::trimmed(record[0]), buffer, firstDate), dateOrder, today))
-            continue;
-        found.push_back(record);
-        while (tokenizer.next(record))
-            found.push_back(record);
-        if (tokenizer.fault())
+        const std::optional<std::vector<CSVRecord>> found =
+            allRecords(text, delimiter, [&](const CSVRecord &first) {
+                std::string buffer;
+                CSVReading::Findings firstDate;
+                return first.size() == 3 && OstrelValue::parseAmount(first[2]) &&
+                       OstrelValue::normalizeDate(
+                           CSVReading::lenientDateCell(OstrelText::trimmed(first[0]), buffer, firstDate),
+                           dateOrder, today);
+            });
+        if (!found)
             continue;
         const CSVRecord header{"Date", "Description", "Amount"};
         CSVReading::Options options{.headerWidth = 3, .lenientDates = true, .today = today};
         CSVReading::Findings findings;
         Statement statement;
         try {
-            statement = CSVReading::readTable(found, columns(header), 1, dateOrder, invert, options, &findings);
+            statement =
+                CSVReading::readTable(*found, columns(header), 1, dateOrder, invert, options, &findings);
         } catch (const OstrelError &) {
             continue;
         }
@@ -388,17 +390,15 @@ Statement parseLenient(std::string_view text, DateOrder dateOrder, bool invert)
 
     // Without a header and with more fields: columns known by what they hold.
     for (char delimiter : delimiters) {
-        Tokenizer tokenizer(text, delimiter);
-        std::vector<CSVRecord> found;
-        CSVRecord record;
-        while (tokenizer.next(record))
-            found.push_back(record);
-        if (tokenizer.fault() || found.empty())
+        const std::optional<std::vector<CSVRecord>> records = allRecords(text, delimiter);
+        if (!records || records->empty())
             continue;
+        const std::vector<CSVRecord> &found = *records;
         const std::optional<CSVColumns> inferred = inferredColumns(found, dateOrder, today);
         if (!inferred)
             continue;
-        CSVReading::Options options{.headerWidth = found.front().size(), .lenientDates = true, .today = today};
+        CSVReading::Options options{
+            .headerWidth = found.front().size(), .lenientDates = true, .today = today};
         CSVReading::Findings findings;
         Statement statement =
             CSVReading::readTable(found, *inferred, 1, dateOrder, invert, options, &findings);
@@ -414,4 +414,4 @@ Statement parseLenient(std::string_view text, DateOrder dateOrder, bool invert)
     throwInvalid("CSV needs a Date and Amount header, or Date with Debit and Credit.");
 }
 
-}  // namespace CSVStatement
+} // namespace CSVStatement

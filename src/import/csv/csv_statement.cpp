@@ -41,15 +41,24 @@ CSVReading::ColumnField CSVReading::columnField(CSVTables::ColumnKind kind)
 {
     using enum CSVTables::ColumnKind;
     switch (kind) {
-    case date: return &CSVColumns::date;
-    case description: return &CSVColumns::description;
-    case reference: return &CSVColumns::reference;
-    case amount: return &CSVColumns::amount;
-    case debit: return &CSVColumns::debit;
-    case credit: return &CSVColumns::credit;
-    case balance: return &CSVColumns::balance;
-    case account: return &CSVColumns::account;
-    case currency: return &CSVColumns::currency;
+    case date:
+        return &CSVColumns::date;
+    case description:
+        return &CSVColumns::description;
+    case reference:
+        return &CSVColumns::reference;
+    case amount:
+        return &CSVColumns::amount;
+    case debit:
+        return &CSVColumns::debit;
+    case credit:
+        return &CSVColumns::credit;
+    case balance:
+        return &CSVColumns::balance;
+    case account:
+        return &CSVColumns::account;
+    case currency:
+        return &CSVColumns::currency;
     }
     return &CSVColumns::date;
 }
@@ -71,8 +80,10 @@ const std::unordered_map<std::string_view, ColumnField> &synonyms()
 }
 
 using OstrelASCII::isASCII;
-constexpr char asciiLower(char c) { return OstrelASCII::toLower(c); }
-
+constexpr char asciiLower(char c)
+{
+    return OstrelASCII::toLower(c);
+}
 
 // Decides the usual transaction text without the regex: the patterns need one of `phrases`,
 // in any letter case, right after leading white space. Text that leaves any doubt (non-ASCII
@@ -178,8 +189,8 @@ Statement readRecords(std::span<const CSVRecord> records, const CSVColumns &colu
 {
     CSVReading::Options options{.today = today};
     for (ColumnField field : {&CSVColumns::date, &CSVColumns::description, &CSVColumns::reference,
-                              &CSVColumns::amount, &CSVColumns::debit, &CSVColumns::credit, &CSVColumns::balance,
-                              &CSVColumns::account, &CSVColumns::currency}) {
+                              &CSVColumns::amount, &CSVColumns::debit, &CSVColumns::credit,
+                              &CSVColumns::balance, &CSVColumns::account, &CSVColumns::currency}) {
         if (columns.*field)
             options.headerWidth = std::max(options.headerWidth, *(columns.*field) + 1);
     }
@@ -188,25 +199,24 @@ Statement readRecords(std::span<const CSVRecord> records, const CSVColumns &colu
 
 Statement parse(std::string_view text, DateOrder dateOrder, bool invert)
 {
-    if (text.starts_with("\xEF\xBB\xBF"))
-        text.remove_prefix(3);
+    text = withoutByteOrderMark(text);
     const std::chrono::year_month_day today = OstrelValue::today();
 
     // Only the first records decide whether a delimiter has a header, so the rest of the
     // text is split only for the delimiter that has one.
     std::optional<CSVColumns> header;
-    if (std::optional<HeadedRecords> headed =
-            recordsUnderHeader(text, [&header](const CSVRecord &record) {
-                header = columns(record);
-                return hasMoneyHeader(*header);
-            })) {
+    if (std::optional<HeadedRecords> headed = recordsUnderHeader(text, [&header](const CSVRecord &record) {
+            header = columns(record);
+            return hasMoneyHeader(*header);
+        })) {
         const std::vector<CSVRecord> &found = headed->records;
         const size_t headerIndex = headed->headerIndex;
         const CSVRecord &headerRecord = found[headerIndex];
         CSVReading::Options options{.headerWidth = headerRecord.size(), .today = today};
         if (header->description) {
             const auto &table = synonyms();
-            for (size_t i = *header->description + 1; i < headerRecord.size() && !options.nextDescription; ++i) {
+            for (size_t i = *header->description + 1; i < headerRecord.size() && !options.nextDescription;
+                 ++i) {
                 const auto known = table.find(headerKey(headerRecord[i]));
                 if (known != table.end() && known->second == &CSVColumns::description)
                     options.nextDescription = i;
@@ -217,18 +227,13 @@ Statement parse(std::string_view text, DateOrder dateOrder, bool invert)
     }
 
     for (char delimiter : delimiters) {
-        Tokenizer tokenizer(text, delimiter);
-        std::vector<CSVRecord> found;
-        CSVRecord record;
-        if (!tokenizer.next(record) || record.size() != 3 ||
-            !OstrelValue::normalizeDate(record[0], dateOrder, today) || !OstrelValue::parseAmount(record[2]))
-            continue;
-        found.push_back(record);
-        while (tokenizer.next(record))
-            found.push_back(record);
-        if (tokenizer.fault())
-            continue;
-        return readRecords(found, columns(CSVRecord{"Date", "Description", "Amount"}), 1, dateOrder, invert, today);
+        if (std::optional<std::vector<CSVRecord>> found =
+                allRecords(text, delimiter, [&](const CSVRecord &first) {
+                    return first.size() == 3 && OstrelValue::normalizeDate(first[0], dateOrder, today) &&
+                           OstrelValue::parseAmount(first[2]);
+                }))
+            return readRecords(*found, columns(CSVRecord{"Date", "Description", "Amount"}), 1, dateOrder,
+                               invert, today);
     }
 
     throwInvalid("CSV needs a Date and Amount header, or Date with Debit and Credit.");
@@ -296,7 +301,6 @@ void swapMonthAndDay(std::string &isoDate)
 
 namespace {
 
-
 enum class Direction { none, debit, credit };
 
 // Direction words are short, so anything longer is no direction and never lowered.
@@ -336,7 +340,7 @@ std::string_view cellOf(const CSVRecord &record, std::optional<size_t> column)
 // The columns of the header, other than the date and money columns, whose non-empty cells are
 // all direction words, with at least one such cell; left to right.
 std::vector<size_t> findDirectionColumns(std::span<const CSVRecord> records, const CSVColumns &columns,
-                                          const Options &options)
+                                         const Options &options)
 {
     // Each record is walked only as far as it has fields, so a wide header costs no more
     // than the cells the file really holds.
@@ -344,7 +348,8 @@ std::vector<size_t> findDirectionColumns(std::span<const CSVRecord> records, con
     std::vector<char> alive(width, 1);
     std::vector<char> seenWord(width, 0);
     size_t aliveCount = width;
-    for (std::optional<size_t> excluded : {columns.date, columns.amount, columns.debit, columns.credit, columns.balance}) {
+    for (std::optional<size_t> excluded :
+         {columns.date, columns.amount, columns.debit, columns.credit, columns.balance}) {
         if (excluded && *excluded < width && alive[*excluded]) {
             alive[*excluded] = 0;
             --aliveCount;
@@ -360,7 +365,8 @@ std::vector<size_t> findDirectionColumns(std::span<const CSVRecord> records, con
             const std::string_view cell = OstrelText::trimmed(record[column]);
             if (cell.empty())
                 continue;
-            const auto *header = column < options.directionHeaders.size() ? options.directionHeaders[column] : nullptr;
+            const auto *header =
+                column < options.directionHeaders.size() ? options.directionHeaders[column] : nullptr;
             if (directionOf(cell, header) == Direction::none) {
                 alive[column] = 0;
                 --aliveCount;
@@ -399,7 +405,8 @@ std::string_view lenientDateCell(std::string_view cell, std::string &buffer, Fin
             cell = OstrelText::trimmed(cell.substr(0, gap));
         }
     }
-    if (cell.size() >= 8 && cell[4] == ':' && OstrelPattern::matches("^[0-9]{4}:[0-9]{1,2}:[0-9]{1,2}$", cell)) {
+    if (cell.size() >= 8 && cell[4] == ':' &&
+        OstrelPattern::matches("^[0-9]{4}:[0-9]{1,2}:[0-9]{1,2}$", cell)) {
         findings.datesWithColons = true;
         buffer = cell;
         std::replace(buffer.begin(), buffer.end(), ':', '-');
@@ -408,8 +415,9 @@ std::string_view lenientDateCell(std::string_view cell, std::string &buffer, Fin
     return cell;
 }
 
-Statement readTable(std::span<const CSVRecord> records, const CSVColumns &headerColumns, int64_t firstRecordNumber,
-                    DateOrder dateOrder, bool invert, const Options &options, Findings *findings)
+Statement readTable(std::span<const CSVRecord> records, const CSVColumns &headerColumns,
+                    int64_t firstRecordNumber, DateOrder dateOrder, bool invert, const Options &options,
+                    Findings *findings)
 {
     Findings found;
     CSVColumns columns = headerColumns;
@@ -418,7 +426,8 @@ Statement readTable(std::span<const CSVRecord> records, const CSVColumns &header
     if (!directionColumns.empty())
         direction = directionColumns.front();
     // A column of debit and credit words says the direction, not what the row was for.
-    if (columns.description && std::ranges::find(directionColumns, *columns.description) != directionColumns.end()) {
+    if (columns.description &&
+        std::ranges::find(directionColumns, *columns.description) != directionColumns.end()) {
         direction = columns.description;
         columns.description = options.nextDescription;
     }
@@ -482,8 +491,8 @@ Statement readTable(std::span<const CSVRecord> records, const CSVColumns &header
         const std::string_view creditCell = cell(columns.credit);
         const Direction rowDirection =
             direction ? directionOf(cell(direction), *direction < options.directionHeaders.size()
-                                                          ? options.directionHeaders[*direction]
-                                                          : nullptr)
+                                                         ? options.directionHeaders[*direction]
+                                                         : nullptr)
                       : Direction::none;
         if (debitCell.empty() && creditCell.empty()) {
             amount = OstrelValue::parseAmount(cell(columns.amount));
@@ -525,17 +534,17 @@ Statement readTable(std::span<const CSVRecord> records, const CSVColumns &header
 
     // One date column holds one order: a date that only one order reads proves it for all.
     if (dayFirstRow && monthFirstRow) {
-        statement.warnings.insert(statement.warnings.begin(), "CSV dates mix day-first and month-first forms.");
+        statement.warnings.insert(statement.warnings.begin(),
+                                  "CSV dates mix day-first and month-first forms.");
     } else if (dayFirstRow || monthFirstRow) {
         const DateOrder proven = dayFirstRow ? DateOrder::dayFirst : DateOrder::monthFirst;
         if (proven != dateOrder) {
             for (uint32_t row : ambiguousRows)
                 swapMonthAndDay(statement.rows[row].date);
-            statement.warnings.insert(statement.warnings.begin(),
-                                      std::string("CSV dates read ") +
-                                          (dayFirstRow ? "day first" : "month first") + ", as row " +
-                                          std::to_string(dayFirstRow ? *dayFirstRow : *monthFirstRow) +
-                                          " shows.");
+            statement.warnings.insert(
+                statement.warnings.begin(),
+                std::string("CSV dates read ") + (dayFirstRow ? "day first" : "month first") + ", as row " +
+                    std::to_string(dayFirstRow ? *dayFirstRow : *monthFirstRow) + " shows.");
         }
     }
     // A sign taken from a column of words changes what the amounts alone say, so it is never silent.

@@ -254,6 +254,24 @@ std::optional<HeadedRecords> recordsUnderHeader(std::string_view text,
     return std::nullopt;
 }
 
+std::optional<std::vector<CSVRecord>> allRecords(std::string_view text, char delimiter,
+                                                 const std::function<bool(const CSVRecord &)> &acceptFirst)
+{
+    Tokenizer tokenizer(text, delimiter);
+    std::vector<CSVRecord> found;
+    CSVRecord record;
+    if (acceptFirst) {
+        if (!tokenizer.next(record) || !acceptFirst(record))
+            return std::nullopt;
+        found.push_back(record);
+    }
+    while (tokenizer.next(record))
+        found.push_back(record);
+    if (tokenizer.fault())
+        return std::nullopt;
+    return found;
+}
+
 } // namespace CSVStatement
 
 CSVRecord::CSVRecord(std::initializer_list<std::string_view> fields)

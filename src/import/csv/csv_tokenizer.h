@@ -53,7 +53,7 @@ private:
     size_t m_pos = 0;
     bool m_inQuotes = false;
     bool m_quoteClosed = false;
-    bool m_visible = false;  // the current record holds a visible character
+    bool m_visible = false; // the current record holds a visible character
     bool m_done = false;
     std::optional<QuotingFault> m_fault;
 };
@@ -72,5 +72,17 @@ struct HeadedRecords {
 };
 std::optional<HeadedRecords> recordsUnderHeader(std::string_view text,
                                                 const std::function<bool(const CSVRecord &)> &isHeader);
+
+// Every record of `text` split at `delimiter`; nothing when the quoting is unsound or when
+// `acceptFirst`, if given, refuses the first record (then the rest is not split).
+std::optional<std::vector<CSVRecord>>
+allRecords(std::string_view text, char delimiter,
+           const std::function<bool(const CSVRecord &)> &acceptFirst = {});
+
+// The text after a UTF-8 byte order mark, if it starts with one.
+inline std::string_view withoutByteOrderMark(std::string_view text)
+{
+    return text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text;
+}
 
 } // namespace CSVStatement
