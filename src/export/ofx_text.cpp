@@ -1,6 +1,7 @@
 #include "export/ofx_text.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
@@ -17,6 +18,23 @@ bool isAllowedInXML(UChar32 c)
 {
     return (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
 }
+
+// Runs of white space become one space, and none is kept before the first character or
+// after the last.
+class SpaceRuns {
+public:
+    void space() { m_pending = m_seenContent; }
+    // Called before each character that is not white space: whether a space goes before it.
+    bool spaceBefore()
+    {
+        m_seenContent = true;
+        return std::exchange(m_pending, false);
+    }
+
+private:
+    bool m_pending = false;
+    bool m_seenContent = false;
+};
 
 }  // namespace
 
@@ -39,8 +57,7 @@ std::string lineWithICU(std::string_view text, size_t limit, bool xml)
     // White space collapsed and forbidden code points dropped, in one pass over code points.
     std::string line;
     line.reserve(text.size());
-    bool pendingSpace = false;
-    bool seenContent = false;
+    SpaceRuns spaces;
     const auto *bytes = reinterpret_cast<const uint8_t *>(text.data());
     const int32_t length = static_cast<int32_t>(text.size());
     for (int32_t i = 0; i < length;) {
@@ -51,16 +68,13 @@ std::string lineWithICU(std::string_view text, size_t limit, bool xml)
         if (broken)
             c = 0xFFFD;
         if (u_isUWhiteSpace(c)) {
-            pendingSpace = seenContent;
+            spaces.space();
             continue;
         }
         // Runs of white space are joined before forbidden code points go, so a dropped
         // control character leaves the spaces around it.
-        seenContent = true;
-        if (pendingSpace) {
+        if (spaces.spaceBefore())
             line += ' ';
-            pendingSpace = false;
-        }
         if (!isAllowedInXML(c))
             continue;
         if (broken)
@@ -99,19 +113,16 @@ std::string lineASCII(std::string_view text, size_t limit)
     char *const begin = line.data();
     char *const end = begin + line.size();
     char *out = begin;
-    bool pendingSpace = false;
-    bool seenContent = false;
+    SpaceRuns spaces;
     for (char c : text) {
         if (out == end)
             break;
         if (c == ' ' || (c >= '\t' && c <= '\r')) {
-            pendingSpace = seenContent;
+            spaces.space();
             continue;
         }
-        seenContent = true;
-        if (pendingSpace) {
+        if (spaces.spaceBefore()) {
             *out++ = ' ';
-            pendingSpace = false;
             if (out == end)
                 break;
         }
@@ -130,8 +141,7 @@ std::optional<std::string> lineLatin1(std::string_view text, size_t limit)
     std::string line;
     line.reserve(std::min(text.size(), 2 * limit));
     size_t count = 0;
-    bool pendingSpace = false;
-    bool seenContent = false;
+    SpaceRuns spaces;
     for (size_t i = 0; i < text.size();) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         size_t length = 1;
@@ -148,13 +158,11 @@ std::optional<std::string> lineLatin1(std::string_view text, size_t limit)
         if (count == limit)
             continue;
         if (space) {
-            pendingSpace = seenContent;
+            spaces.space();
             continue;
         }
-        seenContent = true;
-        if (pendingSpace) {
+        if (spaces.spaceBefore()) {
             line += ' ';
-            pendingSpace = false;
             if (++count == limit)
                 continue;
         }
