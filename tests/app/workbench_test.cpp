@@ -62,7 +62,8 @@ private:
 
 class ScriptedSaveDialog : public SaveDialog {
 public:
-    std::optional<fs::path> chooseLocation(const std::string &suggestedName, std::string_view extension) override
+    std::optional<fs::path> chooseLocation(const std::string &suggestedName,
+                                           std::string_view extension) override
     {
         ++opened;
         lastName = suggestedName;
@@ -83,15 +84,19 @@ public:
 Statement statement(std::string account, std::optional<int64_t> opening, std::optional<int64_t> closing,
                     std::vector<BankRow> rows, std::string currency = "USD")
 {
-    return Statement{.account = std::move(account), .currency = std::move(currency), .opening = opening,
-                     .closing = closing, .rows = std::move(rows)};
+    return Statement{.account = std::move(account),
+                     .currency = std::move(currency),
+                     .opening = opening,
+                     .closing = closing,
+                     .rows = std::move(rows)};
 }
 
 // Opening 100.00, closing 130.00, +50.00 and -20.00.
 Statement balancedStatement()
 {
-    return statement("12345678", 10000, 13000,
-                     {BankRow("2024-03-01", "Salary", 5000, "R1"), BankRow("2024-03-02", "Shop", -2000, "R2")});
+    return statement(
+        "12345678", 10000, 13000,
+        {BankRow("2024-03-01", "Salary", 5000, "R1"), BankRow("2024-03-02", "Shop", -2000, "R2")});
 }
 
 std::string readFile(const fs::path &path)
@@ -104,7 +109,8 @@ std::string readFile(const fs::path &path)
 
 fs::path scratchFolder(const std::string &name)
 {
-    fs::path folder = fs::temp_directory_path() / ("ostrel-workbench-" + std::to_string(getpid()) + "-" + name);
+    fs::path folder =
+        fs::temp_directory_path() / ("ostrel-workbench-" + std::to_string(getpid()) + "-" + name);
     fs::remove_all(folder);
     fs::create_directories(folder);
     return folder;
@@ -125,7 +131,7 @@ struct WorkbenchTest : ::testing::Test {
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(WorkbenchTest, StartsFromTheInitialValues)
 {
@@ -296,7 +302,7 @@ TEST_F(WorkbenchTest, SelectingFillsTheFormAndKeepsTheOptions)
     bench.setRemoveUnreferenced(true);
     bench.setOpening("1");
 
-    bench.setSelected(0);  // the same value: what was typed stays
+    bench.setSelected(0); // the same value: what was typed stays
     EXPECT_EQ(bench.opening(), "1");
 
     bench.setSelected(1);
@@ -396,9 +402,9 @@ TEST_F(WorkbenchTest, ReconciliationThatOverflowsIsHidden)
 TEST_F(WorkbenchTest, DuplicatesAreRemovedBeforeRedactionAndCounted)
 {
     load({statement("ACC", {}, {},
-                    {BankRow("2024-01-01", "Coffee", -300, "REF1"), BankRow("2024-01-01", "Coffee", -300, "REF1"),
-                     BankRow("2024-01-02", "Lunch", -900), BankRow("2024-01-02", "lunch ", -900),
-                     BankRow("2024-01-03", "Rent", -50000)})});
+                    {BankRow("2024-01-01", "Coffee", -300, "REF1"),
+                     BankRow("2024-01-01", "Coffee", -300, "REF1"), BankRow("2024-01-02", "Lunch", -900),
+                     BankRow("2024-01-02", "lunch ", -900), BankRow("2024-01-03", "Rent", -50000)})});
     const struct {
         bool exact;
         bool unreferenced;
@@ -428,13 +434,14 @@ TEST_F(WorkbenchTest, DuplicatesAreRemovedBeforeRedactionAndCounted)
 TEST_F(WorkbenchTest, DisplayRowsAreNumberedFromZero)
 {
     load({statement("", {}, {},
-                    {BankRow("2024-01-01", "a", 1), BankRow("2024-01-02", "b", 2), BankRow("2024-01-03", "c", 3),
-                     BankRow("2024-01-04", "d", 4)})});
+                    {BankRow("2024-01-01", "a", 1), BankRow("2024-01-02", "b", 2),
+                     BankRow("2024-01-03", "c", 3), BankRow("2024-01-04", "d", 4)})});
     std::vector<DisplayRow> rows = bench.displayRows();
     ASSERT_EQ(rows.size(), 4u);
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(rows[static_cast<std::size_t>(i)].id, i);
-        EXPECT_EQ(rows[static_cast<std::size_t>(i)].row, bench.statements()[0].rows[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(rows[static_cast<std::size_t>(i)].row,
+                  bench.statements()[0].rows[static_cast<std::size_t>(i)]);
     }
 }
 
@@ -495,7 +502,8 @@ TEST_F(WorkbenchTest, ExportWritesRendersAndReportsEveryOutcome)
     EXPECT_EQ(bench.lastExport()->kind, ExportOutcome::Kind::written);
     EXPECT_EQ(dialog.lastName, "statement.csv");
     EXPECT_EQ(dialog.lastExtension, "csv");
-    const std::string expected = StatementExport::render(*bench.shownStatement(), ExportFormat::excel, std::nullopt);
+    const std::string expected =
+        StatementExport::render(*bench.shownStatement(), ExportFormat::excel, std::nullopt);
     EXPECT_EQ(readFile(target), expected);
 
     // Exporting again replaces the file; the shown statement, not the stored one, is written.
@@ -533,8 +541,9 @@ TEST_F(WorkbenchTest, ExportWritesRendersAndReportsEveryOutcome)
     bench.setFormat(ExportFormat::qboSGML);
     bench.setClosing("");
     bench.exportShown(dialog, writer);
-    EXPECT_EQ(bench.status(),
-              "Enter a valid account ID, bank ID, currency, institution, INTU.BID and stated closing balance.");
+    EXPECT_EQ(
+        bench.status(),
+        "Enter a valid account ID, bank ID, currency, institution, INTU.BID and stated closing balance.");
     EXPECT_EQ(bench.lastExport()->kind, ExportOutcome::Kind::refused);
     EXPECT_EQ(bench.lastExport()->message, bench.status());
     EXPECT_EQ(dialog.opened, opened);
@@ -577,10 +586,11 @@ TEST_F(WorkbenchTest, ExportRendersOnItsRunnerWhileTheViewShowsItBusy)
     EXPECT_TRUE(bench.exporting() && bench.view().exporting);
     EXPECT_FALSE(bench.view().canExport);
     // What is exported is the statement of the press, whatever changes meanwhile.
-    const std::string expected = StatementExport::render(*bench.shownStatement(), ExportFormat::excel, std::nullopt);
+    const std::string expected =
+        StatementExport::render(*bench.shownStatement(), ExportFormat::excel, std::nullopt);
     bench.setRemoveExact(false);
     bench.setMasked(true);
-    bench.exportShown(dialog, writer);  // a second press while busy does nothing
+    bench.exportShown(dialog, writer); // a second press while busy does nothing
     EXPECT_EQ(exportRunner.calls, 1);
     EXPECT_EQ(dialog.opened, 0);
 
@@ -601,14 +611,21 @@ TEST_F(WorkbenchTest, FormFieldsShowAsFormatTypeAndSharingModeSay)
         bool masked;
         ExportFormView form;
     } cases[] = {
-        {ExportFormat::qboSGML, BankAccountType::checking, false, {true, true, true, true, true, true, false}},
+        {ExportFormat::qboSGML,
+         BankAccountType::checking,
+         false,
+         {true, true, true, true, true, true, false}},
         {ExportFormat::qboXML, BankAccountType::checking, true, {true, false, true, true, true, true, true}},
-        {ExportFormat::qboSGML, BankAccountType::creditCard, false, {true, true, false, true, true, true, false}},
+        {ExportFormat::qboSGML,
+         BankAccountType::creditCard,
+         false,
+         {true, true, false, true, true, true, false}},
         {ExportFormat::xero, BankAccountType::checking, false, {}},
         {ExportFormat::excel, BankAccountType::savings, true, {.sharingNote = true}},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(std::string(rawValue(c.format)) + " " + std::string(rawValue(c.type)) + std::to_string(c.masked));
+        SCOPED_TRACE(std::string(rawValue(c.format)) + " " + std::string(rawValue(c.type)) +
+                     std::to_string(c.masked));
         bench.setFormat(c.format);
         bench.setAccountType(c.type);
         bench.setMasked(c.masked);
@@ -709,18 +726,19 @@ std::vector<Statement> mixedStatements(unsigned seed)
                             .warnings = {"CSV row 2: skipped."}};
         for (int r = 0; r < 40; ++r) {
             const int64_t cents = static_cast<int64_t>(random() % 5) * 100 - 200;
-            statement.rows.emplace_back("2024-01-0" + std::to_string(1 + random() % 3), descriptions[random() % 6],
-                                        cents, references[random() % 6]);
+            statement.rows.emplace_back("2024-01-0" + std::to_string(1 + random() % 3),
+                                        descriptions[random() % 6], cents, references[random() % 6]);
         }
         statements.push_back(std::move(statement));
     }
     // A statement whose totals leave the range: no reconciliation, the rest as usual.
-    statements.push_back(Statement{.rows = {BankRow("2024-01-01", "x", INT64_MAX, "A"),
-                                            BankRow("2024-01-01", "x", INT64_MAX, "A"), BankRow("2024-01-02", "y", 1)}});
+    statements.push_back(
+        Statement{.rows = {BankRow("2024-01-01", "x", INT64_MAX, "A"),
+                           BankRow("2024-01-01", "x", INT64_MAX, "A"), BankRow("2024-01-02", "y", 1)}});
     return statements;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(WorkbenchTest, IncrementalViewEqualsAFullDerivationAfterEveryKindOfChange)
 {

@@ -17,7 +17,10 @@ namespace {
 
 // Runs ostrel-convert with `arguments` (already quoted for the shell); standard error is
 // dropped.
-ProgramRun convert(const std::string &arguments) { return runConvert(arguments, "2>/dev/null"); }
+ProgramRun convert(const std::string &arguments)
+{
+    return runConvert(arguments, "2>/dev/null");
+}
 
 class ConvertProgram : public ::testing::Test {
 protected:

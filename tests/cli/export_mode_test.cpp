@@ -37,8 +37,9 @@ class ExportMode : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_folder = fs::temp_directory_path() / ("ostrel-export-mode-" + std::to_string(::getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_folder =
+            fs::temp_directory_path() / ("ostrel-export-mode-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
         m_csv = write("statement.csv", csvWithRepeat);
@@ -70,7 +71,7 @@ Statement shopAndSalary(std::vector<BankRow> rows)
     return Statement{.rows = std::move(rows)};
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(ExportMode, WritesTheShownStatementAsTheWindowWould)
 {
@@ -90,7 +91,8 @@ TEST_F(ExportMode, WritesTheShownStatementAsTheWindowWould)
     EXPECT_EQ(run.output, expected);
 
     run = convert("--to xero -o - --keep-repeated-references " + m_csv);
-    EXPECT_EQ(run.output, StatementExport::render(shopAndSalary({salary, shop, shop}), ExportFormat::xero, std::nullopt));
+    EXPECT_EQ(run.output,
+              StatementExport::render(shopAndSalary({salary, shop, shop}), ExportFormat::xero, std::nullopt));
 
     run = convert("--to xero -o - --redact " + m_csv);
     EXPECT_EQ(run.status, 0);
@@ -98,9 +100,10 @@ TEST_F(ExportMode, WritesTheShownStatementAsTheWindowWould)
 
     // The second statement of an import, with the balances and settings as typed.
     const std::string second = write("second.csv", "Date,Description,Amount\n2024-04-01,Rent,-500.00\n");
-    run = convert("--to qbo-xml -o - --statement 2 --opening 1000 --closing=-500 --account-id ACC-1 --bank-id 021000021"
-                  " --currency eur --intu-bid 12345 --institution 'My Bank' --account-type savings " +
-                  m_csv + " " + second);
+    run = convert(
+        "--to qbo-xml -o - --statement 2 --opening 1000 --closing=-500 --account-id ACC-1 --bank-id 021000021"
+        " --currency eur --intu-bid 12345 --institution 'My Bank' --account-type savings " +
+        m_csv + " " + second);
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_NE(run.output.find("Rent"), std::string::npos);
     EXPECT_EQ(run.output.find("Salary"), std::string::npos);
@@ -121,18 +124,25 @@ TEST_F(ExportMode, ReportsEveryFailureOnStandardErrorAndLeavesTheTargetAlone)
     } cases[] = {
         {"--to qbo-sgml" + out + m_csv, 1,
          "Enter a valid account ID, bank ID, currency, institution, INTU.BID and stated closing balance.\n"},
-        {"--to excel" + out + "--opening 12.345 " + m_csv, 1, "Enter balances with up to two decimal places.\n"},
+        {"--to excel" + out + "--opening 12.345 " + m_csv, 1,
+         "Enter balances with up to two decimal places.\n"},
         {"--to excel" + out + "--closing ' ' " + m_csv, 1, "Enter balances with up to two decimal places.\n"},
         {"--to excel" + out + write("empty.csv", "Date,Description,Amount\n"), 1,
          "File 1: No valid transactions were found in the CSV.\n"},
         {"--to excel" + out + write("notes.doc", "x"), 1, "File 1: Unsupported file extension.\n"},
         {"--to excel" + out + "--statement 3 " + m_csv, 1,
          "ostrel-convert: the files hold 1 statement(s); there is no statement 3.\n"},
-        {"--to pdf" + out + m_csv, 2, "ostrel-convert: unknown export format pdf\n\nUsage: ostrel-convert --to FORMAT -o OUT"},
-        {"--to excel " + m_csv, 2, "ostrel-convert: -o needs the file to write, or - for standard output\n\nUsage: ostrel-convert --to FORMAT -o OUT"},
-        {"--to excel" + out + "--account-type loan " + m_csv, 2, "ostrel-convert: unknown account type loan\n\nUsage: ostrel-convert --to FORMAT -o OUT"},
-        {"--to excel" + out + "--statement 0 " + m_csv, 2, "ostrel-convert: --statement needs a number from 1\n\nUsage: ostrel-convert --to FORMAT -o OUT"},
-        {"--to excel" + out, 2, "ostrel-convert: no statement files given\n\nUsage: ostrel-convert --to FORMAT -o OUT"},
+        {"--to pdf" + out + m_csv, 2,
+         "ostrel-convert: unknown export format pdf\n\nUsage: ostrel-convert --to FORMAT -o OUT"},
+        {"--to excel " + m_csv, 2,
+         "ostrel-convert: -o needs the file to write, or - for standard output\n\nUsage: ostrel-convert --to "
+         "FORMAT -o OUT"},
+        {"--to excel" + out + "--account-type loan " + m_csv, 2,
+         "ostrel-convert: unknown account type loan\n\nUsage: ostrel-convert --to FORMAT -o OUT"},
+        {"--to excel" + out + "--statement 0 " + m_csv, 2,
+         "ostrel-convert: --statement needs a number from 1\n\nUsage: ostrel-convert --to FORMAT -o OUT"},
+        {"--to excel" + out, 2,
+         "ostrel-convert: no statement files given\n\nUsage: ostrel-convert --to FORMAT -o OUT"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.arguments);

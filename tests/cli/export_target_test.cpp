@@ -32,15 +32,17 @@ protected:
         folder = fs::temp_directory_path() / ("ostrel-export-target-" + std::to_string(::getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder);
-        std::ofstream(folder / "in.csv", std::ios::binary) << "Date,Description,Amount\n2024-03-01,Salary,50.00\n";
+        std::ofstream(folder / "in.csv", std::ios::binary)
+            << "Date,Description,Amount\n2024-03-01,Salary,50.00\n";
     }
     void TearDown() override { fs::remove_all(folder); }
 
     // Exports in.csv as Excel CSV to `target` under `umask`; standard error joins the output.
     ProgramRun exportTo(const fs::path &target, const std::string &umask)
     {
-        const std::string command = "umask " + umask + "; '" + std::string(OSTREL_BIN_DIR) + "/ostrel-convert' --to excel -o '"
-                                    + target.string() + "' '" + (folder / "in.csv").string() + "' 2>&1";
+        const std::string command = "umask " + umask + "; '" + std::string(OSTREL_BIN_DIR) +
+                                    "/ostrel-convert' --to excel -o '" + target.string() + "' '" +
+                                    (folder / "in.csv").string() + "' 2>&1";
         ProgramRun run;
         FILE *pipe = ::popen(command.c_str(), "r");
         char buffer[4096];
@@ -62,7 +64,7 @@ struct stat statusOf(const fs::path &path)
     return status;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(ExportTarget, AReplacedFileKeepsItsModeAndOwnerAndANewOneFollowsTheUmask)
 {

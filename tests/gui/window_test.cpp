@@ -16,8 +16,8 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTableView>
@@ -60,11 +60,12 @@ private:
 
 Statement sampleStatement(std::vector<std::string> warnings = {})
 {
-    return Statement{.account = "12345678",
-                     .opening = 10000,
-                     .closing = 13000,
-                     .rows = {BankRow("2024-03-01", "Salary", 5000, "R1"), BankRow("2024-03-02", "Shop", -2000, "R2")},
-                     .warnings = std::move(warnings)};
+    return Statement{
+        .account = "12345678",
+        .opening = 10000,
+        .closing = 13000,
+        .rows = {BankRow("2024-03-01", "Salary", 5000, "R1"), BankRow("2024-03-02", "Shop", -2000, "R2")},
+        .warnings = std::move(warnings)};
 }
 
 fs::path writeCsv(const std::string &name)
@@ -72,7 +73,8 @@ fs::path writeCsv(const std::string &name)
     const fs::path folder = fs::temp_directory_path() / ("ostrel-gui-" + std::to_string(getpid()));
     fs::create_directories(folder);
     const fs::path file = folder / name;
-    std::ofstream(file, std::ios::binary) << "Date,Description,Amount\n2024-03-01,Salary,50.00\n2024-03-02,Shop,-20.00\n";
+    std::ofstream(file, std::ios::binary)
+        << "Date,Description,Amount\n2024-03-01,Salary,50.00\n2024-03-02,Shop,-20.00\n";
     return file;
 }
 
@@ -107,7 +109,7 @@ struct WindowTest : ::testing::Test {
     void SetUp() override { application(); }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(WindowTest, RowModelKeepsTheModelContract)
 {
@@ -154,8 +156,10 @@ TEST_F(WindowTest, NewWindowShowsTheEmptyStateAndKeepsItsMinimumSizes)
     EXPECT_FALSE(shown(window, "split"));
     EXPECT_FALSE(shown(window, "statusLine"));
     EXPECT_FALSE(shown(window, "progress"));
-    EXPECT_TRUE(child<QLabel>(window, "emptyStateDescription")->text().startsWith(
-        "Import CSV, MT940, BAI2 or a PDF with a text layer. Statements stay on this "));
+    EXPECT_TRUE(
+        child<QLabel>(window, "emptyStateDescription")
+            ->text()
+            .startsWith("Import CSV, MT940, BAI2 or a PDF with a text layer. Statements stay on this "));
 
     window.resize(100, 100);
     EXPECT_GE(window.width(), 830);
@@ -250,8 +254,8 @@ TEST_F(WindowTest, ReviewPaneFollowsTheState)
     EXPECT_EQ(child<QLabel>(window, "verdict")->text(), "Enter both balances to verify the statement.");
 
     // Export form: a CSV format hides every QBO field, sharing mode hides the account ID.
-    const char *qboRows[] = {"accountTypePicker", "accountIDField", "bankIDField", "currencyField", "bidField",
-                             "institutionField"};
+    const char *qboRows[] = {"accountTypePicker", "accountIDField", "bankIDField",
+                             "currencyField",     "bidField",       "institutionField"};
     for (const char *name : qboRows)
         EXPECT_TRUE(shown(window, name)) << name;
     EXPECT_FALSE(shown(window, "sharingNote"));
@@ -285,7 +289,8 @@ TEST_F(WindowTest, TypingKeepsTheTableWhereItWasScrolled)
     window.show();
     Statement statement = sampleStatement();
     for (int i = 0; i < 2000; ++i)
-        statement.rows.push_back(BankRow("2024-03-03", "Row " + std::to_string(i), i + 1, "X" + std::to_string(i)));
+        statement.rows.push_back(
+            BankRow("2024-03-03", "Row " + std::to_string(i), i + 1, "X" + std::to_string(i)));
     window.workbench().finishImport({statement}, {});
     QApplication::processEvents();
     auto *table = child<QTableView>(window, "rowTable");
@@ -332,10 +337,12 @@ TEST_F(WindowTest, RendersScreenshots)
     std::string csv = "Date,Description,Amount,Reference\n";
     for (int day = 1; day <= 28; ++day) {
         const std::string date = "2024-03-" + std::string(day < 10 ? "0" : "") + std::to_string(day);
-        const std::string what = day % 7 == 3 ? "Direct debit NORTHERN ELECTRICITY SUPPLY COMPANY LTD customer reference 99812 March"
-                                              : "Card payment " + std::to_string(day);
-        csv += date + "," + what + "," + std::to_string(-137 * day / 100) + "." + std::to_string(10 + day) + ",C" +
-               std::to_string(day) + "\n";
+        const std::string what =
+            day % 7 == 3
+                ? "Direct debit NORTHERN ELECTRICITY SUPPLY COMPANY LTD customer reference 99812 March"
+                : "Card payment " + std::to_string(day);
+        csv += date + "," + what + "," + std::to_string(-137 * day / 100) + "." + std::to_string(10 + day) +
+               ",C" + std::to_string(day) + "\n";
     }
     csv += "2024-03-31,Salary,2450.00,S1\n2024-02-30,Broken date,1.00,B1\n";
     const fs::path statement = writeCsv("march.csv");
@@ -349,7 +356,8 @@ TEST_F(WindowTest, RendersScreenshots)
 
     const QPalette light = QApplication::palette();
     const std::pair<const char *, QPalette> palettes[] = {{"light", light}, {"dark", darkPalette()}};
-    const std::pair<const char *, QSize> sizes[] = {{"1040x715", QSize(1040, 715)}, {"830x600", QSize(830, 600)}};
+    const std::pair<const char *, QSize> sizes[] = {{"1040x715", QSize(1040, 715)},
+                                                    {"830x600", QSize(830, 600)}};
     for (const auto &[paletteName, palette] : palettes) {
         QApplication::setPalette(palette);
         for (const auto &[sizeName, size] : sizes) {

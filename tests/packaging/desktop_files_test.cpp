@@ -23,7 +23,7 @@ int run(const std::string &command)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-}  // namespace
+} // namespace
 
 // The files the package installs pass the desktop's own validators.
 TEST(DesktopFiles, PassTheirValidators)
@@ -31,7 +31,9 @@ TEST(DesktopFiles, PassTheirValidators)
     if (!have("desktop-file-validate") || !have("appstreamcli") || !have("update-mime-database"))
         GTEST_SKIP() << "desktop-file-utils, appstream or shared-mime-info is not installed";
     EXPECT_EQ(run("desktop-file-validate '" + (data / "org.ostrel.Ostrel.desktop").string() + "'"), 0);
-    EXPECT_EQ(run("appstreamcli validate --no-net '" + (data / "org.ostrel.Ostrel.metainfo.xml").string() + "'"), 0);
+    EXPECT_EQ(
+        run("appstreamcli validate --no-net '" + (data / "org.ostrel.Ostrel.metainfo.xml").string() + "'"),
+        0);
 
     // The MIME types compile into a database that knows our MT940 type by its extension.
     const fs::path mime = fs::temp_directory_path() / ("ostrel-mime-" + std::to_string(::getpid()));
@@ -44,5 +46,6 @@ TEST(DesktopFiles, PassTheirValidators)
     fs::remove_all(mime);
 
     for (int size : {16, 24, 32, 48, 64, 128, 256, 512})
-        EXPECT_TRUE(fs::exists(data / "icons" / ("org.ostrel.Ostrel-" + std::to_string(size) + ".png"))) << size;
+        EXPECT_TRUE(fs::exists(data / "icons" / ("org.ostrel.Ostrel-" + std::to_string(size) + ".png")))
+            << size;
 }

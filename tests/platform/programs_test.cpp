@@ -32,8 +32,9 @@ const std::string binDir = OSTREL_BIN_DIR;
 // A program started in the background, its standard output and error on one pipe.
 class Program {
 public:
-    Program(const std::vector<std::string> &command, const std::vector<std::string> &environment,
-            const std::function<void()> &beforeExec = [] {})
+    Program(
+        const std::vector<std::string> &command, const std::vector<std::string> &environment,
+        const std::function<void()> &beforeExec = [] {})
     {
         int output[2];
         if (::pipe2(output, O_CLOEXEC) != 0)
@@ -124,8 +125,8 @@ protected:
         folder = fs::temp_directory_path() / ("ostrel-programs-" + std::to_string(::getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder);
-        fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
-                                    | fs::perms::others_read | fs::perms::others_exec);
+        fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
         std::ofstream csv(folder / "in.csv");
         csv << "Date,Description,Amount\n";
         // Enough rows that the export fills a pipe that nobody reads.
@@ -143,7 +144,7 @@ protected:
     fs::path folder;
 };
 
-}  // namespace
+} // namespace
 
 // Without the filter neither program may run: the command line must not import, the window
 // must not open.
@@ -158,7 +159,8 @@ TEST_F(Programs, BothRefuseToStartWithoutTheNetworkFilter)
     if (status == 100)
         GTEST_SKIP() << "no seccomp on this machine";
     EXPECT_EQ(status, 1);
-    EXPECT_EQ(convert.output(), std::string("ostrel-convert: ") + OstrelPlatform::networkFilterRefusal + "\n");
+    EXPECT_EQ(convert.output(),
+              std::string("ostrel-convert: ") + OstrelPlatform::networkFilterRefusal + "\n");
 
     if (!haveWindow())
         return;
@@ -191,7 +193,8 @@ TEST_F(Programs, BothTurnCoreDumpsOffFirst)
                 break;
             std::this_thread::sleep_for(50ms);
         }
-        EXPECT_NE(limits.find("Max core file size        0                    0"), std::string::npos) << limits;
+        EXPECT_NE(limits.find("Max core file size        0                    0"), std::string::npos)
+            << limits;
         EXPECT_TRUE(program.running()) << program.output();
         struct stat status {};
         ASSERT_EQ(::stat((proc / "status").c_str(), &status), 0);
@@ -221,8 +224,8 @@ TEST_F(Programs, TheWindowKeepsADisplayReachedOverTCP)
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     const std::string readyFd = std::to_string(ready[1]);
-    Program server({"/usr/bin/Xvfb", "-displayfd", readyFd, "-listen", "tcp", "-nolisten", "unix", "-screen", "0",
-                    "1280x800x24"},
+    Program server({"/usr/bin/Xvfb", "-displayfd", readyFd, "-listen", "tcp", "-nolisten", "unix", "-screen",
+                    "0", "1280x800x24"},
                    {}, [&] { ::close(ready[0]); });
     ::close(ready[1]);
     std::string display;
@@ -240,9 +243,8 @@ TEST_F(Programs, TheWindowKeepsADisplayReachedOverTCP)
     ASSERT_FALSE(display.empty()) << server.output();
     display.erase(display.find('\n'));
 
-    Program window({binDir + "/ostrel"},
-                   {"QT_QPA_PLATFORM=xcb", "DISPLAY=localhost:" + display, "HOME=" + folder.string(),
-                    "PATH=/usr/bin:/bin"});
+    Program window({binDir + "/ostrel"}, {"QT_QPA_PLATFORM=xcb", "DISPLAY=localhost:" + display,
+                                          "HOME=" + folder.string(), "PATH=/usr/bin:/bin"});
     std::this_thread::sleep_for(4s);
     ASSERT_TRUE(window.running()) << window.output();
     const std::string status = readFile("/proc/" + std::to_string(window.pid()) + "/status");

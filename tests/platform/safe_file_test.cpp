@@ -34,7 +34,7 @@ protected:
     fs::path folder;
 };
 
-}  // namespace
+} // namespace
 
 // A write stopped by a signal while its temporary file exists: the file is private while it
 // is written, and the signal removes it before the program ends.

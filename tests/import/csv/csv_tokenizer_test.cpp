@@ -133,7 +133,7 @@ TEST(CSVTokenizerTest, ReportsAQuotingFaultAsAValueAfterTheGoodRecords)
             ++count;
         EXPECT_EQ(count, c.goodRecords);
         EXPECT_EQ(tokenizer.fault(), c.fault);
-        EXPECT_FALSE(tokenizer.next(record));  // a stopped tokenizer stays stopped
+        EXPECT_FALSE(tokenizer.next(record)); // a stopped tokenizer stays stopped
         EXPECT_EQ(tokenizer.fault(), c.fault);
     }
 }

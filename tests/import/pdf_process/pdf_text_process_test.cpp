@@ -64,7 +64,7 @@ std::string thrownBy(const std::function<void()> &read)
     return "";
 }
 
-}  // namespace
+} // namespace
 
 TEST(PDFTextProcess, GivesTheSamePageTextsAsExtractionInProcess)
 {
@@ -85,7 +85,8 @@ TEST(PDFTextProcess, UnreadableBytesAreTheOnlyCaseOfTheUnlockedPDFMessage)
     for (char &c : noise)
         c = static_cast<char>(random());
     const std::string pdf = pdfWithPages({"01/15/2024 Coffee -4.50"});
-    for (const std::string &bytes : {std::string(), noise, std::string("%PDF-1.4\n") + noise, pdf.substr(0, pdf.size() / 3)}) {
+    for (const std::string &bytes :
+         {std::string(), noise, std::string("%PDF-1.4\n") + noise, pdf.substr(0, pdf.size() / 3)}) {
         SCOPED_TRACE(bytes.size());
         EXPECT_EQ(PDFTextProcess::pageTexts(bytes).failure, Failure::unreadable);
         EXPECT_EQ(thrownBy([&] { PDFStatement::parse(bytes, DateOrder::monthFirst, false); }),
@@ -96,7 +97,8 @@ TEST(PDFTextProcess, UnreadableBytesAreTheOnlyCaseOfTheUnlockedPDFMessage)
 TEST(PDFTextProcess, AHelperOutOfTimeIsKilledAndSaysSo)
 {
     std::vector<std::string> lines(3000, "01/15/2024 Coffee -4.50");
-    EXPECT_EQ(PDFTextProcess::pageTexts(pdfWithPages(lines), std::chrono::milliseconds(1)).failure, Failure::timedOut);
+    EXPECT_EQ(PDFTextProcess::pageTexts(pdfWithPages(lines), std::chrono::milliseconds(1)).failure,
+              Failure::timedOut);
     EXPECT_LE(PDFTextProcess::defaultTimeout, std::chrono::seconds(30));
 }
 
@@ -130,7 +132,8 @@ TEST_F(StandIn, EachWayOfFailingHasItsOwnOutcome)
 // A helper that sends without end is cut off at the limit, long before memory runs out.
 TEST_F(StandIn, TextBeyondTheLimitIsRefused)
 {
-    EXPECT_EQ(failureOf("cat >/dev/null; printf P; head -c 80000000 /dev/zero | tr '\\0' 'a'"), Failure::tooMuchText);
+    EXPECT_EQ(failureOf("cat >/dev/null; printf P; head -c 80000000 /dev/zero | tr '\\0' 'a'"),
+              Failure::tooMuchText);
     EXPECT_EQ(PDFTextProcess::message(Failure::tooMuchText), "The PDF holds more than 64 MiB of text.");
 }
 
@@ -153,8 +156,9 @@ TEST(PDFTextProcess, TheReaderTakesAtMostAMillionLines)
     EXPECT_NO_THROW(PDFTextProcess::joinedText({crlf}));
     // The join itself adds a line per page.
     EXPECT_EQ(thrownBy([&] { PDFTextProcess::joinedText({page.substr(1), "a", "b"}); }), tooMany);
-    EXPECT_EQ(thrownBy([&] { PDFTextProcess::joinedText({std::string(PDFTextProcess::maxTextBytes + 1, 'a')}); }),
-              "The PDF holds more than 64 MiB of text.");
+    EXPECT_EQ(
+        thrownBy([&] { PDFTextProcess::joinedText({std::string(PDFTextProcess::maxTextBytes + 1, 'a')}); }),
+        "The PDF holds more than 64 MiB of text.");
 }
 
 // A descriptor that the parent left open (here the write end of a pipe) must be closed by
@@ -203,7 +207,8 @@ TEST(PDFTextProcess, AHelperThatCannotConfineItselfSaysSo)
         if (!refuseFurtherSeccompFilters())
             ::_exit(100);
         const std::string message = thrownBy([&] { PDFStatement::parse(pdf, DateOrder::monthFirst, false); });
-        const bool written = ::write(answer[1], message.data(), message.size()) == static_cast<ssize_t>(message.size());
+        const bool written =
+            ::write(answer[1], message.data(), message.size()) == static_cast<ssize_t>(message.size());
         ::_exit(written ? 0 : 1);
     }
     ::close(answer[1]);
