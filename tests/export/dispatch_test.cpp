@@ -2,7 +2,8 @@
 
 #include "export/statement_export.h"
 #include "export/statement_export_detail.h"
-#include "export_test_support.h"
+#include "model/ostrel_error.h"
+#include "support/expect_message.h"
 #include "values/ostrel_value.h"
 
 namespace {
@@ -10,12 +11,6 @@ namespace {
 const std::string dateMessage = "Export requires at least one transaction with a valid ISO date.";
 const std::string xeroMessage = "Xero CSV requires at most 100,000 rows with no zero-amount transactions.";
 const QBOSettings settings{"021000021", "ACC1", "USD", "12345", "First Bank", BankAccountType::checking};
-
-std::string renderMessage(const Statement &statement, ExportFormat format,
-                          const std::optional<QBOSettings> &s = settings)
-{
-    return thrownMessage([&] { StatementExport::render(statement, format, s); });
-}
 
 Statement rowsOf(size_t count, int64_t cents)
 {
@@ -29,13 +24,14 @@ Statement rowsOf(size_t count, int64_t cents)
 TEST(StatementExportRender, EveryRowNeedsACanonicalISODate)
 {
     for (ExportFormat format : allExportFormats)
-        EXPECT_EQ(renderMessage(Statement{.closing = 0}, format, std::nullopt), dateMessage);
+        EXPECT_THROW_MSG(StatementExport::render(Statement{.closing = 0}, format, std::nullopt), OstrelError,
+                         dateMessage);
     for (const char *date :
          {"03/05/2024", " 2024-03-05", "2024-03-05 ", "2024-3-5", "2024-02-30", "someday", ""}) {
         SCOPED_TRACE(date);
         Statement statement{.closing = 0, .rows = {BankRow("2024-03-05", "ok", 1), BankRow(date, "bad", 1)}};
         for (ExportFormat format : allExportFormats)
-            EXPECT_EQ(renderMessage(statement, format), dateMessage);
+            EXPECT_THROW_MSG(StatementExport::render(statement, format, settings), OstrelError, dateMessage);
     }
 }
 
@@ -68,16 +64,18 @@ TEST(StatementExportRender, EachFormatGivesItsOwnFile)
 TEST(StatementExportRender, FormatChecks)
 {
     const Statement statement{.rows = {BankRow("2024-03-05", "x", 1)}};
-    EXPECT_EQ(renderMessage(statement, ExportFormat::qboSGML, std::nullopt),
-              "Enter the QuickBooks bank settings.");
-    EXPECT_EQ(
-        renderMessage(statement, ExportFormat::qboXML),
+    EXPECT_THROW_MSG(StatementExport::render(statement, ExportFormat::qboSGML, std::nullopt), OstrelError,
+                     "Enter the QuickBooks bank settings.");
+    EXPECT_THROW_MSG(
+        StatementExport::render(statement, ExportFormat::qboXML, settings), OstrelError,
         "Enter a valid account ID, bank ID, currency, institution, INTU.BID and stated closing balance.");
 
-    EXPECT_EQ(renderMessage(rowsOf(100000, 1), ExportFormat::xero), "no error");
-    EXPECT_EQ(renderMessage(rowsOf(100001, 1), ExportFormat::xero), xeroMessage);
-    EXPECT_EQ(renderMessage(rowsOf(1, 0), ExportFormat::xero), xeroMessage);
-    EXPECT_EQ(renderMessage(rowsOf(1, 0), ExportFormat::excel), "no error");
+    EXPECT_NO_THROW(StatementExport::render(rowsOf(100000, 1), ExportFormat::xero, settings));
+    EXPECT_THROW_MSG(StatementExport::render(rowsOf(100001, 1), ExportFormat::xero, settings), OstrelError,
+                     xeroMessage);
+    EXPECT_THROW_MSG(StatementExport::render(rowsOf(1, 0), ExportFormat::xero, settings), OstrelError,
+                     xeroMessage);
+    EXPECT_NO_THROW(StatementExport::render(rowsOf(1, 0), ExportFormat::excel, settings));
 }
 
 TEST(StatementExportRender, DateCheckEqualsTheDateReader)

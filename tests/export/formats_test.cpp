@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "export/export_format.h"
-#include "export_test_support.h"
+#include "model/ostrel_error.h"
+#include "support/expect_message.h"
 
 TEST(ExportFormat, CasesLabelsAndExtensions)
 {
@@ -73,8 +74,8 @@ TEST(QBOSettingsRules, EachRuleOnItsOwn)
         EXPECT_EQ(qboSettingsAreValid(settings, withClosing), c.passes);
     }
     EXPECT_FALSE(qboSettingsAreValid(valid, Statement{}));
-    EXPECT_EQ(
-        thrownMessage([&] { checkQBOSettings(valid, Statement{}); }),
+    EXPECT_THROW_MSG(
+        checkQBOSettings(valid, Statement{}), OstrelError,
         "Enter a valid account ID, bank ID, currency, institution, INTU.BID and stated closing balance.");
-    EXPECT_EQ(thrownMessage([&] { checkQBOSettings(valid, withClosing); }), "no error");
+    EXPECT_NO_THROW(checkQBOSettings(valid, withClosing));
 }

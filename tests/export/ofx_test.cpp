@@ -2,10 +2,11 @@
 
 #include "export/ofx_export.h"
 #include "export/ofx_export_detail.h"
-#include "export_test_support.h"
+#include "model/ostrel_error.h"
 #include "review/fingerprint_table.h"
 #include "review/review.h"
 #include "review/review_text.h"
+#include "support/expect_message.h"
 #include "values/pattern.h"
 
 namespace {
@@ -236,12 +237,11 @@ TEST(RenderOFX, UsableReferenceEqualsItsPattern)
 TEST(RenderOFX, RefusesInvalidSettingsBeforeWriting)
 {
     const Statement statement{.rows = {BankRow("2024-03-05", "x", 1)}};
-    EXPECT_EQ(
-        thrownMessage([&] { renderOFX(statement, checking, false); }),
-        "Enter a valid account ID, bank ID, currency, institution, INTU.BID and stated closing balance.");
+    const std::string invalid =
+        "Enter a valid account ID, bank ID, currency, institution, INTU.BID and stated closing balance.";
+    EXPECT_THROW_MSG(renderOFX(statement, checking, false), OstrelError, invalid);
     QBOSettings bad = checking;
     bad.currency = "usd";
-    EXPECT_EQ(
-        thrownMessage([&] { renderOFX(Statement{.closing = 1, .rows = statement.rows}, bad, true); }),
-        "Enter a valid account ID, bank ID, currency, institution, INTU.BID and stated closing balance.");
+    EXPECT_THROW_MSG(renderOFX(Statement{.closing = 1, .rows = statement.rows}, bad, true), OstrelError,
+                     invalid);
 }

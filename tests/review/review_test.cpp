@@ -11,21 +11,12 @@
 #include "review/fingerprint_table.h"
 #include "review/review.h"
 #include "review/review_text.h"
+#include "support/expect_message.h"
 
 namespace {
 
 constexpr int64_t int64Max = std::numeric_limits<int64_t>::max();
 constexpr int64_t int64Min = std::numeric_limits<int64_t>::min();
-
-std::string messageOf(const Statement &statement)
-{
-    try {
-        reconcile(statement);
-    } catch (const OstrelError &error) {
-        return error.what();
-    }
-    return "no error";
-}
 
 std::vector<std::string> descriptions(const Statement &statement)
 {
@@ -213,7 +204,7 @@ TEST(Reconcile, RefusesEveryOverflow)
         Statement statement{.opening = c.opening, .closing = c.closing};
         for (int64_t cents : c.cents)
             statement.rows.emplace_back("2024-03-05", "x", cents);
-        EXPECT_EQ(messageOf(statement), c.message);
+        EXPECT_THROW_MSG(reconcile(statement), OstrelError, c.message);
     }
     // Totals at the very edge of the range are still exact.
     const Reconciliation edge = reconcile(Statement{

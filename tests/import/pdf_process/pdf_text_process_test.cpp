@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <random>
 #include <set>
 #include <string>
@@ -17,6 +16,7 @@
 #include "import/pdf/pdf_text_extraction.h"
 #include "import/pdf/pdf_text_process.h"
 #include "model/ostrel_error.h"
+#include "support/expect_message.h"
 #include "support/filter_refusal.h"
 #include "support/test_pdf_writer.h"
 
@@ -54,16 +54,6 @@ protected:
     std::string pdf = pdfWithPages({"01/15/2024 Coffee -4.50"});
 };
 
-std::string thrownBy(const std::function<void()> &read)
-{
-    try {
-        read();
-    } catch (const OstrelError &error) {
-        return error.what();
-    }
-    return "";
-}
-
 } // namespace
 
 TEST(PDFTextProcess, GivesTheSamePageTextsAsExtractionInProcess)
@@ -89,8 +79,8 @@ TEST(PDFTextProcess, UnreadableBytesAreTheOnlyCaseOfTheUnlockedPDFMessage)
          {std::string(), noise, std::string("%PDF-1.4\n") + noise, pdf.substr(0, pdf.size() / 3)}) {
         SCOPED_TRACE(bytes.size());
         EXPECT_EQ(PDFTextProcess::pageTexts(bytes).failure, Failure::unreadable);
-        EXPECT_EQ(thrownBy([&] { PDFStatement::parse(bytes, DateOrder::monthFirst, false); }),
-                  "Open an unlocked bank statement PDF.");
+        EXPECT_THROW_MSG(PDFStatement::parse(bytes, DateOrder::monthFirst, false), OstrelError,
+                         "Open an unlocked bank statement PDF.");
     }
 }
 
@@ -143,11 +133,11 @@ TEST(PDFTextProcess, TheReaderTakesAtMostAMillionLines)
     // Exactly a million lines, counted as the reader cuts them, pass.
     std::string page(999'999, '\n');
     EXPECT_EQ(PDFTextProcess::joinedText({page}).size(), page.size());
-    EXPECT_EQ(thrownBy([&] { PDFTextProcess::joinedText({page, "x"}); }), tooMany);
+    EXPECT_THROW_MSG(PDFTextProcess::joinedText({page, "x"}), OstrelError, tooMany);
     // Each of these makes one line break more than a million.
     for (const char *extra : {"\r", "\v", "\f", "\xC2\x85", "\xE2\x80\xA8", "\xE2\x80\xA9"}) {
         SCOPED_TRACE(extra);
-        EXPECT_EQ(thrownBy([&] { PDFTextProcess::joinedText({page + std::string(extra)}); }), tooMany);
+        EXPECT_THROW_MSG(PDFTextProcess::joinedText({page + std::string(extra)}), OstrelError, tooMany);
     }
     // A CR LF pair is one break, not two.
     std::string crlf;
@@ -155,10 +145,9 @@ TEST(PDFTextProcess, TheReaderTakesAtMostAMillionLines)
         crlf += "\r\n";
     EXPECT_NO_THROW(PDFTextProcess::joinedText({crlf}));
     // The join itself adds a line per page.
-    EXPECT_EQ(thrownBy([&] { PDFTextProcess::joinedText({page.substr(1), "a", "b"}); }), tooMany);
-    EXPECT_EQ(
-        thrownBy([&] { PDFTextProcess::joinedText({std::string(PDFTextProcess::maxTextBytes + 1, 'a')}); }),
-        "The PDF holds more than 64 MiB of text.");
+    EXPECT_THROW_MSG(PDFTextProcess::joinedText({page.substr(1), "a", "b"}), OstrelError, tooMany);
+    EXPECT_THROW_MSG(PDFTextProcess::joinedText({std::string(PDFTextProcess::maxTextBytes + 1, 'a')}),
+                     OstrelError, "The PDF holds more than 64 MiB of text.");
 }
 
 // A descriptor that the parent left open (here the write end of a pipe) must be closed by
@@ -206,7 +195,13 @@ TEST(PDFTextProcess, AHelperThatCannotConfineItselfSaysSo)
         ::close(answer[0]);
         if (!refuseFurtherSeccompFilters())
             ::_exit(100);
-        const std::string message = thrownBy([&] { PDFStatement::parse(pdf, DateOrder::monthFirst, false); });
+        // The child hands its message to the parent, which makes the assertion.
+        std::string message;
+        try {
+            PDFStatement::parse(pdf, DateOrder::monthFirst, false);
+        } catch (const OstrelError &error) {
+            message = error.what();
+        }
         const bool written =
             ::write(answer[1], message.data(), message.size()) == static_cast<ssize_t>(message.size());
         ::_exit(written ? 0 : 1);
