@@ -151,8 +151,9 @@ TEST_F(ExportMode, ReportsEveryFailureOnStandardErrorAndLeavesTheTargetAlone)
         EXPECT_EQ(run.output, "");
         // The message whole; for a wrong command line, the export usage text after it.
         EXPECT_EQ(run.errors.rfind(c.message, 0), 0u) << run.errors;
-        if (c.status == 1)
+        if (c.status == 1) {
             EXPECT_EQ(run.errors, c.message);
+        }
         EXPECT_EQ(readFile(target), "old");
     }
 }

@@ -124,8 +124,9 @@ TEST(BAI2Detail, RefusesBadDetailsInTheOrderOfItsChecks)
         EXPECT_THROW_MSG(closeAccount(c.currency, {}, c.values), OstrelError, c.message);
         // The lenient reading refuses them alike, except a detail without an amount, which it skips.
         const std::vector<std::string> values = fields(c.values);
-        if (values.size() < 2 || !values[1].empty())
+        if (values.size() < 2 || !values[1].empty()) {
             EXPECT_THROW_MSG(closeAccount(c.currency, {}, c.values, true), OstrelError, c.message);
+        }
     }
 }
 
