@@ -51,6 +51,9 @@ TEST_F(SafeFile, AnInterruptedWriteLeavesNothingBehindAndWasPrivate)
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            // A shell that starts the tests in the background leaves SIGINT ignored, and the
+            // writer rightly keeps an ignored signal ignored; the case here is the default.
+            std::signal(signal, SIG_DFL);
             // Large enough that the write and the flush take a while after the file appears.
             const std::string bytes(size_t(48) << 20, 'x');
             OstrelPlatform::replaceFile(target, bytes);
