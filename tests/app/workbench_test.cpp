@@ -7,13 +7,13 @@
 #include <random>
 #include <sstream>
 #include <stdexcept>
-#include <unistd.h>
 
 #include "app/workbench.h"
 #include "export/statement_export.h"
 #include "model/ostrel_error.h"
 #include "review/review.h"
 #include "review/review_text.h"
+#include "support/scratch_folder.h"
 #include "values/ostrel_value.h"
 
 namespace fs = std::filesystem;
@@ -107,20 +107,6 @@ std::string readFile(const fs::path &path)
     return buffer.str();
 }
 
-fs::path scratchFolder(const std::string &name)
-{
-    fs::path folder =
-        fs::temp_directory_path() / ("ostrel-workbench-" + std::to_string(getpid()) + "-" + name);
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
-}
-
-void writeFile(const fs::path &path, const std::string &text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 struct WorkbenchTest : ::testing::Test {
     HeldRunner runner;
     Workbench bench{runner};
@@ -153,15 +139,13 @@ TEST_F(WorkbenchTest, StartsFromTheInitialValues)
 
 TEST_F(WorkbenchTest, ImportsReadOnTheRunnerOneAtATimeAndQueueFilesThatArriveMeanwhile)
 {
-    const fs::path folder = scratchFolder("queue");
+    const TestSupport::ScratchFolder folder("workbench");
     // "03/04/2024" reads as 4 March month first and 3 April day first; --invert flips signs.
     const auto csv = [&](const std::string &name, const std::string &amount) {
-        writeFile(folder / name, "Date,Description,Amount\n03/04/2024,Shop," + amount + "\n");
-        return folder / name;
+        return folder.write(name, "Date,Description,Amount\n03/04/2024,Shop," + amount + "\n");
     };
     const fs::path a = csv("a.csv", "-1.00"), b = csv("b.csv", "-2.00"), c = csv("c.csv", "-3.00");
-    const fs::path broken = folder / "d.xlsx";
-    writeFile(broken, "x");
+    const fs::path broken = folder.write("d.xlsx", "x");
 
     bench.setDateOrder(DateOrder::dayFirst);
     bench.setInvert(true);
@@ -202,14 +186,13 @@ TEST_F(WorkbenchTest, ImportsReadOnTheRunnerOneAtATimeAndQueueFilesThatArriveMea
     EXPECT_EQ(bench.status(), "3 statement(s) loaded");
     EXPECT_EQ(bench.selected(), 0);
     EXPECT_TRUE(bench.canClear());
-    fs::remove_all(folder);
 }
 
 TEST_F(WorkbenchTest, ProgressNamesTheFileBeingRead)
 {
-    const fs::path folder = scratchFolder("progress");
-    writeFile(folder / "one.csv", "Date,Amount\n2024-01-01,1.00\n");
-    writeFile(folder / "two.csv", "Date,Amount\n2024-01-02,2.00\n");
+    const TestSupport::ScratchFolder folder("workbench");
+    folder.write("one.csv", "Date,Amount\n2024-01-01,1.00\n");
+    folder.write("two.csv", "Date,Amount\n2024-01-02,2.00\n");
     std::vector<std::optional<ImportProgress>> seen;
     bench.setChangeHandler([&] { seen.push_back(bench.view().progress); });
     bench.handleDrop({folder / "one.csv", folder / "two.csv"});
@@ -221,13 +204,12 @@ TEST_F(WorkbenchTest, ProgressNamesTheFileBeingRead)
     EXPECT_EQ(seen[1], (ImportProgress{"one.csv", 1, 2}));
     EXPECT_EQ(seen[2], (ImportProgress{"two.csv", 2, 2}));
     EXPECT_FALSE(seen[3]);
-    fs::remove_all(folder);
 }
 
 TEST_F(WorkbenchTest, CancelEndsTheImportAndKeepsNothingOfIt)
 {
-    const fs::path folder = scratchFolder("cancel");
-    writeFile(folder / "a.csv", "Date,Amount\n2024-01-01,1.00\n");
+    const TestSupport::ScratchFolder folder("workbench");
+    folder.write("a.csv", "Date,Amount\n2024-01-01,1.00\n");
     bench.handleDrop({folder / "a.csv"});
     bench.handleDrop({folder / "a.csv"});
     bench.cancelImport();
@@ -243,7 +225,6 @@ TEST_F(WorkbenchTest, CancelEndsTheImportAndKeepsNothingOfIt)
     bench.handleDrop({folder / "a.csv"});
     runner.complete();
     EXPECT_EQ(bench.statements().size(), 1u);
-    fs::remove_all(folder);
 }
 
 TEST_F(WorkbenchTest, PickerFailureOnlySetsTheStatus)
@@ -489,7 +470,7 @@ TEST_F(WorkbenchTest, CanExportNeedsAShownRow)
 
 TEST_F(WorkbenchTest, ExportWritesRendersAndReportsEveryOutcome)
 {
-    const fs::path folder = scratchFolder("export");
+    const TestSupport::ScratchFolder folder("workbench");
     const fs::path target = folder / "out.csv";
     load({balancedStatement()});
     bench.setFormat(ExportFormat::excel);
@@ -548,12 +529,11 @@ TEST_F(WorkbenchTest, ExportWritesRendersAndReportsEveryOutcome)
     EXPECT_EQ(bench.lastExport()->message, bench.status());
     EXPECT_EQ(dialog.opened, opened);
     EXPECT_EQ(readFile(target), written);
-    fs::remove_all(folder);
 }
 
 TEST_F(WorkbenchTest, SharingModeLetsAQuickBooksExportPassWithoutIdentifiers)
 {
-    const fs::path folder = scratchFolder("qbo");
+    const TestSupport::ScratchFolder folder("workbench");
     load({balancedStatement()});
     bench.setAccountID("");
     bench.setBid("12345");
@@ -568,12 +548,11 @@ TEST_F(WorkbenchTest, SharingModeLetsAQuickBooksExportPassWithoutIdentifiers)
     const std::string written = readFile(*dialog.answer);
     EXPECT_NE(written.find("REDACTED"), std::string::npos);
     EXPECT_EQ(written.find("12345678"), std::string::npos);
-    fs::remove_all(folder);
 }
 
 TEST_F(WorkbenchTest, ExportRendersOnItsRunnerWhileTheViewShowsItBusy)
 {
-    const fs::path folder = scratchFolder("busy");
+    const TestSupport::ScratchFolder folder("workbench");
     HeldRunner exportRunner;
     bench.setExportRunner(exportRunner);
     load({balancedStatement()});
@@ -600,7 +579,6 @@ TEST_F(WorkbenchTest, ExportRendersOnItsRunnerWhileTheViewShowsItBusy)
     EXPECT_EQ(dialog.lastName, "statement.csv");
     EXPECT_EQ(readFile(folder / "out.csv"), expected);
     EXPECT_EQ(bench.status(), "Statement exported.");
-    fs::remove_all(folder);
 }
 
 TEST_F(WorkbenchTest, FormFieldsShowAsFormatTypeAndSharingModeSay)

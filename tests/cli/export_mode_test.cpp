@@ -1,5 +1,4 @@
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +10,7 @@
 
 #include "cli/convert_program.h"
 #include "export/statement_export.h"
+#include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -35,22 +35,12 @@ const char *const csvWithRepeat = "Date,Description,Amount,Reference\n"
 
 class ExportMode : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_folder =
-            fs::temp_directory_path() / ("ostrel-export-mode-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
-        m_csv = write("statement.csv", csvWithRepeat);
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
+    void SetUp() override { m_csv = write("statement.csv", csvWithRepeat); }
 
+    // Writes `bytes` to `name` in the test's folder; gives the path quoted for the shell.
     std::string write(const std::string &name, const std::string &bytes)
     {
-        const fs::path path = m_folder / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return "'" + path.string() + "'";
+        return "'" + m_folder.write(name, bytes).string() + "'";
     }
 
     // Runs ostrel-convert with `arguments` (quoted for the shell).
@@ -62,7 +52,7 @@ protected:
         return run;
     }
 
-    fs::path m_folder;
+    TestSupport::ScratchFolder m_folder{"export-mode"};
     std::string m_csv;
 };
 

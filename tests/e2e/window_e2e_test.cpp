@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "export/statement_export.h"
+#include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -31,21 +32,10 @@ struct WindowInXServer : ::testing::Test {
         program = fs::path(OSTREL_BIN_DIR) / "ostrel";
         if (!fs::exists(program))
             GTEST_SKIP() << "the window program is not built";
-        folder =
-            fs::temp_directory_path() / ("ostrel-e2e-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        statement = folder / "march.csv";
-        std::ofstream(statement, std::ios::binary) << "Date,Description,Amount,Reference\n"
-                                                      "2024-03-01,Salary,50.00,R1\n"
-                                                      "2024-03-02,Shop,-20.00,R2\n"
-                                                      "2024-03-02,Shop,-20.00,R2\n";
-    }
-    void TearDown() override
-    {
-        if (!folder.empty())
-            fs::remove_all(folder);
+        statement = folder.write("march.csv", "Date,Description,Amount,Reference\n"
+                                              "2024-03-01,Salary,50.00,R1\n"
+                                              "2024-03-02,Shop,-20.00,R2\n"
+                                              "2024-03-02,Shop,-20.00,R2\n");
     }
 
     // Runs one journey of drive_window.sh; skips when the X tools are missing.
@@ -83,7 +73,10 @@ struct WindowInXServer : ::testing::Test {
         return StatementExport::render(shown, ExportFormat::excel, std::nullopt);
     }
 
-    fs::path program, folder, statement;
+    // The driving script ends the window and the X server before it returns, so nothing
+    // started from a test uses the folder after it.
+    TestSupport::ScratchFolder folder{"e2e"};
+    fs::path program, statement;
 };
 
 } // namespace

@@ -27,6 +27,7 @@
 
 #include "gui/qt_platform.h"
 #include "gui/workbench_window.h"
+#include "support/scratch_folder.h"
 
 extern char **environ;
 
@@ -95,8 +96,8 @@ private:
 bool passesInOwnProcess(const std::string &test, const std::vector<std::string> &environment,
                         std::string &output)
 {
-    const fs::path log =
-        fs::temp_directory_path() / ("ostrel-window-child-" + std::to_string(::getpid()) + ".log");
+    const TestSupport::ScratchFolder logFolder("window-child");
+    const fs::path log = logFolder / "output.log";
     std::vector<std::string> variables;
     for (char **variable = environ; *variable; ++variable) {
         const std::string text = *variable;
@@ -127,7 +128,6 @@ bool passesInOwnProcess(const std::string &test, const std::vector<std::string> 
     int status = 0;
     ::waitpid(pid, &status, 0);
     output = readFile(log);
-    fs::remove(log);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
            output.find("[  PASSED  ] 1 test") != std::string::npos;
 }
@@ -136,14 +136,12 @@ class WindowStorage : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder = fs::temp_directory_path() / ("ostrel-window-storage-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
         fs::create_directories(folder / "home");
         fs::create_directories(folder / "files");
         std::ofstream(folder / "files" / "in.csv") << "Date,Description,Amount\n2024-03-01,Salary,50.00\n";
     }
-    void TearDown() override { fs::remove_all(folder); }
-    fs::path folder;
+    // The child processes of a test are waited for inside it, so they end before this goes.
+    TestSupport::ScratchFolder folder{"window-storage"};
 };
 
 std::vector<fs::path> everythingUnder(const fs::path &folder)

@@ -2,8 +2,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <unistd.h>
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -27,6 +25,7 @@
 
 #include "gui/row_table_model.h"
 #include "gui/workbench_window.h"
+#include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -68,15 +67,7 @@ Statement sampleStatement(std::vector<std::string> warnings = {})
         .warnings = std::move(warnings)};
 }
 
-fs::path writeCsv(const std::string &name)
-{
-    const fs::path folder = fs::temp_directory_path() / ("ostrel-gui-" + std::to_string(getpid()));
-    fs::create_directories(folder);
-    const fs::path file = folder / name;
-    std::ofstream(file, std::ios::binary)
-        << "Date,Description,Amount\n2024-03-01,Salary,50.00\n2024-03-02,Shop,-20.00\n";
-    return file;
-}
+const std::string sampleCsv = "Date,Description,Amount\n2024-03-01,Salary,50.00\n2024-03-02,Shop,-20.00\n";
 
 void dropFiles(QWidget &window, const std::vector<fs::path> &files, bool &accepted)
 {
@@ -174,8 +165,10 @@ TEST_F(WindowTest, NewWindowShowsTheEmptyStateAndKeepsItsMinimumSizes)
 
 TEST_F(WindowTest, ShortcutOpensThePickerAndPickedFilesAreImported)
 {
+    // Declared before the window, so that it outlives any read the window started.
+    const TestSupport::ScratchFolder folder("gui");
     int opened = 0;
-    const fs::path file = writeCsv("picked.csv");
+    const fs::path file = folder.write("picked.csv", sampleCsv);
     WorkbenchWindow window(std::make_unique<CountingPicker>(opened, std::vector<fs::path>{file}));
     window.show();
     QApplication::setActiveWindow(&window);
@@ -194,9 +187,10 @@ TEST_F(WindowTest, ShortcutOpensThePickerAndPickedFilesAreImported)
 
 TEST_F(WindowTest, DropImportsLocalFilesAndQueuesThoseDroppedDuringAnImport)
 {
+    const TestSupport::ScratchFolder folder("gui");
+    const fs::path file = folder.write("dropped.csv", sampleCsv);
     WorkbenchWindow window;
     window.show();
-    const fs::path file = writeCsv("dropped.csv");
     bool accepted = false;
     dropFiles(window, {}, accepted);
     EXPECT_FALSE(accepted);
@@ -345,14 +339,10 @@ TEST_F(WindowTest, RendersScreenshots)
                ",C" + std::to_string(day) + "\n";
     }
     csv += "2024-03-31,Salary,2450.00,S1\n2024-02-30,Broken date,1.00,B1\n";
-    const fs::path statement = writeCsv("march.csv");
-    std::ofstream(statement, std::ios::binary) << csv;
-    std::vector<fs::path> files{statement};
-    for (const char *name : {"lloyds.csv", "notes.docx", "february.sta", "export (2).csv", "scan.pdf"}) {
-        const fs::path bad = statement.parent_path() / name;
-        std::ofstream(bad, std::ios::binary) << "Not a statement\n";
-        files.push_back(bad);
-    }
+    const TestSupport::ScratchFolder scratch("gui");
+    std::vector<fs::path> files{scratch.write("march.csv", csv)};
+    for (const char *name : {"lloyds.csv", "notes.docx", "february.sta", "export (2).csv", "scan.pdf"})
+        files.push_back(scratch.write(name, "Not a statement\n"));
 
     const QPalette light = QApplication::palette();
     const std::pair<const char *, QPalette> palettes[] = {{"light", light}, {"dark", darkPalette()}};

@@ -21,6 +21,7 @@
 
 #include "platform/no_network.h"
 #include "support/filter_refusal.h"
+#include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -122,26 +123,25 @@ class Programs : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder = fs::temp_directory_path() / ("ostrel-programs-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                    fs::perms::others_read | fs::perms::others_exec);
+        // Open to the other user that one test runs the programs as.
+        fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                           fs::perms::others_read | fs::perms::others_exec);
         std::ofstream csv(folder / "in.csv");
         csv << "Date,Description,Amount\n";
         // Enough rows that the export fills a pipe that nobody reads.
         for (int i = 0; i < 4000; ++i)
             csv << "2024-03-01,Payment number " << i << ",-1.00\n";
     }
-    void TearDown() override { fs::remove_all(folder); }
 
     bool haveWindow() const { return fs::exists(binDir + "/ostrel"); }
     std::vector<std::string> offscreen() const
     {
-        return {"QT_QPA_PLATFORM=offscreen", "HOME=" + folder.string(), "PATH=/usr/bin:/bin"};
+        return {"QT_QPA_PLATFORM=offscreen", "HOME=" + folder.path().string(), "PATH=/usr/bin:/bin"};
     }
 
-    fs::path folder;
+    // Each Program is a local of its test, killed and reaped as it goes, so this outlives every
+    // program that uses it.
+    TestSupport::ScratchFolder folder{"programs"};
 };
 
 } // namespace
@@ -201,7 +201,7 @@ TEST_F(Programs, BothTurnCoreDumpsOffFirst)
         EXPECT_EQ(status.st_uid, 0u) << "the program stays dumpable";
     };
     Program convert({binDir + "/ostrel-convert", "--to", "excel", "-o", "-", (folder / "in.csv").string()},
-                    {"HOME=" + folder.string()}, asNobody);
+                    {"HOME=" + folder.path().string()}, asNobody);
     check(convert, "ostrel-convert");
     if (haveWindow()) {
         Program window({binDir + "/ostrel"}, offscreen(), asNobody);
@@ -244,7 +244,7 @@ TEST_F(Programs, TheWindowKeepsADisplayReachedOverTCP)
     display.erase(display.find('\n'));
 
     Program window({binDir + "/ostrel"}, {"QT_QPA_PLATFORM=xcb", "DISPLAY=localhost:" + display,
-                                          "HOME=" + folder.string(), "PATH=/usr/bin:/bin"});
+                                          "HOME=" + folder.path().string(), "PATH=/usr/bin:/bin"});
     std::this_thread::sleep_for(4s);
     ASSERT_TRUE(window.running()) << window.output();
     const std::string status = readFile("/proc/" + std::to_string(window.pid()) + "/status");

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -9,6 +8,7 @@
 #include "model/ostrel_error.h"
 #include "support/corpus.h"
 #include "support/expect_message.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -264,18 +264,14 @@ TEST(CamtStatement, RecognisesCamtDocumentsByTheirNamespace)
 
 TEST(CamtIntake, XmlAndBankExtensionsImportThroughLoadStatements)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "ostrel-camt-intake";
-    std::filesystem::create_directories(folder);
+    const TestSupport::ScratchFolder folder("camt-intake");
     const std::string text = TestCorpus::bytes(fixture("camt054_v01_notification.xml"));
     std::vector<std::filesystem::path> files;
-    for (const char *name : {"notification.XML", "statement.053", "statement.camt", "export.txt"}) {
-        files.push_back(folder / name);
-        std::ofstream(files.back(), std::ios::binary) << "\xEF\xBB\xBF\r\n" << text;
-    }
+    for (const char *name : {"notification.XML", "statement.053", "statement.camt", "export.txt"})
+        files.push_back(folder.write(name, "\xEF\xBB\xBF\r\n" + text));
     const ImportResult result = loadStatements(files, DateOrder::monthFirst, true, Leniency::strict);
     EXPECT_TRUE(result.errors.empty()) << result.errors.front();
     ASSERT_EQ(result.statements.size(), files.size());
     for (const Statement &statement : result.statements)
         EXPECT_EQ(statement.rows.at(0).cents, -150000); // the invert option never reaches camt
-    std::filesystem::remove_all(folder);
 }

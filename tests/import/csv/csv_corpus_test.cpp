@@ -1,8 +1,5 @@
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +8,7 @@
 
 #include "import/statement_intake.h"
 #include "support/corpus.h"
+#include "support/scratch_folder.h"
 #include "values/pattern.h"
 
 namespace fs = std::filesystem;
@@ -233,9 +231,7 @@ TEST(CSVCorpus, LenientRowsMatchTheFiles)
 TEST(CSVLenience, NeverChangesAFileTheStrictReadingAccepts)
 {
     std::vector<fs::path> files = TestCorpus::files("csv");
-    const fs::path generated =
-        fs::temp_directory_path() / ("ostrel-csv-differential-" + std::to_string(::getpid()));
-    fs::create_directories(generated);
+    const TestSupport::ScratchFolder generated("csv-differential");
     const std::vector<std::string> headers = {"Date,Description,Amount",
                                               "Datum;Omschrijving;Bedrag",
                                               "Date;Description;Debit;Credit;Balance",
@@ -267,9 +263,7 @@ TEST(CSVLenience, NeverChangesAFileTheStrictReadingAccepts)
                 text += delimiter + (field % 2 ? pick(words) : pick(amounts));
             text += "\n";
         }
-        const fs::path path = generated / ("generated-" + std::to_string(n) + ".csv");
-        std::ofstream(path, std::ios::binary) << text;
-        files.push_back(path);
+        files.push_back(generated.write("generated-" + std::to_string(n) + ".csv", text));
     }
     int accepted = 0;
     for (const fs::path &path : files) {
@@ -294,6 +288,5 @@ TEST(CSVLenience, NeverChangesAFileTheStrictReadingAccepts)
             }
         }
     }
-    fs::remove_all(generated);
     EXPECT_GT(accepted, 40);
 }

@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
 
 #include "import/ofx/ofx_markup.h"
 #include "import/ofx/ofx_statement.h"
 #include "import/statement_intake.h"
 #include "model/ostrel_error.h"
 #include "support/expect_message.h"
+#include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -103,12 +101,9 @@ TEST(OFXStatement, RecognisesOFXByTheStartOfItsText)
 // A .txt file is read by its OFX header.
 TEST(OFXStatement, IntakeRecognisesOFXByItsHeader)
 {
-    const fs::path folder = fs::temp_directory_path() / ("ostrel-ofx-intake-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    std::ofstream(folder / "download.txt", std::ios::binary) << sgmlStatement(transaction("20240102", "-1"));
-    const ImportResult result =
-        loadStatements({folder / "download.txt"}, DateOrder::monthFirst, false, Leniency::strict);
-    fs::remove_all(folder);
+    const TestSupport::ScratchFolder folder("ofx-intake");
+    const fs::path file = folder.write("download.txt", sgmlStatement(transaction("20240102", "-1")));
+    const ImportResult result = loadStatements({file}, DateOrder::monthFirst, false, Leniency::strict);
     ASSERT_TRUE(result.errors.empty()) << result.errors[0];
     ASSERT_EQ(result.statements.size(), 1u);
     EXPECT_EQ(result.statements[0].rows, std::vector<BankRow>{BankRow("2024-01-02", "", -100, "F1")});

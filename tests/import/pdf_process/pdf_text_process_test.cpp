@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <set>
 #include <string>
@@ -18,6 +17,7 @@
 #include "model/ostrel_error.h"
 #include "support/expect_message.h"
 #include "support/filter_refusal.h"
+#include "support/scratch_folder.h"
 #include "support/test_pdf_writer.h"
 
 using PDFTextProcess::Failure;
@@ -33,15 +33,13 @@ std::string pdfWithPages(const std::vector<std::string> &lines)
     return TestPDF::withText(pages);
 }
 
-// Stand-in helpers written as shell scripts in a folder of the test's own.
+// Stand-in helpers written as shell scripts in a folder of the test's own. Each run waits for
+// its helper to end, so no helper outlives the folder.
 class StandIn : public ::testing::Test {
 protected:
-    void TearDown() override { std::filesystem::remove_all(folder); }
     std::filesystem::path script(const std::string &name, const std::string &body)
     {
-        std::filesystem::create_directories(folder);
-        const std::filesystem::path path = folder / name;
-        std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+        const std::filesystem::path path = folder.write(name, "#!/bin/sh\n" + body + "\n");
         std::filesystem::permissions(path, std::filesystem::perms::owner_all);
         return path;
     }
@@ -49,8 +47,7 @@ protected:
     {
         return PDFTextProcess::pageTextsFrom(script("helper", body), pdf, std::chrono::seconds(20)).failure;
     }
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("ostrel-helper-" + std::to_string(::getpid()));
+    TestSupport::ScratchFolder folder{"helper"};
     std::string pdf = pdfWithPages({"01/15/2024 Coffee -4.50"});
 };
 
