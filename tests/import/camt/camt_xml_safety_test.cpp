@@ -8,12 +8,12 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "import/camt/camt_statement.h"
 #include "model/ostrel_error.h"
 #include "support/expect_message.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -67,9 +67,8 @@ private:
 
 TEST(CamtXmlSafety, RefusesExternalEntityWithoutReadingTheFile)
 {
-    const std::string secretPath =
-        (std::filesystem::temp_directory_path() / "ostrel-camt-secret.txt").string();
-    std::ofstream(secretPath) << "SECRET-CONTENT";
+    const TestSupport::ScratchFolder folder("camt-secret");
+    const std::string secretPath = folder.write("secret.txt", "SECRET-CONTENT").string();
     for (const std::string &doctype :
          {"<!DOCTYPE Document [<!ENTITY xxe SYSTEM \"file://" + secretPath + "\">]>",
           "<!DOCTYPE Document [<!ENTITY xxe SYSTEM \"" + secretPath + "\">]>",
@@ -80,7 +79,6 @@ TEST(CamtXmlSafety, RefusesExternalEntityWithoutReadingTheFile)
     // Without a declaration the reference is no entity at all.
     EXPECT_THROW_MSG(CamtStatement::parse(documentWith("", "&xxe;")), OstrelError,
                      "The camt XML is not well-formed at line 3.");
-    std::filesystem::remove(secretPath);
 }
 
 TEST(CamtXmlSafety, RefusesBillionLaughsAtOnce)

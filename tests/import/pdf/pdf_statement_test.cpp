@@ -13,6 +13,7 @@
 #include "import/statement_intake.h"
 #include "model/ostrel_error.h"
 #include "support/expect_message.h"
+#include "support/scratch_folder.h"
 #include "support/test_pdf_writer.h"
 
 namespace {
@@ -326,21 +327,16 @@ TEST(PDFStatementFile, CorpusStatementsImportOrFailWithAMessage)
 // only its own place in the import.
 TEST(PDFIntake, PDFFilesImportThroughLoadStatements)
 {
-    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "ostrel_pdf_intake";
-    std::filesystem::create_directories(folder);
-    const auto write = [&](const char *name, const std::string &bytes) {
-        std::ofstream(folder / name, std::ios::binary) << bytes;
-        return folder / name;
-    };
+    const TestSupport::ScratchFolder folder("pdf-intake");
     const std::vector<std::filesystem::path> files{
-        write("statement.PDF", TestPDF::withText({{"Account: 12-3456-7", "15/01/2024 Coffee Shop 4.50"}})),
+        folder.write("statement.PDF",
+                     TestPDF::withText({{"Account: 12-3456-7", "15/01/2024 Coffee Shop 4.50"}})),
         std::filesystem::path(OSTREL_TEST_DATA_DIR) / "pdf" / "pdf_locked_statement.pdf",
-        write("export.pdf", "Date,Description,Amount\n2024-01-15,Coffee,-4.50\n"),
+        folder.write("export.pdf", "Date,Description,Amount\n2024-01-15,Coffee,-4.50\n"),
     };
     const ImportResult result = loadStatements(files, DateOrder::dayFirst, true);
     ASSERT_EQ(result.statements.size(), 1u);
     EXPECT_EQ(result.statements[0].account, "12-3456-7");
     EXPECT_EQ(result.statements[0].rows, std::vector<BankRow>{BankRow("2024-01-15", "Coffee Shop", -450)});
     EXPECT_EQ(result.errors, (std::vector<std::string>{"File 2: " + cannotOpen, "File 3: " + cannotOpen}));
-    std::filesystem::remove_all(folder);
 }
