@@ -10,6 +10,7 @@
 #include "import/statement_intake.h"
 #include "model/ostrel_error.h"
 #include "support/corpus.h"
+#include "support/known_messages.h"
 #include "values/pattern.h"
 
 namespace {
@@ -82,6 +83,7 @@ TEST(BAI2Corpus, EveryFileImportsOrFailsWithAReaderMessage)
                 "BAI2 has a transaction type outside the supported credit/debit ranges\\.)$",
                 message))
                 << message;
+            EXPECT_PRED1(KnownMessages::isKnown, message);
             std::cout << "  " << file.filename().string() << ": " << message << "\n";
             ++failed;
         }
@@ -107,6 +109,10 @@ TEST(BAI2Corpus, RealFilesImportAsBanksWriteThem)
             << (lenient.errors.empty() ? "" : lenient.errors[0]);
         lenientCount += lenient.errors.empty();
         strictCount += strict.errors.empty();
+        for (const std::vector<std::string> *errors : {&lenient.errors, &strict.errors}) {
+            for (const std::string &error : *errors)
+                EXPECT_PRED1(KnownMessages::isKnown, error);
+        }
         if (!strict.errors.empty() && !lenient.errors.empty()) {
             EXPECT_EQ(lenient.errors, strict.errors); // a file both refuse keeps the standard message
         }

@@ -8,6 +8,7 @@
 #include "import/statement_intake.h"
 #include "model/ostrel_error.h"
 #include "support/corpus.h"
+#include "support/known_messages.h"
 #include "values/pattern.h"
 
 namespace {
@@ -71,6 +72,7 @@ TEST(CamtCorpus, EveryFileImportsOrFailsWithAReaderMessage)
             ++imported;
         } catch (const OstrelError &error) {
             EXPECT_TRUE(OstrelPattern::matches(readerMessages, error.what())) << error.what();
+            EXPECT_PRED1(KnownMessages::isKnown, error.what());
             std::cout << "  " << file.filename().string() << ": " << error.what() << "\n";
         }
     }

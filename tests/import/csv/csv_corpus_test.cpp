@@ -8,6 +8,7 @@
 
 #include "import/statement_intake.h"
 #include "support/corpus.h"
+#include "support/known_messages.h"
 #include "support/scratch_folder.h"
 #include "values/pattern.h"
 
@@ -82,8 +83,12 @@ std::set<std::string> importedNames(Leniency leniency)
 {
     std::set<std::string> imported;
     for (const fs::path &path : TestCorpus::files("csv")) {
-        if (loadStatements({path}, DateOrder::monthFirst, false, leniency).errors.empty())
+        SCOPED_TRACE(path.filename().string());
+        const ImportResult result = loadStatements({path}, DateOrder::monthFirst, false, leniency);
+        if (result.errors.empty())
             imported.insert(path.filename().string());
+        for (const std::string &error : result.errors)
+            EXPECT_PRED1(KnownMessages::isKnown, error);
     }
     return imported;
 }
@@ -117,6 +122,7 @@ TEST(CSVCorpus, ImportsOrFailsWithAKnownMessage)
                 const std::string &error = result.errors[0];
                 ASSERT_EQ(error.rfind("File 1: ", 0), 0u) << error;
                 EXPECT_TRUE(messages.count(error.substr(8))) << error;
+                EXPECT_PRED1(KnownMessages::isKnown, error);
                 continue;
             }
             ++imported;

@@ -10,6 +10,7 @@
 #include "import/statement_intake.h"
 #include "model/ostrel_error.h"
 #include "support/corpus.h"
+#include "support/known_messages.h"
 #include "values/pattern.h"
 
 namespace {
@@ -89,6 +90,7 @@ TEST(MT940Corpus, EveryFileImportsOrFailsWithAReaderMessage)
                 "No MT940 statement was found\\.)$",
                 message))
                 << message;
+            EXPECT_PRED1(KnownMessages::isKnown, message);
             ++failed;
         }
     }
@@ -112,6 +114,10 @@ TEST(MT940Corpus, RealFilesImportAsBanksWriteThem)
         const ImportResult strict = importOne(file, Leniency::strict);
         EXPECT_EQ(lenient.errors.empty(), !filesThatFail.contains(name))
             << (lenient.errors.empty() ? "" : lenient.errors[0]);
+        for (const std::vector<std::string> *errors : {&lenient.errors, &strict.errors}) {
+            for (const std::string &error : *errors)
+                EXPECT_PRED1(KnownMessages::isKnown, error);
+        }
         if (lenient.errors.empty())
             ++lenientCount;
         if (strict.errors.empty()) {

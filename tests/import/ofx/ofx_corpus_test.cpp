@@ -12,6 +12,7 @@
 #include "import/statement_intake.h"
 #include "model/ostrel_error.h"
 #include "support/corpus.h"
+#include "support/known_messages.h"
 #include "values/ostrel_value.h"
 #include "values/pattern.h"
 
@@ -147,6 +148,7 @@ TEST(OFXCorpus, EveryFileImportsOrFailsWithAReaderMessage)
         } else {
             ++failed;
             EXPECT_TRUE(OstrelPattern::matches(readerMessages, outcome.message)) << outcome.message;
+            EXPECT_PRED1(KnownMessages::isKnown, outcome.message);
             std::cout << "  " << file.filename().string() << ": " << outcome.message << "\n";
         }
         const Expected *expected = nullptr;
@@ -332,6 +334,7 @@ TEST(OFXCorpus, AgreesWithOfxdumpOnEveryFileItReads)
                                                "an amount with a fraction of a cent)\\.)$",
                                                outcome.message))
                 << outcome.message;
+            EXPECT_PRED1(KnownMessages::isKnown, outcome.message);
             refused.push_back(file.filename().string() + ": " + outcome.message);
             continue;
         }

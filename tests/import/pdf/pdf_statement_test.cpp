@@ -13,6 +13,7 @@
 #include "import/statement_intake.h"
 #include "model/ostrel_error.h"
 #include "support/expect_message.h"
+#include "support/known_messages.h"
 #include "support/scratch_folder.h"
 #include "support/test_pdf_writer.h"
 
@@ -319,6 +320,7 @@ TEST(PDFStatementFile, CorpusStatementsImportOrFailWithAMessage)
             EXPECT_EQ(statement.warnings.back(), reviewWarning);
         } catch (const OstrelError &error) {
             EXPECT_TRUE(messages.count(error.what())) << error.what();
+            EXPECT_PRED1(KnownMessages::isKnown, error.what());
         }
     }
 }
