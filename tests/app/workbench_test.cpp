@@ -7,13 +7,13 @@
 #include <random>
 #include <sstream>
 #include <stdexcept>
-#include <unistd.h>
 
 #include "app/workbench.h"
 #include "export/statement_export.h"
 #include "model/ostrel_error.h"
 #include "review/review.h"
 #include "review/review_text.h"
+#include "support/scratch_folder.h"
 #include "values/ostrel_value.h"
 
 namespace fs = std::filesystem;
@@ -62,7 +62,8 @@ private:
 
 class ScriptedSaveDialog : public SaveDialog {
 public:
-    std::optional<fs::path> chooseLocation(const std::string &suggestedName, std::string_view extension) override
+    std::optional<fs::path> chooseLocation(const std::string &suggestedName,
+                                           std::string_view extension) override
     {
         ++opened;
         lastName = suggestedName;
@@ -83,15 +84,19 @@ public:
 Statement statement(std::string account, std::optional<int64_t> opening, std::optional<int64_t> closing,
                     std::vector<BankRow> rows, std::string currency = "USD")
 {
-    return Statement{.account = std::move(account), .currency = std::move(currency), .opening = opening,
-                     .closing = closing, .rows = std::move(rows)};
+    return Statement{.account = std::move(account),
+                     .currency = std::move(currency),
+                     .opening = opening,
+                     .closing = closing,
+                     .rows = std::move(rows)};
 }
 
 // Opening 100.00, closing 130.00, +50.00 and -20.00.
 Statement balancedStatement()
 {
-    return statement("12345678", 10000, 13000,
-                     {BankRow("2024-03-01", "Salary", 5000, "R1"), BankRow("2024-03-02", "Shop", -2000, "R2")});
+    return statement(
+        "12345678", 10000, 13000,
+        {BankRow("2024-03-01", "Salary", 5000, "R1"), BankRow("2024-03-02", "Shop", -2000, "R2")});
 }
 
 std::string readFile(const fs::path &path)
@@ -100,19 +105,6 @@ std::string readFile(const fs::path &path)
     std::stringstream buffer;
     buffer << in.rdbuf();
     return buffer.str();
-}
-
-fs::path scratchFolder(const std::string &name)
-{
-    fs::path folder = fs::temp_directory_path() / ("ostrel-workbench-" + std::to_string(getpid()) + "-" + name);
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
-}
-
-void writeFile(const fs::path &path, const std::string &text)
-{
-    std::ofstream(path, std::ios::binary) << text;
 }
 
 struct WorkbenchTest : ::testing::Test {
@@ -125,7 +117,7 @@ struct WorkbenchTest : ::testing::Test {
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(WorkbenchTest, StartsFromTheInitialValues)
 {
@@ -147,15 +139,13 @@ TEST_F(WorkbenchTest, StartsFromTheInitialValues)
 
 TEST_F(WorkbenchTest, ImportsReadOnTheRunnerOneAtATimeAndQueueFilesThatArriveMeanwhile)
 {
-    const fs::path folder = scratchFolder("queue");
+    const TestSupport::ScratchFolder folder("workbench");
     // "03/04/2024" reads as 4 March month first and 3 April day first; --invert flips signs.
     const auto csv = [&](const std::string &name, const std::string &amount) {
-        writeFile(folder / name, "Date,Description,Amount\n03/04/2024,Shop," + amount + "\n");
-        return folder / name;
+        return folder.write(name, "Date,Description,Amount\n03/04/2024,Shop," + amount + "\n");
     };
     const fs::path a = csv("a.csv", "-1.00"), b = csv("b.csv", "-2.00"), c = csv("c.csv", "-3.00");
-    const fs::path broken = folder / "d.xlsx";
-    writeFile(broken, "x");
+    const fs::path broken = folder.write("d.xlsx", "x");
 
     bench.setDateOrder(DateOrder::dayFirst);
     bench.setInvert(true);
@@ -196,14 +186,13 @@ TEST_F(WorkbenchTest, ImportsReadOnTheRunnerOneAtATimeAndQueueFilesThatArriveMea
     EXPECT_EQ(bench.status(), "3 statement(s) loaded");
     EXPECT_EQ(bench.selected(), 0);
     EXPECT_TRUE(bench.canClear());
-    fs::remove_all(folder);
 }
 
 TEST_F(WorkbenchTest, ProgressNamesTheFileBeingRead)
 {
-    const fs::path folder = scratchFolder("progress");
-    writeFile(folder / "one.csv", "Date,Amount\n2024-01-01,1.00\n");
-    writeFile(folder / "two.csv", "Date,Amount\n2024-01-02,2.00\n");
+    const TestSupport::ScratchFolder folder("workbench");
+    folder.write("one.csv", "Date,Amount\n2024-01-01,1.00\n");
+    folder.write("two.csv", "Date,Amount\n2024-01-02,2.00\n");
     std::vector<std::optional<ImportProgress>> seen;
     bench.setChangeHandler([&] { seen.push_back(bench.view().progress); });
     bench.handleDrop({folder / "one.csv", folder / "two.csv"});
@@ -215,13 +204,12 @@ TEST_F(WorkbenchTest, ProgressNamesTheFileBeingRead)
     EXPECT_EQ(seen[1], (ImportProgress{"one.csv", 1, 2}));
     EXPECT_EQ(seen[2], (ImportProgress{"two.csv", 2, 2}));
     EXPECT_FALSE(seen[3]);
-    fs::remove_all(folder);
 }
 
 TEST_F(WorkbenchTest, CancelEndsTheImportAndKeepsNothingOfIt)
 {
-    const fs::path folder = scratchFolder("cancel");
-    writeFile(folder / "a.csv", "Date,Amount\n2024-01-01,1.00\n");
+    const TestSupport::ScratchFolder folder("workbench");
+    folder.write("a.csv", "Date,Amount\n2024-01-01,1.00\n");
     bench.handleDrop({folder / "a.csv"});
     bench.handleDrop({folder / "a.csv"});
     bench.cancelImport();
@@ -237,7 +225,6 @@ TEST_F(WorkbenchTest, CancelEndsTheImportAndKeepsNothingOfIt)
     bench.handleDrop({folder / "a.csv"});
     runner.complete();
     EXPECT_EQ(bench.statements().size(), 1u);
-    fs::remove_all(folder);
 }
 
 TEST_F(WorkbenchTest, PickerFailureOnlySetsTheStatus)
@@ -296,7 +283,7 @@ TEST_F(WorkbenchTest, SelectingFillsTheFormAndKeepsTheOptions)
     bench.setRemoveUnreferenced(true);
     bench.setOpening("1");
 
-    bench.setSelected(0);  // the same value: what was typed stays
+    bench.setSelected(0); // the same value: what was typed stays
     EXPECT_EQ(bench.opening(), "1");
 
     bench.setSelected(1);
@@ -396,9 +383,9 @@ TEST_F(WorkbenchTest, ReconciliationThatOverflowsIsHidden)
 TEST_F(WorkbenchTest, DuplicatesAreRemovedBeforeRedactionAndCounted)
 {
     load({statement("ACC", {}, {},
-                    {BankRow("2024-01-01", "Coffee", -300, "REF1"), BankRow("2024-01-01", "Coffee", -300, "REF1"),
-                     BankRow("2024-01-02", "Lunch", -900), BankRow("2024-01-02", "lunch ", -900),
-                     BankRow("2024-01-03", "Rent", -50000)})});
+                    {BankRow("2024-01-01", "Coffee", -300, "REF1"),
+                     BankRow("2024-01-01", "Coffee", -300, "REF1"), BankRow("2024-01-02", "Lunch", -900),
+                     BankRow("2024-01-02", "lunch ", -900), BankRow("2024-01-03", "Rent", -50000)})});
     const struct {
         bool exact;
         bool unreferenced;
@@ -428,13 +415,14 @@ TEST_F(WorkbenchTest, DuplicatesAreRemovedBeforeRedactionAndCounted)
 TEST_F(WorkbenchTest, DisplayRowsAreNumberedFromZero)
 {
     load({statement("", {}, {},
-                    {BankRow("2024-01-01", "a", 1), BankRow("2024-01-02", "b", 2), BankRow("2024-01-03", "c", 3),
-                     BankRow("2024-01-04", "d", 4)})});
+                    {BankRow("2024-01-01", "a", 1), BankRow("2024-01-02", "b", 2),
+                     BankRow("2024-01-03", "c", 3), BankRow("2024-01-04", "d", 4)})});
     std::vector<DisplayRow> rows = bench.displayRows();
     ASSERT_EQ(rows.size(), 4u);
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(rows[static_cast<std::size_t>(i)].id, i);
-        EXPECT_EQ(rows[static_cast<std::size_t>(i)].row, bench.statements()[0].rows[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(rows[static_cast<std::size_t>(i)].row,
+                  bench.statements()[0].rows[static_cast<std::size_t>(i)]);
     }
 }
 
@@ -482,7 +470,7 @@ TEST_F(WorkbenchTest, CanExportNeedsAShownRow)
 
 TEST_F(WorkbenchTest, ExportWritesRendersAndReportsEveryOutcome)
 {
-    const fs::path folder = scratchFolder("export");
+    const TestSupport::ScratchFolder folder("workbench");
     const fs::path target = folder / "out.csv";
     load({balancedStatement()});
     bench.setFormat(ExportFormat::excel);
@@ -495,7 +483,8 @@ TEST_F(WorkbenchTest, ExportWritesRendersAndReportsEveryOutcome)
     EXPECT_EQ(bench.lastExport()->kind, ExportOutcome::Kind::written);
     EXPECT_EQ(dialog.lastName, "statement.csv");
     EXPECT_EQ(dialog.lastExtension, "csv");
-    const std::string expected = StatementExport::render(*bench.shownStatement(), ExportFormat::excel, std::nullopt);
+    const std::string expected =
+        StatementExport::render(*bench.shownStatement(), ExportFormat::excel, std::nullopt);
     EXPECT_EQ(readFile(target), expected);
 
     // Exporting again replaces the file; the shown statement, not the stored one, is written.
@@ -533,18 +522,18 @@ TEST_F(WorkbenchTest, ExportWritesRendersAndReportsEveryOutcome)
     bench.setFormat(ExportFormat::qboSGML);
     bench.setClosing("");
     bench.exportShown(dialog, writer);
-    EXPECT_EQ(bench.status(),
-              "Enter a valid account ID, bank ID, currency, institution, INTU.BID and stated closing balance.");
+    EXPECT_EQ(
+        bench.status(),
+        "Enter a valid account ID, bank ID, currency, institution, INTU.BID and stated closing balance.");
     EXPECT_EQ(bench.lastExport()->kind, ExportOutcome::Kind::refused);
     EXPECT_EQ(bench.lastExport()->message, bench.status());
     EXPECT_EQ(dialog.opened, opened);
     EXPECT_EQ(readFile(target), written);
-    fs::remove_all(folder);
 }
 
 TEST_F(WorkbenchTest, SharingModeLetsAQuickBooksExportPassWithoutIdentifiers)
 {
-    const fs::path folder = scratchFolder("qbo");
+    const TestSupport::ScratchFolder folder("workbench");
     load({balancedStatement()});
     bench.setAccountID("");
     bench.setBid("12345");
@@ -559,12 +548,11 @@ TEST_F(WorkbenchTest, SharingModeLetsAQuickBooksExportPassWithoutIdentifiers)
     const std::string written = readFile(*dialog.answer);
     EXPECT_NE(written.find("REDACTED"), std::string::npos);
     EXPECT_EQ(written.find("12345678"), std::string::npos);
-    fs::remove_all(folder);
 }
 
 TEST_F(WorkbenchTest, ExportRendersOnItsRunnerWhileTheViewShowsItBusy)
 {
-    const fs::path folder = scratchFolder("busy");
+    const TestSupport::ScratchFolder folder("workbench");
     HeldRunner exportRunner;
     bench.setExportRunner(exportRunner);
     load({balancedStatement()});
@@ -577,10 +565,11 @@ TEST_F(WorkbenchTest, ExportRendersOnItsRunnerWhileTheViewShowsItBusy)
     EXPECT_TRUE(bench.exporting() && bench.view().exporting);
     EXPECT_FALSE(bench.view().canExport);
     // What is exported is the statement of the press, whatever changes meanwhile.
-    const std::string expected = StatementExport::render(*bench.shownStatement(), ExportFormat::excel, std::nullopt);
+    const std::string expected =
+        StatementExport::render(*bench.shownStatement(), ExportFormat::excel, std::nullopt);
     bench.setRemoveExact(false);
     bench.setMasked(true);
-    bench.exportShown(dialog, writer);  // a second press while busy does nothing
+    bench.exportShown(dialog, writer); // a second press while busy does nothing
     EXPECT_EQ(exportRunner.calls, 1);
     EXPECT_EQ(dialog.opened, 0);
 
@@ -590,7 +579,6 @@ TEST_F(WorkbenchTest, ExportRendersOnItsRunnerWhileTheViewShowsItBusy)
     EXPECT_EQ(dialog.lastName, "statement.csv");
     EXPECT_EQ(readFile(folder / "out.csv"), expected);
     EXPECT_EQ(bench.status(), "Statement exported.");
-    fs::remove_all(folder);
 }
 
 TEST_F(WorkbenchTest, FormFieldsShowAsFormatTypeAndSharingModeSay)
@@ -601,14 +589,21 @@ TEST_F(WorkbenchTest, FormFieldsShowAsFormatTypeAndSharingModeSay)
         bool masked;
         ExportFormView form;
     } cases[] = {
-        {ExportFormat::qboSGML, BankAccountType::checking, false, {true, true, true, true, true, true, false}},
+        {ExportFormat::qboSGML,
+         BankAccountType::checking,
+         false,
+         {true, true, true, true, true, true, false}},
         {ExportFormat::qboXML, BankAccountType::checking, true, {true, false, true, true, true, true, true}},
-        {ExportFormat::qboSGML, BankAccountType::creditCard, false, {true, true, false, true, true, true, false}},
+        {ExportFormat::qboSGML,
+         BankAccountType::creditCard,
+         false,
+         {true, true, false, true, true, true, false}},
         {ExportFormat::xero, BankAccountType::checking, false, {}},
         {ExportFormat::excel, BankAccountType::savings, true, {.sharingNote = true}},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(std::string(rawValue(c.format)) + " " + std::string(rawValue(c.type)) + std::to_string(c.masked));
+        SCOPED_TRACE(std::string(rawValue(c.format)) + " " + std::string(rawValue(c.type)) +
+                     std::to_string(c.masked));
         bench.setFormat(c.format);
         bench.setAccountType(c.type);
         bench.setMasked(c.masked);
@@ -709,18 +704,19 @@ std::vector<Statement> mixedStatements(unsigned seed)
                             .warnings = {"CSV row 2: skipped."}};
         for (int r = 0; r < 40; ++r) {
             const int64_t cents = static_cast<int64_t>(random() % 5) * 100 - 200;
-            statement.rows.emplace_back("2024-01-0" + std::to_string(1 + random() % 3), descriptions[random() % 6],
-                                        cents, references[random() % 6]);
+            statement.rows.emplace_back("2024-01-0" + std::to_string(1 + random() % 3),
+                                        descriptions[random() % 6], cents, references[random() % 6]);
         }
         statements.push_back(std::move(statement));
     }
     // A statement whose totals leave the range: no reconciliation, the rest as usual.
-    statements.push_back(Statement{.rows = {BankRow("2024-01-01", "x", INT64_MAX, "A"),
-                                            BankRow("2024-01-01", "x", INT64_MAX, "A"), BankRow("2024-01-02", "y", 1)}});
+    statements.push_back(
+        Statement{.rows = {BankRow("2024-01-01", "x", INT64_MAX, "A"),
+                           BankRow("2024-01-01", "x", INT64_MAX, "A"), BankRow("2024-01-02", "y", 1)}});
     return statements;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(WorkbenchTest, IncrementalViewEqualsAFullDerivationAfterEveryKindOfChange)
 {

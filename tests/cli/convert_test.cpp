@@ -1,15 +1,14 @@
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "cli/convert_program.h"
+#include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -17,28 +16,20 @@ namespace {
 
 // Runs ostrel-convert with `arguments` (already quoted for the shell); standard error is
 // dropped.
-ProgramRun convert(const std::string &arguments) { return runConvert(arguments, "2>/dev/null"); }
+ProgramRun convert(const std::string &arguments)
+{
+    return runConvert(arguments, "2>/dev/null");
+}
 
 class ConvertProgram : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_folder =
-            fs::temp_directory_path() / ("ostrel-convert-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
-
+    // Writes `bytes` to `name` in the test's folder; gives the path quoted for the shell.
     std::string write(const std::string &name, const std::string &bytes)
     {
-        const fs::path path = m_folder / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return "'" + path.string() + "'";
+        return "'" + m_folder.write(name, bytes).string() + "'";
     }
 
-    fs::path m_folder;
+    TestSupport::ScratchFolder m_folder{"convert"};
 };
 
 TEST_F(ConvertProgram, PrintsStatementsAndErrorsAsJSON)

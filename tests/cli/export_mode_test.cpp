@@ -1,5 +1,4 @@
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +10,7 @@
 
 #include "cli/convert_program.h"
 #include "export/statement_export.h"
+#include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -35,21 +35,12 @@ const char *const csvWithRepeat = "Date,Description,Amount,Reference\n"
 
 class ExportMode : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_folder = fs::temp_directory_path() / ("ostrel-export-mode-" + std::to_string(::getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
-        m_csv = write("statement.csv", csvWithRepeat);
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
+    void SetUp() override { m_csv = write("statement.csv", csvWithRepeat); }
 
+    // Writes `bytes` to `name` in the test's folder; gives the path quoted for the shell.
     std::string write(const std::string &name, const std::string &bytes)
     {
-        const fs::path path = m_folder / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return "'" + path.string() + "'";
+        return "'" + m_folder.write(name, bytes).string() + "'";
     }
 
     // Runs ostrel-convert with `arguments` (quoted for the shell).
@@ -61,7 +52,7 @@ protected:
         return run;
     }
 
-    fs::path m_folder;
+    TestSupport::ScratchFolder m_folder{"export-mode"};
     std::string m_csv;
 };
 
@@ -70,7 +61,7 @@ Statement shopAndSalary(std::vector<BankRow> rows)
     return Statement{.rows = std::move(rows)};
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(ExportMode, WritesTheShownStatementAsTheWindowWould)
 {
@@ -90,7 +81,8 @@ TEST_F(ExportMode, WritesTheShownStatementAsTheWindowWould)
     EXPECT_EQ(run.output, expected);
 
     run = convert("--to xero -o - --keep-repeated-references " + m_csv);
-    EXPECT_EQ(run.output, StatementExport::render(shopAndSalary({salary, shop, shop}), ExportFormat::xero, std::nullopt));
+    EXPECT_EQ(run.output,
+              StatementExport::render(shopAndSalary({salary, shop, shop}), ExportFormat::xero, std::nullopt));
 
     run = convert("--to xero -o - --redact " + m_csv);
     EXPECT_EQ(run.status, 0);
@@ -98,9 +90,10 @@ TEST_F(ExportMode, WritesTheShownStatementAsTheWindowWould)
 
     // The second statement of an import, with the balances and settings as typed.
     const std::string second = write("second.csv", "Date,Description,Amount\n2024-04-01,Rent,-500.00\n");
-    run = convert("--to qbo-xml -o - --statement 2 --opening 1000 --closing=-500 --account-id ACC-1 --bank-id 021000021"
-                  " --currency eur --intu-bid 12345 --institution 'My Bank' --account-type savings " +
-                  m_csv + " " + second);
+    run = convert(
+        "--to qbo-xml -o - --statement 2 --opening 1000 --closing=-500 --account-id ACC-1 --bank-id 021000021"
+        " --currency eur --intu-bid 12345 --institution 'My Bank' --account-type savings " +
+        m_csv + " " + second);
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_NE(run.output.find("Rent"), std::string::npos);
     EXPECT_EQ(run.output.find("Salary"), std::string::npos);
@@ -121,18 +114,25 @@ TEST_F(ExportMode, ReportsEveryFailureOnStandardErrorAndLeavesTheTargetAlone)
     } cases[] = {
         {"--to qbo-sgml" + out + m_csv, 1,
          "Enter a valid account ID, bank ID, currency, institution, INTU.BID and stated closing balance.\n"},
-        {"--to excel" + out + "--opening 12.345 " + m_csv, 1, "Enter balances with up to two decimal places.\n"},
+        {"--to excel" + out + "--opening 12.345 " + m_csv, 1,
+         "Enter balances with up to two decimal places.\n"},
         {"--to excel" + out + "--closing ' ' " + m_csv, 1, "Enter balances with up to two decimal places.\n"},
         {"--to excel" + out + write("empty.csv", "Date,Description,Amount\n"), 1,
          "File 1: No valid transactions were found in the CSV.\n"},
         {"--to excel" + out + write("notes.doc", "x"), 1, "File 1: Unsupported file extension.\n"},
         {"--to excel" + out + "--statement 3 " + m_csv, 1,
          "ostrel-convert: the files hold 1 statement(s); there is no statement 3.\n"},
-        {"--to pdf" + out + m_csv, 2, "ostrel-convert: unknown export format pdf\n\nUsage: ostrel-convert --to FORMAT -o OUT"},
-        {"--to excel " + m_csv, 2, "ostrel-convert: -o needs the file to write, or - for standard output\n\nUsage: ostrel-convert --to FORMAT -o OUT"},
-        {"--to excel" + out + "--account-type loan " + m_csv, 2, "ostrel-convert: unknown account type loan\n\nUsage: ostrel-convert --to FORMAT -o OUT"},
-        {"--to excel" + out + "--statement 0 " + m_csv, 2, "ostrel-convert: --statement needs a number from 1\n\nUsage: ostrel-convert --to FORMAT -o OUT"},
-        {"--to excel" + out, 2, "ostrel-convert: no statement files given\n\nUsage: ostrel-convert --to FORMAT -o OUT"},
+        {"--to pdf" + out + m_csv, 2,
+         "ostrel-convert: unknown export format pdf\n\nUsage: ostrel-convert --to FORMAT -o OUT"},
+        {"--to excel " + m_csv, 2,
+         "ostrel-convert: -o needs the file to write, or - for standard output\n\nUsage: ostrel-convert --to "
+         "FORMAT -o OUT"},
+        {"--to excel" + out + "--account-type loan " + m_csv, 2,
+         "ostrel-convert: unknown account type loan\n\nUsage: ostrel-convert --to FORMAT -o OUT"},
+        {"--to excel" + out + "--statement 0 " + m_csv, 2,
+         "ostrel-convert: --statement needs a number from 1\n\nUsage: ostrel-convert --to FORMAT -o OUT"},
+        {"--to excel" + out, 2,
+         "ostrel-convert: no statement files given\n\nUsage: ostrel-convert --to FORMAT -o OUT"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -141,8 +141,9 @@ TEST_F(ExportMode, ReportsEveryFailureOnStandardErrorAndLeavesTheTargetAlone)
         EXPECT_EQ(run.output, "");
         // The message whole; for a wrong command line, the export usage text after it.
         EXPECT_EQ(run.errors.rfind(c.message, 0), 0u) << run.errors;
-        if (c.status == 1)
+        if (c.status == 1) {
             EXPECT_EQ(run.errors, c.message);
+        }
         EXPECT_EQ(readFile(target), "old");
     }
 }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/convert_program.h"
+#include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -27,20 +28,14 @@ std::string readFile(const fs::path &path)
 
 class ExportTarget : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path() / ("ostrel-export-target-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        std::ofstream(folder / "in.csv", std::ios::binary) << "Date,Description,Amount\n2024-03-01,Salary,50.00\n";
-    }
-    void TearDown() override { fs::remove_all(folder); }
+    void SetUp() override { folder.write("in.csv", "Date,Description,Amount\n2024-03-01,Salary,50.00\n"); }
 
     // Exports in.csv as Excel CSV to `target` under `umask`; standard error joins the output.
     ProgramRun exportTo(const fs::path &target, const std::string &umask)
     {
-        const std::string command = "umask " + umask + "; '" + std::string(OSTREL_BIN_DIR) + "/ostrel-convert' --to excel -o '"
-                                    + target.string() + "' '" + (folder / "in.csv").string() + "' 2>&1";
+        const std::string command = "umask " + umask + "; '" + std::string(OSTREL_BIN_DIR) +
+                                    "/ostrel-convert' --to excel -o '" + target.string() + "' '" +
+                                    (folder / "in.csv").string() + "' 2>&1";
         ProgramRun run;
         FILE *pipe = ::popen(command.c_str(), "r");
         char buffer[4096];
@@ -52,7 +47,7 @@ protected:
         return run;
     }
 
-    fs::path folder;
+    TestSupport::ScratchFolder folder{"export-target"};
 };
 
 struct stat statusOf(const fs::path &path)
@@ -62,7 +57,7 @@ struct stat statusOf(const fs::path &path)
     return status;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(ExportTarget, AReplacedFileKeepsItsModeAndOwnerAndANewOneFollowsTheUmask)
 {
@@ -119,7 +114,8 @@ TEST_F(ExportTarget, WhatIsNotARegularFileIsRefusedAndLeftAsItWas)
         EXPECT_EQ(statusOf(target).st_mode, before);
     }
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), haveDevice ? 5 : 4);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()),
+              haveDevice ? 5 : 4);
 }
 
 TEST_F(ExportTarget, ASymbolicLinkIsWrittenThroughToItsFile)

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "export/statement_export.h"
+#include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -31,28 +32,17 @@ struct WindowInXServer : ::testing::Test {
         program = fs::path(OSTREL_BIN_DIR) / "ostrel";
         if (!fs::exists(program))
             GTEST_SKIP() << "the window program is not built";
-        folder = fs::temp_directory_path() /
-                 ("ostrel-e2e-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        statement = folder / "march.csv";
-        std::ofstream(statement, std::ios::binary) << "Date,Description,Amount,Reference\n"
-                                                      "2024-03-01,Salary,50.00,R1\n"
-                                                      "2024-03-02,Shop,-20.00,R2\n"
-                                                      "2024-03-02,Shop,-20.00,R2\n";
-    }
-    void TearDown() override
-    {
-        if (!folder.empty())
-            fs::remove_all(folder);
+        statement = folder.write("march.csv", "Date,Description,Amount,Reference\n"
+                                              "2024-03-01,Salary,50.00,R1\n"
+                                              "2024-03-02,Shop,-20.00,R2\n"
+                                              "2024-03-02,Shop,-20.00,R2\n");
     }
 
     // Runs one journey of drive_window.sh; skips when the X tools are missing.
     void drive(const std::string &journey, const std::vector<fs::path> &arguments)
     {
-        std::string command = std::string("bash '") + OSTREL_SOURCE_DIR + "/tests/e2e/drive_window.sh' " + journey +
-                              " '" + program.string() + "'";
+        std::string command = std::string("bash '") + OSTREL_SOURCE_DIR + "/tests/e2e/drive_window.sh' " +
+                              journey + " '" + program.string() + "'";
         for (const fs::path &argument : arguments)
             command += " '" + argument.string() + "'";
         const int status = std::system(command.c_str());
@@ -69,8 +59,8 @@ struct WindowInXServer : ::testing::Test {
         std::ofstream out(big, std::ios::binary);
         out << "Date,Description,Amount,Reference\n";
         for (int i = 0; out.tellp() < 30'000'000; ++i)
-            out << "2024-01-" << (10 + i % 19) << ",Card payment at shop number " << i << ",-" << (i % 997) << ".50,L"
-                << i << "\n";
+            out << "2024-01-" << (10 + i % 19) << ",Card payment at shop number " << i << ",-" << (i % 997)
+                << ".50,L" << i << "\n";
         return big;
     }
 
@@ -78,15 +68,18 @@ struct WindowInXServer : ::testing::Test {
     // does by default.
     static std::string expectedExport()
     {
-        const Statement shown{
-            .rows = {BankRow("2024-03-01", "Salary", 5000, "R1"), BankRow("2024-03-02", "Shop", -2000, "R2")}};
+        const Statement shown{.rows = {BankRow("2024-03-01", "Salary", 5000, "R1"),
+                                       BankRow("2024-03-02", "Shop", -2000, "R2")}};
         return StatementExport::render(shown, ExportFormat::excel, std::nullopt);
     }
 
-    fs::path program, folder, statement;
+    // The driving script ends the window and the X server before it returns, so nothing
+    // started from a test uses the folder after it.
+    TestSupport::ScratchFolder folder{"e2e"};
+    fs::path program, statement;
 };
 
-}  // namespace
+} // namespace
 
 // The shortcut, both dialogs and the background import work outside the offscreen platform,
 // and the written bytes are the Excel CSV of the rows.

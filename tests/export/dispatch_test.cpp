@@ -2,7 +2,8 @@
 
 #include "export/statement_export.h"
 #include "export/statement_export_detail.h"
-#include "export_test_support.h"
+#include "model/ostrel_error.h"
+#include "support/expect_message.h"
 #include "values/ostrel_value.h"
 
 namespace {
@@ -11,11 +12,6 @@ const std::string dateMessage = "Export requires at least one transaction with a
 const std::string xeroMessage = "Xero CSV requires at most 100,000 rows with no zero-amount transactions.";
 const QBOSettings settings{"021000021", "ACC1", "USD", "12345", "First Bank", BankAccountType::checking};
 
-std::string renderMessage(const Statement &statement, ExportFormat format, const std::optional<QBOSettings> &s = settings)
-{
-    return thrownMessage([&] { StatementExport::render(statement, format, s); });
-}
-
 Statement rowsOf(size_t count, int64_t cents)
 {
     Statement statement{.closing = 0};
@@ -23,24 +19,28 @@ Statement rowsOf(size_t count, int64_t cents)
     return statement;
 }
 
-}  // namespace
+} // namespace
 
 TEST(StatementExportRender, EveryRowNeedsACanonicalISODate)
 {
     for (ExportFormat format : allExportFormats)
-        EXPECT_EQ(renderMessage(Statement{.closing = 0}, format, std::nullopt), dateMessage);
-    for (const char *date : {"03/05/2024", " 2024-03-05", "2024-03-05 ", "2024-3-5", "2024-02-30", "someday", ""}) {
+        EXPECT_THROW_MSG(StatementExport::render(Statement{.closing = 0}, format, std::nullopt), OstrelError,
+                         dateMessage);
+    for (const char *date :
+         {"03/05/2024", " 2024-03-05", "2024-03-05 ", "2024-3-5", "2024-02-30", "someday", ""}) {
         SCOPED_TRACE(date);
         Statement statement{.closing = 0, .rows = {BankRow("2024-03-05", "ok", 1), BankRow(date, "bad", 1)}};
         for (ExportFormat format : allExportFormats)
-            EXPECT_EQ(renderMessage(statement, format), dateMessage);
+            EXPECT_THROW_MSG(StatementExport::render(statement, format, settings), OstrelError, dateMessage);
     }
 }
 
 TEST(StatementExportRender, EachFormatGivesItsOwnFile)
 {
     const Statement statement{.closing = 0, .rows = {BankRow("2024-03-05", "Caf\u00E9", -1234, "R1")}};
-    const auto rendered = [&](ExportFormat format) { return StatementExport::render(statement, format, settings); };
+    const auto rendered = [&](ExportFormat format) {
+        return StatementExport::render(statement, format, settings);
+    };
 
     // SGML: the version 1 header, Windows-1252 text, elements without end tags.
     const std::string sgml = rendered(ExportFormat::qboSGML);
@@ -57,20 +57,25 @@ TEST(StatementExportRender, EachFormatGivesItsOwnFile)
                                              "Date,Description,Debit,Credit,Net,Reference\r\n"
                                              "2024-03-05,\"Caf\u00E9\",12.34,,-12.34,\"R1\"\r\n");
     // The CSV forms need no bank settings.
-    EXPECT_EQ(StatementExport::render(statement, ExportFormat::excel, std::nullopt), rendered(ExportFormat::excel));
+    EXPECT_EQ(StatementExport::render(statement, ExportFormat::excel, std::nullopt),
+              rendered(ExportFormat::excel));
 }
 
 TEST(StatementExportRender, FormatChecks)
 {
     const Statement statement{.rows = {BankRow("2024-03-05", "x", 1)}};
-    EXPECT_EQ(renderMessage(statement, ExportFormat::qboSGML, std::nullopt), "Enter the QuickBooks bank settings.");
-    EXPECT_EQ(renderMessage(statement, ExportFormat::qboXML),
-              "Enter a valid account ID, bank ID, currency, institution, INTU.BID and stated closing balance.");
+    EXPECT_THROW_MSG(StatementExport::render(statement, ExportFormat::qboSGML, std::nullopt), OstrelError,
+                     "Enter the QuickBooks bank settings.");
+    EXPECT_THROW_MSG(
+        StatementExport::render(statement, ExportFormat::qboXML, settings), OstrelError,
+        "Enter a valid account ID, bank ID, currency, institution, INTU.BID and stated closing balance.");
 
-    EXPECT_EQ(renderMessage(rowsOf(100000, 1), ExportFormat::xero), "no error");
-    EXPECT_EQ(renderMessage(rowsOf(100001, 1), ExportFormat::xero), xeroMessage);
-    EXPECT_EQ(renderMessage(rowsOf(1, 0), ExportFormat::xero), xeroMessage);
-    EXPECT_EQ(renderMessage(rowsOf(1, 0), ExportFormat::excel), "no error");
+    EXPECT_NO_THROW(StatementExport::render(rowsOf(100000, 1), ExportFormat::xero, settings));
+    EXPECT_THROW_MSG(StatementExport::render(rowsOf(100001, 1), ExportFormat::xero, settings), OstrelError,
+                     xeroMessage);
+    EXPECT_THROW_MSG(StatementExport::render(rowsOf(1, 0), ExportFormat::xero, settings), OstrelError,
+                     xeroMessage);
+    EXPECT_NO_THROW(StatementExport::render(rowsOf(1, 0), ExportFormat::excel, settings));
 }
 
 TEST(StatementExportRender, DateCheckEqualsTheDateReader)
@@ -82,7 +87,8 @@ TEST(StatementExportRender, DateCheckEqualsTheDateReader)
                 char text[16];
                 std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
                 const auto normalized = OstrelValue::normalizeDate(text, DateOrder::monthFirst);
-                ASSERT_EQ(StatementExportDetail::isCanonicalISODate(text), normalized && *normalized == text) << text;
+                ASSERT_EQ(StatementExportDetail::isCanonicalISODate(text), normalized && *normalized == text)
+                    << text;
             }
         }
     }

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "export/statement_export.h"
+#include "support/scratch_folder.h"
 #include "values/ostrel_value.h"
 
 namespace fs = std::filesystem;
@@ -21,7 +21,10 @@ struct Expected {
     std::string fitid, amount, date, name;
 };
 
-bool hasProgram(const std::string &path) { return fs::exists(path); }
+bool hasProgram(const std::string &path)
+{
+    return fs::exists(path);
+}
 
 // Runs `command` through the shell and gives its exit status and its output (with stderr
 // unless `stdoutOnly`).
@@ -40,33 +43,21 @@ std::pair<int, std::string> run(const std::string &command, bool stdoutOnly = fa
 
 class ExternalReaders : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "ostrel-ofx-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
-
-    fs::path write(const std::string &name, const std::string &bytes)
-    {
-        const fs::path path = m_folder / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
-
-    fs::path m_folder;
+    TestSupport::ScratchFolder m_folder{"ofx"};
 };
 
-const QBOSettings bankSettings{"021000021", "ACC-1", "USD", "12345", "First & Bank", BankAccountType::checking};
+const QBOSettings bankSettings{"021000021", "ACC-1",        "USD",
+                               "12345",     "First & Bank", BankAccountType::checking};
 
 // Rows that exercise escaping, a bank reference, repeated rows with generated FITIDs, a
 // zero amount and a credit.
 Statement asciiStatement()
 {
     return Statement{.closing = 123456,
-                     .rows = {BankRow("2024-03-05", "Fish & Chips <2>", -1234, "R1"), BankRow("2024-03-06", "Salary", 250000),
-                              BankRow("2024-03-06", "Salary", 250000), BankRow("2024-02-29", "Fee refund", 0, "A.B_9-2")}};
+                     .rows = {BankRow("2024-03-05", "Fish & Chips <2>", -1234, "R1"),
+                              BankRow("2024-03-06", "Salary", 250000),
+                              BankRow("2024-03-06", "Salary", 250000),
+                              BankRow("2024-02-29", "Fee refund", 0, "A.B_9-2")}};
 }
 
 Statement accentedStatement()
@@ -105,7 +96,7 @@ std::string withoutIntuBID(const std::string &document)
     return result;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(ExternalReaders, OfxdumpReadsEveryTransaction)
 {
@@ -115,7 +106,7 @@ TEST_F(ExternalReaders, OfxdumpReadsEveryTransaction)
     for (bool xml : {false, true}) {
         SCOPED_TRACE(xml ? "XML" : "SGML");
         const std::string document = render(statement, xml);
-        const fs::path file = write("statement.qbo", document);
+        const fs::path file = m_folder.write("statement.qbo", document);
         const auto [status, output] = run("TZ=UTC /usr/bin/ofxdump '" + file.string() + "'", true);
         ASSERT_EQ(status, 0) << output;
         std::vector<std::string> blocks;
@@ -132,12 +123,13 @@ TEST_F(ExternalReaders, OfxdumpReadsEveryTransaction)
         for (size_t i = 0; i < blocks.size(); ++i) {
             const Expected &row = expected[i];
             char day[32];
-            std::snprintf(day, sizeof day, " %s %2d 12:00:00 %s UTC\n", months[std::stoi(row.date.substr(5, 2)) - 1],
-                          std::stoi(row.date.substr(8, 2)), row.date.substr(0, 4).c_str());
-            for (const std::string &line : {"Financial institution's ID for this transaction: " + row.fitid + "\n",
-                                            "Total money amount: " + row.amount + "\n",
-                                            "Name of payee or transaction description: " + row.name + "\n",
-                                            std::string(day)})
+            std::snprintf(day, sizeof day, " %s %2d 12:00:00 %s UTC\n",
+                          months[std::stoi(row.date.substr(5, 2)) - 1], std::stoi(row.date.substr(8, 2)),
+                          row.date.substr(0, 4).c_str());
+            for (const std::string &line :
+                 {"Financial institution's ID for this transaction: " + row.fitid + "\n",
+                  "Total money amount: " + row.amount + "\n",
+                  "Name of payee or transaction description: " + row.name + "\n", std::string(day)})
                 EXPECT_NE(blocks[i].find(line), std::string::npos) << line << "in\n" << blocks[i];
         }
     }
@@ -147,18 +139,21 @@ TEST_F(ExternalReaders, OfxparseReadsEveryTransaction)
 {
     if (!hasProgram("/usr/bin/python3") || run("/usr/bin/python3 -c 'import ofxparse'").first != 0)
         GTEST_SKIP() << "Python's ofxparse is not installed";
-    const fs::path script = write("read.py",
-                                  "import sys, ofxparse\n"
+    const fs::path script =
+        m_folder.write("read.py", "import sys, ofxparse\n"
                                   "ofx = ofxparse.OfxParser.parse(open(sys.argv[1], 'rb'))\n"
                                   "for t in ofx.account.statement.transactions:\n"
-                                  "    sys.stdout.buffer.write(('%s|%s|%s|%s\\n' % (t.id, t.amount, t.date.date(), t.payee)).encode())\n");
+                                  "    sys.stdout.buffer.write(('%s|%s|%s|%s\\n' % (t.id, t.amount, "
+                                  "t.date.date(), t.payee)).encode())\n");
     // ofxparse decodes an OFX 2 file as ASCII (it takes the encoding from OFX 1 header lines
     // only), so it reads the XML form of plain-ASCII statements alone.
     const std::pair<bool, Statement> cases[] = {{false, accentedStatement()}, {true, asciiStatement()}};
     for (const auto &[xml, statement] : cases) {
         SCOPED_TRACE(xml ? "XML" : "SGML");
         const std::string document = render(statement, xml);
-        const auto [status, output] = run("/usr/bin/python3 '" + script.string() + "' '" + write("s.qbo", document).string() + "'", true);
+        const auto [status, output] = run("/usr/bin/python3 '" + script.string() + "' '" +
+                                              m_folder.write("s.qbo", document).string() + "'",
+                                          true);
         ASSERT_EQ(status, 0) << output;
         std::string expected;
         for (const Expected &row : expectedRows(document, statement))
@@ -182,17 +177,20 @@ TEST_F(ExternalReaders, DTDsAcceptBothForms)
         SCOPED_TRACE(std::string(rawValue(settings.type)));
         if (haveSGML) {
             std::string document = withoutIntuBID(render(asciiStatement(), false, settings));
-            document.erase(0, document.find("<OFX>"));  // the body, without the header lines
-            const fs::path file = write("body.sgml", document);
-            const auto [status, output] = run("/usr/bin/onsgmls -s '" + (dtdFolder / "opensp.dcl").string() + "' '"
-                                              + (dtdFolder / "ofx160.dtd").string() + "' '" + file.string() + "'");
+            document.erase(0, document.find("<OFX>")); // the body, without the header lines
+            const fs::path file = m_folder.write("body.sgml", document);
+            const auto [status, output] =
+                run("/usr/bin/onsgmls -s '" + (dtdFolder / "opensp.dcl").string() + "' '" +
+                    (dtdFolder / "ofx160.dtd").string() + "' '" + file.string() + "'");
             EXPECT_EQ(status, 0) << output;
             EXPECT_EQ(output, "");
         }
         if (haveXML) {
-            const fs::path file = write("statement.xml", withoutIntuBID(render(accentedStatement(), true, settings)));
-            const auto [status, output] = run("/usr/bin/xmllint --noout --dtdvalid '" + (dtdFolder / "ofx201.dtd").string()
-                                              + "' '" + file.string() + "'");
+            const fs::path file =
+                m_folder.write("statement.xml", withoutIntuBID(render(accentedStatement(), true, settings)));
+            const auto [status, output] =
+                run("/usr/bin/xmllint --noout --dtdvalid '" + (dtdFolder / "ofx201.dtd").string() + "' '" +
+                    file.string() + "'");
             EXPECT_EQ(status, 0) << output;
             EXPECT_EQ(output, "");
         }

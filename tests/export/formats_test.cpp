@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
 #include "export/export_format.h"
-#include "export_test_support.h"
+#include "model/ostrel_error.h"
+#include "support/expect_message.h"
 
 TEST(ExportFormat, CasesLabelsAndExtensions)
 {
     const std::vector<ExportFormat> cases(allExportFormats.begin(), allExportFormats.end());
-    EXPECT_EQ(cases, (std::vector{ExportFormat::qboSGML, ExportFormat::qboXML, ExportFormat::xero, ExportFormat::excel}));
-    const std::pair<std::string_view, std::string_view> labels[] = {
-        {"QBO \xC2\xB7 OFX 1.02", "qbo"}, {"QBO \xC2\xB7 OFX 2.03", "qbo"}, {"Xero CSV", "csv"}, {"Excel CSV", "csv"}};
+    EXPECT_EQ(cases, (std::vector{ExportFormat::qboSGML, ExportFormat::qboXML, ExportFormat::xero,
+                                  ExportFormat::excel}));
+    const std::pair<std::string_view, std::string_view> labels[] = {{"QBO \xC2\xB7 OFX 1.02", "qbo"},
+                                                                    {"QBO \xC2\xB7 OFX 2.03", "qbo"},
+                                                                    {"Xero CSV", "csv"},
+                                                                    {"Excel CSV", "csv"}};
     for (size_t i = 0; i < cases.size(); ++i) {
         EXPECT_EQ(rawValue(cases[i]), labels[i].first);
         EXPECT_EQ(fileExtension(cases[i]), labels[i].second);
@@ -21,7 +25,8 @@ TEST(ExportFormat, CasesLabelsAndExtensions)
 TEST(BankAccountType, CasesAndRawValues)
 {
     const std::vector<BankAccountType> cases(allBankAccountTypes.begin(), allBankAccountTypes.end());
-    EXPECT_EQ(cases, (std::vector{BankAccountType::checking, BankAccountType::savings, BankAccountType::creditCard}));
+    EXPECT_EQ(cases, (std::vector{BankAccountType::checking, BankAccountType::savings,
+                                  BankAccountType::creditCard}));
     EXPECT_EQ(rawValue(BankAccountType::creditCard), "CREDITCARD");
     EXPECT_EQ(bankAccountTypeFromRawValue("SAVINGS"), BankAccountType::savings);
     EXPECT_EQ(bankAccountTypeFromRawValue("CHECKING"), BankAccountType::checking);
@@ -46,9 +51,12 @@ TEST(QBOSettingsRules, EachRuleOnItsOwn)
         {"account trailing line break", [](QBOSettings &s) { s.accountID = "ACC\n"; }, false},
         {"bank slash", [](QBOSettings &s) { s.bankID = "021/000"; }, false},
         {"bank empty", [](QBOSettings &s) { s.bankID = ""; }, false},
-        {"savings bank empty", [](QBOSettings &s) { s.bankID = "", s.type = BankAccountType::savings; }, false},
-        {"card bank empty", [](QBOSettings &s) { s.bankID = "", s.type = BankAccountType::creditCard; }, true},
-        {"card bank invalid", [](QBOSettings &s) { s.bankID = "no way!", s.type = BankAccountType::creditCard; }, true},
+        {"savings bank empty", [](QBOSettings &s) { s.bankID = "", s.type = BankAccountType::savings; },
+         false},
+        {"card bank empty", [](QBOSettings &s) { s.bankID = "", s.type = BankAccountType::creditCard; },
+         true},
+        {"card bank invalid",
+         [](QBOSettings &s) { s.bankID = "no way!", s.type = BankAccountType::creditCard; }, true},
         {"currency lower", [](QBOSettings &s) { s.currency = "usd"; }, false},
         {"currency four", [](QBOSettings &s) { s.currency = "USDX"; }, false},
         {"currency line break", [](QBOSettings &s) { s.currency = "USD\r\n"; }, false},
@@ -66,7 +74,8 @@ TEST(QBOSettingsRules, EachRuleOnItsOwn)
         EXPECT_EQ(qboSettingsAreValid(settings, withClosing), c.passes);
     }
     EXPECT_FALSE(qboSettingsAreValid(valid, Statement{}));
-    EXPECT_EQ(thrownMessage([&] { checkQBOSettings(valid, Statement{}); }),
-              "Enter a valid account ID, bank ID, currency, institution, INTU.BID and stated closing balance.");
-    EXPECT_EQ(thrownMessage([&] { checkQBOSettings(valid, withClosing); }), "no error");
+    EXPECT_THROW_MSG(
+        checkQBOSettings(valid, Statement{}), OstrelError,
+        "Enter a valid account ID, bank ID, currency, institution, INTU.BID and stated closing balance.");
+    EXPECT_NO_THROW(checkQBOSettings(valid, withClosing));
 }

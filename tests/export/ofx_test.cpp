@@ -2,10 +2,11 @@
 
 #include "export/ofx_export.h"
 #include "export/ofx_export_detail.h"
-#include "export_test_support.h"
+#include "model/ostrel_error.h"
 #include "review/fingerprint_table.h"
 #include "review/review.h"
 #include "review/review_text.h"
+#include "support/expect_message.h"
 #include "values/pattern.h"
 
 namespace {
@@ -35,31 +36,71 @@ std::vector<std::string> values(const std::string &document, const std::string &
     return found;
 }
 
-}  // namespace
+} // namespace
 
 TEST(RenderOFX, SGMLDocumentOfOneCheckingRow)
 {
     const Statement statement{.closing = 5000, .rows = {BankRow("2024-03-05", "Coffee", -1234, "R1")}};
-    const std::vector<std::string> body{
-        "<OFX>", "<SIGNONMSGSRSV1>", "<SONRS>", "<STATUS>", "<CODE>0", "<SEVERITY>INFO", "</STATUS>",
-        "<DTSERVER>20240305120000", "<LANGUAGE>ENG", "<FI>", "<ORG>First &amp; Bank", "<FID>12345", "</FI>",
-        "<INTU.BID>12345", "</SONRS>", "</SIGNONMSGSRSV1>", "<BANKMSGSRSV1>", "<STMTTRNRS>", "<TRNUID>1", "<STATUS>",
-        "<CODE>0", "<SEVERITY>INFO", "</STATUS>", "<STMTRS>", "<CURDEF>USD", "<BANKACCTFROM>", "<BANKID>021000021",
-        "<ACCTID>ACC1", "<ACCTTYPE>CHECKING", "</BANKACCTFROM>", "<BANKTRANLIST>", "<DTSTART>20240305120000",
-        "<DTEND>20240305120000", "<STMTTRN>", "<TRNTYPE>DEBIT", "<DTPOSTED>20240305120000", "<TRNAMT>-12.34",
-        "<FITID>R1", "<NAME>Coffee", "<MEMO>Coffee", "</STMTTRN>", "</BANKTRANLIST>", "<LEDGERBAL>",
-        "<BALAMT>50.00", "<DTASOF>20240305120000", "</LEDGERBAL>", "</STMTRS>", "</STMTTRNRS>", "</BANKMSGSRSV1>",
-        "</OFX>"};
-    std::vector<std::string> sgml{"OFXHEADER:100",    "DATA:OFXSGML",    "VERSION:102",     "SECURITY:NONE",
-                                  "ENCODING:USASCII", "CHARSET:1252",    "COMPRESSION:NONE", "OLDFILEUID:NONE",
-                                  "NEWFILEUID:NONE",  ""};
+    const std::vector<std::string> body{"<OFX>",
+                                        "<SIGNONMSGSRSV1>",
+                                        "<SONRS>",
+                                        "<STATUS>",
+                                        "<CODE>0",
+                                        "<SEVERITY>INFO",
+                                        "</STATUS>",
+                                        "<DTSERVER>20240305120000",
+                                        "<LANGUAGE>ENG",
+                                        "<FI>",
+                                        "<ORG>First &amp; Bank",
+                                        "<FID>12345",
+                                        "</FI>",
+                                        "<INTU.BID>12345",
+                                        "</SONRS>",
+                                        "</SIGNONMSGSRSV1>",
+                                        "<BANKMSGSRSV1>",
+                                        "<STMTTRNRS>",
+                                        "<TRNUID>1",
+                                        "<STATUS>",
+                                        "<CODE>0",
+                                        "<SEVERITY>INFO",
+                                        "</STATUS>",
+                                        "<STMTRS>",
+                                        "<CURDEF>USD",
+                                        "<BANKACCTFROM>",
+                                        "<BANKID>021000021",
+                                        "<ACCTID>ACC1",
+                                        "<ACCTTYPE>CHECKING",
+                                        "</BANKACCTFROM>",
+                                        "<BANKTRANLIST>",
+                                        "<DTSTART>20240305120000",
+                                        "<DTEND>20240305120000",
+                                        "<STMTTRN>",
+                                        "<TRNTYPE>DEBIT",
+                                        "<DTPOSTED>20240305120000",
+                                        "<TRNAMT>-12.34",
+                                        "<FITID>R1",
+                                        "<NAME>Coffee",
+                                        "<MEMO>Coffee",
+                                        "</STMTTRN>",
+                                        "</BANKTRANLIST>",
+                                        "<LEDGERBAL>",
+                                        "<BALAMT>50.00",
+                                        "<DTASOF>20240305120000",
+                                        "</LEDGERBAL>",
+                                        "</STMTRS>",
+                                        "</STMTTRNRS>",
+                                        "</BANKMSGSRSV1>",
+                                        "</OFX>"};
+    std::vector<std::string> sgml{
+        "OFXHEADER:100", "DATA:OFXSGML",     "VERSION:102",     "SECURITY:NONE",   "ENCODING:USASCII",
+        "CHARSET:1252",  "COMPRESSION:NONE", "OLDFILEUID:NONE", "NEWFILEUID:NONE", ""};
     sgml.insert(sgml.end(), body.begin(), body.end());
     EXPECT_EQ(renderOFX(statement, checking, false), joined(sgml));
 
     // The XML form: the prolog, then the same lines with every element closed.
-    std::vector<std::string> xml{
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
-        "<?OFX OFXHEADER=\"200\" VERSION=\"203\" SECURITY=\"NONE\" OLDFILEUID=\"NONE\" NEWFILEUID=\"NONE\"?>"};
+    std::vector<std::string> xml{"<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+                                 "<?OFX OFXHEADER=\"200\" VERSION=\"203\" SECURITY=\"NONE\" "
+                                 "OLDFILEUID=\"NONE\" NEWFILEUID=\"NONE\"?>"};
     for (const std::string &line : body) {
         const auto groups = OstrelPattern::firstMatchGroups("^<([A-Z.]+)>(.+)$", line);
         xml.push_back(groups ? line + "</" + (*groups)[1] + ">" : line);
@@ -70,33 +111,40 @@ TEST(RenderOFX, SGMLDocumentOfOneCheckingRow)
 TEST(RenderOFX, TextEncodingOfEachForm)
 {
     const Statement statement{.closing = 0, .rows = {BankRow("2024-03-05", "Zo\u00EB \u20AC \u0150", 1)}};
-    EXPECT_EQ(values(renderOFX(statement, checking, false), "NAME"), std::vector<std::string>{"Zo\xEB \x80 O"});
+    EXPECT_EQ(values(renderOFX(statement, checking, false), "NAME"),
+              std::vector<std::string>{"Zo\xEB \x80 O"});
     EXPECT_EQ(values(renderOFX(statement, checking, true), "NAME", true),
               std::vector<std::string>{"Zo\u00EB \u20AC \u0150"});
 }
 
 TEST(RenderOFX, DatesAccountKindsAmountsAndBalance)
 {
-    const Statement statement{.closing = 99999, .rows = {BankRow("2024-03-07", "c", 0), BankRow("2024-03-01", "a", -5),
-                                                         BankRow("2024-03-04", "b", 700)}};
+    const Statement statement{.closing = 99999,
+                              .rows = {BankRow("2024-03-07", "c", 0), BankRow("2024-03-01", "a", -5),
+                                       BankRow("2024-03-04", "b", 700)}};
     const std::string bank = renderOFX(statement, checking, false);
     EXPECT_EQ(values(bank, "DTSTART"), std::vector<std::string>{"20240301120000"});
     for (const char *tag : {"DTEND", "DTSERVER", "DTASOF"})
         EXPECT_EQ(values(bank, tag), std::vector<std::string>{"20240307120000"}) << tag;
-    EXPECT_EQ(values(bank, "DTPOSTED"), (std::vector<std::string>{"20240307120000", "20240301120000", "20240304120000"}));
+    EXPECT_EQ(values(bank, "DTPOSTED"),
+              (std::vector<std::string>{"20240307120000", "20240301120000", "20240304120000"}));
     EXPECT_EQ(values(bank, "TRNTYPE"), (std::vector<std::string>{"CREDIT", "DEBIT", "CREDIT"}));
     EXPECT_EQ(values(bank, "TRNAMT"), (std::vector<std::string>{"0.00", "-0.05", "7.00"}));
-    EXPECT_EQ(values(bank, "BALAMT"), std::vector<std::string>{"999.99"});  // written as stated, not reconciled
+    EXPECT_EQ(values(bank, "BALAMT"),
+              std::vector<std::string>{"999.99"}); // written as stated, not reconciled
 
     QBOSettings savings = checking;
     savings.type = BankAccountType::savings;
-    EXPECT_EQ(values(renderOFX(statement, savings, true), "ACCTTYPE", true), std::vector<std::string>{"SAVINGS"});
+    EXPECT_EQ(values(renderOFX(statement, savings, true), "ACCTTYPE", true),
+              std::vector<std::string>{"SAVINGS"});
 
     QBOSettings card = checking;
     card.type = BankAccountType::creditCard;
     card.bankID = "";
     const std::string cardText = renderOFX(statement, card, false);
-    for (const char *line : {"\r\n<CREDITCARDMSGSRSV1>\r\n<CCSTMTTRNRS>\r\n", "\r\n<CCSTMTRS>\r\n<CURDEF>USD\r\n<CCACCTFROM>\r\n<ACCTID>ACC1\r\n</CCACCTFROM>\r\n<BANKTRANLIST>\r\n",
+    for (const char *line : {"\r\n<CREDITCARDMSGSRSV1>\r\n<CCSTMTTRNRS>\r\n",
+                             "\r\n<CCSTMTRS>\r\n<CURDEF>USD\r\n<CCACCTFROM>\r\n<ACCTID>ACC1\r\n</"
+                             "CCACCTFROM>\r\n<BANKTRANLIST>\r\n",
                              "\r\n</CCSTMTRS>\r\n</CCSTMTTRNRS>\r\n</CREDITCARDMSGSRSV1>\r\n</OFX>\r\n"})
         EXPECT_NE(cardText.find(line), std::string::npos) << line;
     EXPECT_EQ(cardText.find("BANKID"), std::string::npos);
@@ -108,21 +156,24 @@ TEST(FITIDAssignment, UniqueReferencesStandAndOtherRowsCountTheirContent)
 {
     const BankRow plain("2024-03-05", "Coffee", -100);
     const std::string print = fingerprint(plain);
-    const std::vector<BankRow> rows{BankRow("2024-03-05", "a", 1, "R1"), BankRow("2024-03-05", "b", 2, "R1"),
-                                    BankRow("2024-03-05", "c", 3, "R2"), plain, plain,
+    const std::vector<BankRow> rows{BankRow("2024-03-05", "a", 1, "R1"),
+                                    BankRow("2024-03-05", "b", 2, "R1"),
+                                    BankRow("2024-03-05", "c", 3, "R2"),
+                                    plain,
+                                    plain,
                                     BankRow("2024-03-05", "x", 4, "OS-" + print + "-3"),
                                     BankRow("2024-03-05", "Coffee", -100, std::string(65, 'r')),
                                     BankRow("2024-03-05", "Coffee", -100, "A B"),
                                     BankRow("2024-03-05", "Coffee", -100, "A/B"),
                                     BankRow("2024-03-05", "Coffee", -100, "R3\n"),
                                     BankRow("2024-03-05", "d", 5, std::string(64, 'r'))};
-    const std::vector<std::string> expected{"OS-" + fingerprint(rows[0]) + "-1",  // R1 repeats
+    const std::vector<std::string> expected{"OS-" + fingerprint(rows[0]) + "-1", // R1 repeats
                                             "OS-" + fingerprint(rows[1]) + "-1",
                                             "R2",
                                             "OS-" + print + "-1",
                                             "OS-" + print + "-2",
                                             "OS-" + print + "-3",
-                                            "OS-" + print + "-4",  // -3 is another row's bank reference
+                                            "OS-" + print + "-4", // -3 is another row's bank reference
                                             "OS-" + print + "-5",
                                             "OS-" + print + "-6",
                                             "OS-" + print + "-7",
@@ -167,7 +218,8 @@ TEST(RenderOFX, UsableReferenceEqualsItsPattern)
             std::string text;
             for (size_t i : at)
                 text += alphabet[i];
-            ASSERT_EQ(OFXExportDetail::isUsableReference(text), OstrelPattern::matches("^[A-Za-z0-9_.-]{1,64}$", text))
+            ASSERT_EQ(OFXExportDetail::isUsableReference(text),
+                      OstrelPattern::matches("^[A-Za-z0-9_.-]{1,64}$", text))
                 << text;
             size_t k = 0;
             while (k < at.size() && ++at[k] == alphabet.size())
@@ -185,10 +237,11 @@ TEST(RenderOFX, UsableReferenceEqualsItsPattern)
 TEST(RenderOFX, RefusesInvalidSettingsBeforeWriting)
 {
     const Statement statement{.rows = {BankRow("2024-03-05", "x", 1)}};
-    EXPECT_EQ(thrownMessage([&] { renderOFX(statement, checking, false); }),
-              "Enter a valid account ID, bank ID, currency, institution, INTU.BID and stated closing balance.");
+    const std::string invalid =
+        "Enter a valid account ID, bank ID, currency, institution, INTU.BID and stated closing balance.";
+    EXPECT_THROW_MSG(renderOFX(statement, checking, false), OstrelError, invalid);
     QBOSettings bad = checking;
     bad.currency = "usd";
-    EXPECT_EQ(thrownMessage([&] { renderOFX(Statement{.closing = 1, .rows = statement.rows}, bad, true); }),
-              "Enter a valid account ID, bank ID, currency, institution, INTU.BID and stated closing balance.");
+    EXPECT_THROW_MSG(renderOFX(Statement{.closing = 1, .rows = statement.rows}, bad, true), OstrelError,
+                     invalid);
 }

@@ -27,6 +27,7 @@
 
 #include "gui/qt_platform.h"
 #include "gui/workbench_window.h"
+#include "support/scratch_folder.h"
 
 extern char **environ;
 
@@ -56,7 +57,10 @@ QApplication &startToolkit()
 class FixedLocation : public SaveDialog {
 public:
     explicit FixedLocation(fs::path location) : m_location(std::move(location)) {}
-    std::optional<fs::path> chooseLocation(const std::string &, std::string_view) override { return m_location; }
+    std::optional<fs::path> chooseLocation(const std::string &, std::string_view) override
+    {
+        return m_location;
+    }
 
 private:
     fs::path m_location;
@@ -89,13 +93,16 @@ private:
 
 // Runs one disabled test of this file in a new process with `environment` added, and gives
 // whether it passed; its output goes to `output`.
-bool passesInOwnProcess(const std::string &test, const std::vector<std::string> &environment, std::string &output)
+bool passesInOwnProcess(const std::string &test, const std::vector<std::string> &environment,
+                        std::string &output)
 {
-    const fs::path log = fs::temp_directory_path() / ("ostrel-window-child-" + std::to_string(::getpid()) + ".log");
+    const TestSupport::ScratchFolder logFolder("window-child");
+    const fs::path log = logFolder / "output.log";
     std::vector<std::string> variables;
     for (char **variable = environ; *variable; ++variable) {
         const std::string text = *variable;
-        if (text.rfind("HOME=", 0) != 0 && text.rfind("XDG_", 0) != 0 && text.rfind("QT_QPA_PLATFORM=", 0) != 0)
+        if (text.rfind("HOME=", 0) != 0 && text.rfind("XDG_", 0) != 0 &&
+            text.rfind("QT_QPA_PLATFORM=", 0) != 0)
             variables.push_back(text);
     }
     variables.push_back("QT_QPA_PLATFORM=offscreen");
@@ -110,7 +117,8 @@ bool passesInOwnProcess(const std::string &test, const std::vector<std::string> 
     char *argv[] = {self.data(), filter.data(), disabled.data(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     pid_t pid = -1;
     const int failed = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, envp.data());
@@ -120,22 +128,20 @@ bool passesInOwnProcess(const std::string &test, const std::vector<std::string> 
     int status = 0;
     ::waitpid(pid, &status, 0);
     output = readFile(log);
-    fs::remove(log);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && output.find("[  PASSED  ] 1 test") != std::string::npos;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+           output.find("[  PASSED  ] 1 test") != std::string::npos;
 }
 
 class WindowStorage : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder = fs::temp_directory_path() / ("ostrel-window-storage-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
         fs::create_directories(folder / "home");
         fs::create_directories(folder / "files");
         std::ofstream(folder / "files" / "in.csv") << "Date,Description,Amount\n2024-03-01,Salary,50.00\n";
     }
-    void TearDown() override { fs::remove_all(folder); }
-    fs::path folder;
+    // The child processes of a test are waited for inside it, so they end before this goes.
+    TestSupport::ScratchFolder folder{"window-storage"};
 };
 
 std::vector<fs::path> everythingUnder(const fs::path &folder)
@@ -146,7 +152,7 @@ std::vector<fs::path> everythingUnder(const fs::path &folder)
     return found;
 }
 
-}  // namespace
+} // namespace
 
 // A write that fails part-way (here: past the file size limit, as on a full disk) leaves the
 // old file as it was and says the statement could not be saved.
@@ -156,8 +162,8 @@ TEST(WindowStorageChild, DISABLED_AFailedWriteKeepsTheOldFile)
     const std::string old = readFile(target);
     startToolkit();
     WorkbenchWindow window(nullptr, std::make_unique<FixedLocation>(target));
-    window.workbench().finishImport({Statement{.rows = {BankRow("2024-03-01", std::string(500, 'x'), 5000, "R1")}}},
-                                    {});
+    window.workbench().finishImport(
+        {Statement{.rows = {BankRow("2024-03-01", std::string(500, 'x'), 5000, "R1")}}}, {});
     window.workbench().setFormat(ExportFormat::excel);
 
     std::signal(SIGXFSZ, SIG_IGN);
@@ -204,7 +210,8 @@ TEST_F(WindowStorage, AFailedWriteKeepsTheOldFileAndSaysSo)
     const std::string old = "Date,Description,Debit,Credit,Net,Reference\r\n2020-01-01,Older,,1.00,1.00,\r\n";
     std::ofstream(target, std::ios::binary) << old;
     std::string output;
-    EXPECT_TRUE(passesInOwnProcess("AFailedWriteKeepsTheOldFile", {"OSTREL_TARGET=" + target.string()}, output))
+    EXPECT_TRUE(
+        passesInOwnProcess("AFailedWriteKeepsTheOldFile", {"OSTREL_TARGET=" + target.string()}, output))
         << output;
     EXPECT_EQ(readFile(target), old);
 }
@@ -212,9 +219,9 @@ TEST_F(WindowStorage, AFailedWriteKeepsTheOldFileAndSaysSo)
 TEST_F(WindowStorage, NothingIsWrittenToTheHomeFolder)
 {
     std::string output;
-    EXPECT_TRUE(passesInOwnProcess("ImportAndExportThroughTheDialogs",
-                                   {"HOME=" + (folder / "home").string(), "OSTREL_FILES=" + (folder / "files").string()},
-                                   output))
+    EXPECT_TRUE(passesInOwnProcess(
+        "ImportAndExportThroughTheDialogs",
+        {"HOME=" + (folder / "home").string(), "OSTREL_FILES=" + (folder / "files").string()}, output))
         << output;
     EXPECT_EQ(everythingUnder(folder / "home"), std::vector<fs::path>{});
     EXPECT_TRUE(fs::exists(folder / "files" / "out.csv"));

@@ -2,8 +2,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <unistd.h>
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -16,8 +14,8 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTableView>
@@ -27,6 +25,7 @@
 
 #include "gui/row_table_model.h"
 #include "gui/workbench_window.h"
+#include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -60,21 +59,15 @@ private:
 
 Statement sampleStatement(std::vector<std::string> warnings = {})
 {
-    return Statement{.account = "12345678",
-                     .opening = 10000,
-                     .closing = 13000,
-                     .rows = {BankRow("2024-03-01", "Salary", 5000, "R1"), BankRow("2024-03-02", "Shop", -2000, "R2")},
-                     .warnings = std::move(warnings)};
+    return Statement{
+        .account = "12345678",
+        .opening = 10000,
+        .closing = 13000,
+        .rows = {BankRow("2024-03-01", "Salary", 5000, "R1"), BankRow("2024-03-02", "Shop", -2000, "R2")},
+        .warnings = std::move(warnings)};
 }
 
-fs::path writeCsv(const std::string &name)
-{
-    const fs::path folder = fs::temp_directory_path() / ("ostrel-gui-" + std::to_string(getpid()));
-    fs::create_directories(folder);
-    const fs::path file = folder / name;
-    std::ofstream(file, std::ios::binary) << "Date,Description,Amount\n2024-03-01,Salary,50.00\n2024-03-02,Shop,-20.00\n";
-    return file;
-}
+const std::string sampleCsv = "Date,Description,Amount\n2024-03-01,Salary,50.00\n2024-03-02,Shop,-20.00\n";
 
 void dropFiles(QWidget &window, const std::vector<fs::path> &files, bool &accepted)
 {
@@ -107,7 +100,7 @@ struct WindowTest : ::testing::Test {
     void SetUp() override { application(); }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(WindowTest, RowModelKeepsTheModelContract)
 {
@@ -154,8 +147,10 @@ TEST_F(WindowTest, NewWindowShowsTheEmptyStateAndKeepsItsMinimumSizes)
     EXPECT_FALSE(shown(window, "split"));
     EXPECT_FALSE(shown(window, "statusLine"));
     EXPECT_FALSE(shown(window, "progress"));
-    EXPECT_TRUE(child<QLabel>(window, "emptyStateDescription")->text().startsWith(
-        "Import CSV, MT940, BAI2 or a PDF with a text layer. Statements stay on this "));
+    EXPECT_TRUE(
+        child<QLabel>(window, "emptyStateDescription")
+            ->text()
+            .startsWith("Import CSV, MT940, BAI2 or a PDF with a text layer. Statements stay on this "));
 
     window.resize(100, 100);
     EXPECT_GE(window.width(), 830);
@@ -170,8 +165,10 @@ TEST_F(WindowTest, NewWindowShowsTheEmptyStateAndKeepsItsMinimumSizes)
 
 TEST_F(WindowTest, ShortcutOpensThePickerAndPickedFilesAreImported)
 {
+    // Declared before the window, so that it outlives any read the window started.
+    const TestSupport::ScratchFolder folder("gui");
     int opened = 0;
-    const fs::path file = writeCsv("picked.csv");
+    const fs::path file = folder.write("picked.csv", sampleCsv);
     WorkbenchWindow window(std::make_unique<CountingPicker>(opened, std::vector<fs::path>{file}));
     window.show();
     QApplication::setActiveWindow(&window);
@@ -190,9 +187,10 @@ TEST_F(WindowTest, ShortcutOpensThePickerAndPickedFilesAreImported)
 
 TEST_F(WindowTest, DropImportsLocalFilesAndQueuesThoseDroppedDuringAnImport)
 {
+    const TestSupport::ScratchFolder folder("gui");
+    const fs::path file = folder.write("dropped.csv", sampleCsv);
     WorkbenchWindow window;
     window.show();
-    const fs::path file = writeCsv("dropped.csv");
     bool accepted = false;
     dropFiles(window, {}, accepted);
     EXPECT_FALSE(accepted);
@@ -250,8 +248,8 @@ TEST_F(WindowTest, ReviewPaneFollowsTheState)
     EXPECT_EQ(child<QLabel>(window, "verdict")->text(), "Enter both balances to verify the statement.");
 
     // Export form: a CSV format hides every QBO field, sharing mode hides the account ID.
-    const char *qboRows[] = {"accountTypePicker", "accountIDField", "bankIDField", "currencyField", "bidField",
-                             "institutionField"};
+    const char *qboRows[] = {"accountTypePicker", "accountIDField", "bankIDField",
+                             "currencyField",     "bidField",       "institutionField"};
     for (const char *name : qboRows)
         EXPECT_TRUE(shown(window, name)) << name;
     EXPECT_FALSE(shown(window, "sharingNote"));
@@ -285,7 +283,8 @@ TEST_F(WindowTest, TypingKeepsTheTableWhereItWasScrolled)
     window.show();
     Statement statement = sampleStatement();
     for (int i = 0; i < 2000; ++i)
-        statement.rows.push_back(BankRow("2024-03-03", "Row " + std::to_string(i), i + 1, "X" + std::to_string(i)));
+        statement.rows.push_back(
+            BankRow("2024-03-03", "Row " + std::to_string(i), i + 1, "X" + std::to_string(i)));
     window.workbench().finishImport({statement}, {});
     QApplication::processEvents();
     auto *table = child<QTableView>(window, "rowTable");
@@ -332,24 +331,23 @@ TEST_F(WindowTest, RendersScreenshots)
     std::string csv = "Date,Description,Amount,Reference\n";
     for (int day = 1; day <= 28; ++day) {
         const std::string date = "2024-03-" + std::string(day < 10 ? "0" : "") + std::to_string(day);
-        const std::string what = day % 7 == 3 ? "Direct debit NORTHERN ELECTRICITY SUPPLY COMPANY LTD customer reference 99812 March"
-                                              : "Card payment " + std::to_string(day);
-        csv += date + "," + what + "," + std::to_string(-137 * day / 100) + "." + std::to_string(10 + day) + ",C" +
-               std::to_string(day) + "\n";
+        const std::string what =
+            day % 7 == 3
+                ? "Direct debit NORTHERN ELECTRICITY SUPPLY COMPANY LTD customer reference 99812 March"
+                : "Card payment " + std::to_string(day);
+        csv += date + "," + what + "," + std::to_string(-137 * day / 100) + "." + std::to_string(10 + day) +
+               ",C" + std::to_string(day) + "\n";
     }
     csv += "2024-03-31,Salary,2450.00,S1\n2024-02-30,Broken date,1.00,B1\n";
-    const fs::path statement = writeCsv("march.csv");
-    std::ofstream(statement, std::ios::binary) << csv;
-    std::vector<fs::path> files{statement};
-    for (const char *name : {"lloyds.csv", "notes.docx", "february.sta", "export (2).csv", "scan.pdf"}) {
-        const fs::path bad = statement.parent_path() / name;
-        std::ofstream(bad, std::ios::binary) << "Not a statement\n";
-        files.push_back(bad);
-    }
+    const TestSupport::ScratchFolder scratch("gui");
+    std::vector<fs::path> files{scratch.write("march.csv", csv)};
+    for (const char *name : {"lloyds.csv", "notes.docx", "february.sta", "export (2).csv", "scan.pdf"})
+        files.push_back(scratch.write(name, "Not a statement\n"));
 
     const QPalette light = QApplication::palette();
     const std::pair<const char *, QPalette> palettes[] = {{"light", light}, {"dark", darkPalette()}};
-    const std::pair<const char *, QSize> sizes[] = {{"1040x715", QSize(1040, 715)}, {"830x600", QSize(830, 600)}};
+    const std::pair<const char *, QSize> sizes[] = {{"1040x715", QSize(1040, 715)},
+                                                    {"830x600", QSize(830, 600)}};
     for (const auto &[paletteName, palette] : palettes) {
         QApplication::setPalette(palette);
         for (const auto &[sizeName, size] : sizes) {

@@ -4,6 +4,7 @@
 #include "model/date_order.h"
 #include "model/ostrel_error.h"
 #include "model/statement.h"
+#include "support/expect_message.h"
 
 TEST(BankRow, EqualOnlyWhenAllFourFieldsAre)
 {
@@ -37,11 +38,8 @@ TEST(DateOrder, RawValuesAndCases)
 
 TEST(OstrelError, DescriptionIsTheMessageUnchanged)
 {
-    try {
-        throwInvalid("No MT940 statement was found.");
-        FAIL() << "expected a throw";
-    } catch (const OstrelError &error) {
-        EXPECT_STREQ(error.what(), "No MT940 statement was found.");
-        EXPECT_STREQ(error.errorDescription(), "No MT940 statement was found.");
-    }
+    EXPECT_THROW_MSG(throwInvalid("No MT940 statement was found."), OstrelError,
+                     "No MT940 statement was found.");
+    EXPECT_STREQ(OstrelError::invalid("No MT940 statement was found.").errorDescription(),
+                 "No MT940 statement was found.");
 }

@@ -21,6 +21,7 @@
 
 #include "platform/no_network.h"
 #include "support/filter_refusal.h"
+#include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -32,8 +33,9 @@ const std::string binDir = OSTREL_BIN_DIR;
 // A program started in the background, its standard output and error on one pipe.
 class Program {
 public:
-    Program(const std::vector<std::string> &command, const std::vector<std::string> &environment,
-            const std::function<void()> &beforeExec = [] {})
+    Program(
+        const std::vector<std::string> &command, const std::vector<std::string> &environment,
+        const std::function<void()> &beforeExec = [] {})
     {
         int output[2];
         if (::pipe2(output, O_CLOEXEC) != 0)
@@ -121,29 +123,28 @@ class Programs : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder = fs::temp_directory_path() / ("ostrel-programs-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
-                                    | fs::perms::others_read | fs::perms::others_exec);
+        // Open to the other user that one test runs the programs as.
+        fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                           fs::perms::others_read | fs::perms::others_exec);
         std::ofstream csv(folder / "in.csv");
         csv << "Date,Description,Amount\n";
         // Enough rows that the export fills a pipe that nobody reads.
         for (int i = 0; i < 4000; ++i)
             csv << "2024-03-01,Payment number " << i << ",-1.00\n";
     }
-    void TearDown() override { fs::remove_all(folder); }
 
     bool haveWindow() const { return fs::exists(binDir + "/ostrel"); }
     std::vector<std::string> offscreen() const
     {
-        return {"QT_QPA_PLATFORM=offscreen", "HOME=" + folder.string(), "PATH=/usr/bin:/bin"};
+        return {"QT_QPA_PLATFORM=offscreen", "HOME=" + folder.path().string(), "PATH=/usr/bin:/bin"};
     }
 
-    fs::path folder;
+    // Each Program is a local of its test, killed and reaped as it goes, so this outlives every
+    // program that uses it.
+    TestSupport::ScratchFolder folder{"programs"};
 };
 
-}  // namespace
+} // namespace
 
 // Without the filter neither program may run: the command line must not import, the window
 // must not open.
@@ -158,7 +159,8 @@ TEST_F(Programs, BothRefuseToStartWithoutTheNetworkFilter)
     if (status == 100)
         GTEST_SKIP() << "no seccomp on this machine";
     EXPECT_EQ(status, 1);
-    EXPECT_EQ(convert.output(), std::string("ostrel-convert: ") + OstrelPlatform::networkFilterRefusal + "\n");
+    EXPECT_EQ(convert.output(),
+              std::string("ostrel-convert: ") + OstrelPlatform::networkFilterRefusal + "\n");
 
     if (!haveWindow())
         return;
@@ -191,14 +193,15 @@ TEST_F(Programs, BothTurnCoreDumpsOffFirst)
                 break;
             std::this_thread::sleep_for(50ms);
         }
-        EXPECT_NE(limits.find("Max core file size        0                    0"), std::string::npos) << limits;
+        EXPECT_NE(limits.find("Max core file size        0                    0"), std::string::npos)
+            << limits;
         EXPECT_TRUE(program.running()) << program.output();
         struct stat status {};
         ASSERT_EQ(::stat((proc / "status").c_str(), &status), 0);
         EXPECT_EQ(status.st_uid, 0u) << "the program stays dumpable";
     };
     Program convert({binDir + "/ostrel-convert", "--to", "excel", "-o", "-", (folder / "in.csv").string()},
-                    {"HOME=" + folder.string()}, asNobody);
+                    {"HOME=" + folder.path().string()}, asNobody);
     check(convert, "ostrel-convert");
     if (haveWindow()) {
         Program window({binDir + "/ostrel"}, offscreen(), asNobody);
@@ -221,8 +224,8 @@ TEST_F(Programs, TheWindowKeepsADisplayReachedOverTCP)
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     const std::string readyFd = std::to_string(ready[1]);
-    Program server({"/usr/bin/Xvfb", "-displayfd", readyFd, "-listen", "tcp", "-nolisten", "unix", "-screen", "0",
-                    "1280x800x24"},
+    Program server({"/usr/bin/Xvfb", "-displayfd", readyFd, "-listen", "tcp", "-nolisten", "unix", "-screen",
+                    "0", "1280x800x24"},
                    {}, [&] { ::close(ready[0]); });
     ::close(ready[1]);
     std::string display;
@@ -240,9 +243,8 @@ TEST_F(Programs, TheWindowKeepsADisplayReachedOverTCP)
     ASSERT_FALSE(display.empty()) << server.output();
     display.erase(display.find('\n'));
 
-    Program window({binDir + "/ostrel"},
-                   {"QT_QPA_PLATFORM=xcb", "DISPLAY=localhost:" + display, "HOME=" + folder.string(),
-                    "PATH=/usr/bin:/bin"});
+    Program window({binDir + "/ostrel"}, {"QT_QPA_PLATFORM=xcb", "DISPLAY=localhost:" + display,
+                                          "HOME=" + folder.path().string(), "PATH=/usr/bin:/bin"});
     std::this_thread::sleep_for(4s);
     ASSERT_TRUE(window.running()) << window.output();
     const std::string status = readFile("/proc/" + std::to_string(window.pid()) + "/status");

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/safe_file.h"
+#include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -24,17 +25,10 @@ std::string readFile(const fs::path &file)
 
 class SafeFile : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path() / ("ostrel-safe-file-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-    fs::path folder;
+    TestSupport::ScratchFolder folder{"safe-file"};
 };
 
-}  // namespace
+} // namespace
 
 // A write stopped by a signal while its temporary file exists: the file is private while it
 // is written, and the signal removes it before the program ends.
@@ -46,11 +40,14 @@ TEST_F(SafeFile, AnInterruptedWriteLeavesNothingBehindAndWasPrivate)
         std::ofstream(target, std::ios::binary) << "old statement";
         const int watch = ::inotify_init1(IN_CLOEXEC);
         ASSERT_GE(watch, 0);
-        ASSERT_GE(::inotify_add_watch(watch, folder.c_str(), IN_CREATE), 0);
+        ASSERT_GE(::inotify_add_watch(watch, folder.path().c_str(), IN_CREATE), 0);
 
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            // A shell that starts the tests in the background leaves SIGINT ignored, and the
+            // writer rightly keeps an ignored signal ignored; the case here is the default.
+            std::signal(signal, SIG_DFL);
             // Large enough that the write and the flush take a while after the file appears.
             const std::string bytes(size_t(48) << 20, 'x');
             OstrelPlatform::replaceFile(target, bytes);
@@ -75,7 +72,7 @@ TEST_F(SafeFile, AnInterruptedWriteLeavesNothingBehindAndWasPrivate)
         EXPECT_TRUE(WIFSIGNALED(waitStatus) && WTERMSIG(waitStatus) == signal) << waitStatus;
         EXPECT_FALSE(fs::exists(temporary));
         EXPECT_EQ(readFile(target), "old statement");
-        for (const auto &entry : fs::directory_iterator(folder))
+        for (const auto &entry : fs::directory_iterator(folder.path()))
             EXPECT_EQ(entry.path(), target);
     }
 }

@@ -11,21 +11,12 @@
 #include "review/fingerprint_table.h"
 #include "review/review.h"
 #include "review/review_text.h"
+#include "support/expect_message.h"
 
 namespace {
 
 constexpr int64_t int64Max = std::numeric_limits<int64_t>::max();
 constexpr int64_t int64Min = std::numeric_limits<int64_t>::min();
-
-std::string messageOf(const Statement &statement)
-{
-    try {
-        reconcile(statement);
-    } catch (const OstrelError &error) {
-        return error.what();
-    }
-    return "no error";
-}
 
 std::vector<std::string> descriptions(const Statement &statement)
 {
@@ -35,7 +26,7 @@ std::vector<std::string> descriptions(const Statement &statement)
     return result;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Fingerprint, DigestOfDateAmountAndNormalisedDescription)
 {
@@ -51,7 +42,7 @@ TEST(Fingerprint, EqualForCaseSpaceCompositionAndReferenceOnly)
     const BankRow sameContent[] = {
         BankRow("2024-03-05", "CAFÉ SHOP", -1234),
         BankRow("2024-03-05", "  café\t\u2003shop\r\n", -1234),
-        BankRow("2024-03-05", "Cafe\u0301 Shop", -1234),  // decomposed é
+        BankRow("2024-03-05", "Cafe\u0301 Shop", -1234), // decomposed é
         BankRow("2024-03-05", "Café Shop", -1234, "R1"),
     };
     for (const BankRow &row : sameContent) {
@@ -70,9 +61,9 @@ TEST(Fingerprint, Latin1PathEqualsICUPath)
     // Letters and spaces of the plain path, and pieces that must fall back to ICU: a
     // combining accent, a capital I with dot, a wide space, a lone continuation byte.
     const std::vector<std::string> pieces = {
-        "a", "Z", "Q", "0", " ", ".", "\t", "\n", "\r", "\v", "\f", "\x1C", "\x7F", "\u0085", "\u00A0",
-        "\u00C0", "\u00DE", "\u00D7", "\u00DF", "\u00E9", "\u00B5", "\u00FF", "\u00C9", "\u0301", "\u0130",
-        "\u3000", "\u0152", "\x80", "\xC3"};
+        "a",      "Z",      "Q",      "0",      " ",      ".",      "\t",     "\n",     "\r",     "\v",
+        "\f",     "\x1C",   "\x7F",   "\u0085", "\u00A0", "\u00C0", "\u00DE", "\u00D7", "\u00DF", "\u00E9",
+        "\u00B5", "\u00FF", "\u00C9", "\u0301", "\u0130", "\u3000", "\u0152", "\x80",   "\xC3"};
     std::mt19937 random(7);
     for (int i = 0; i < 20000; ++i) {
         std::string text;
@@ -102,8 +93,14 @@ TEST(RemoveDuplicates, ExactKeysAndContentKeysUnderEachOption)
         std::vector<std::string> kept;
     };
     const Case cases[] = {
-        {false, false, {"a", "b", "c", "d", "e", "Coffee Shop", "COFFEE  shop", "Coffee-Shop", "coffee shop", "f", "g", "Coffee Shop"}},
-        {false, true, {"a", "c", "d", "e", "Coffee Shop", "COFFEE  shop", "Coffee-Shop", "coffee shop", "f", "Coffee Shop"}},
+        {false,
+         false,
+         {"a", "b", "c", "d", "e", "Coffee Shop", "COFFEE  shop", "Coffee-Shop", "coffee shop", "f", "g",
+          "Coffee Shop"}},
+        {false,
+         true,
+         {"a", "c", "d", "e", "Coffee Shop", "COFFEE  shop", "Coffee-Shop", "coffee shop", "f",
+          "Coffee Shop"}},
         {true, false, {"a", "b", "c", "d", "e", "Coffee Shop", "Coffee-Shop", "f", "g", "Coffee Shop"}},
         {true, true, {"a", "c", "d", "e", "Coffee Shop", "Coffee-Shop", "f", "Coffee Shop"}},
     };
@@ -122,19 +119,21 @@ TEST(RemoveDuplicates, ExactKeysAndContentKeysUnderEachOption)
 
 TEST(RemoveDuplicates, ReferencesCompareUnderCanonicalEquivalence)
 {
-    const Statement statement{.rows = {BankRow("2024-03-05", "a", 5, "Caf\u00E9"), BankRow("2024-03-05", "b", 5, "Cafe\u0301"),
+    const Statement statement{.rows = {BankRow("2024-03-05", "a", 5, "Caf\u00E9"),
+                                       BankRow("2024-03-05", "b", 5, "Cafe\u0301"),
                                        BankRow("2024-03-05", "c", 5, "Cafe")}};
     EXPECT_EQ(descriptions(removeDuplicates(statement, false, true)), (std::vector<std::string>{"a", "c"}));
 }
 
 TEST(Redacted, HidesTextAndKeepsMoney)
 {
-    const Statement statement{.account = "",
-                              .currency = "EUR",
-                              .opening = 100,
-                              .closing = 80,
-                              .rows = {BankRow("2024-03-05", "Rent to J. Smith", -20, "R1"), BankRow("2024-03-06", "x", 0)},
-                              .warnings = {"Row 3 skipped."}};
+    const Statement statement{
+        .account = "",
+        .currency = "EUR",
+        .opening = 100,
+        .closing = 80,
+        .rows = {BankRow("2024-03-05", "Rent to J. Smith", -20, "R1"), BankRow("2024-03-06", "x", 0)},
+        .warnings = {"Row 3 skipped."}};
     const Statement copy = redacted(statement);
     EXPECT_EQ(copy.account, "REDACTED");
     EXPECT_EQ(copy.currency, "EUR");
@@ -177,7 +176,8 @@ TEST(Reconcile, TotalsComputedAndVariance)
         {-int64Max, -2, {}, {0, 0, -int64Max, 2 - int64Max}},
     };
     for (const Case &c : cases) {
-        const Reconciliation result = reconcile(Statement{.opening = c.opening, .closing = c.closing, .rows = c.rows});
+        const Reconciliation result =
+            reconcile(Statement{.opening = c.opening, .closing = c.closing, .rows = c.rows});
         EXPECT_EQ(result, c.expected);
     }
 }
@@ -192,7 +192,7 @@ TEST(Reconcile, RefusesEveryOverflow)
     const std::string balance = "The statement balance exceeds the supported range.";
     const Case cases[] = {
         {std::nullopt, std::nullopt, {int64Min}, "Debit exceeds the supported range."},
-        {std::nullopt, std::nullopt, {int64Max, 1, int64Min}, balance},  // the first failure wins
+        {std::nullopt, std::nullopt, {int64Max, 1, int64Min}, balance}, // the first failure wins
         {std::nullopt, std::nullopt, {int64_t{1} << 62, int64_t{1} << 62}, balance},
         {std::nullopt, std::nullopt, {-int64Max, -1}, balance},
         {int64Max, std::nullopt, {1}, balance},
@@ -204,11 +204,11 @@ TEST(Reconcile, RefusesEveryOverflow)
         Statement statement{.opening = c.opening, .closing = c.closing};
         for (int64_t cents : c.cents)
             statement.rows.emplace_back("2024-03-05", "x", cents);
-        EXPECT_EQ(messageOf(statement), c.message);
+        EXPECT_THROW_MSG(reconcile(statement), OstrelError, c.message);
     }
     // Totals at the very edge of the range are still exact.
-    const Reconciliation edge = reconcile(Statement{.opening = 0, .rows = {BankRow("2024-03-05", "x", int64Max),
-                                                                         BankRow("2024-03-05", "y", -int64Max)}});
+    const Reconciliation edge = reconcile(Statement{
+        .opening = 0, .rows = {BankRow("2024-03-05", "x", int64Max), BankRow("2024-03-05", "y", -int64Max)}});
     EXPECT_EQ(edge.credit, int64Max);
     EXPECT_EQ(edge.debit, int64Max);
     EXPECT_EQ(edge.computed, 0);

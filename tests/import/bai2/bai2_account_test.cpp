@@ -50,7 +50,7 @@ const std::string badDistribution = "BAI2 has invalid distributed funds availabi
 const std::string badCurrency = "BAI2 account has an invalid currency code.";
 const std::string fractionalCent = "BAI2 amount contains a fractional cent.";
 
-}  // namespace
+} // namespace
 
 TEST(BAI2Detail, TurnsADetailIntoOneRow)
 {
@@ -68,12 +68,12 @@ TEST(BAI2Detail, TurnsADetailIntoOneRow)
         {"195,100,S,10,20,70,B,C,Text", "USD", 100, "Text", "B", 100},
         {"195,100,D,2,0,50,1,50,B,C,Text", "USD", 100, "Text", "B", 100},
         {"195,100,V,240115,1200,,C,Text,with,commas ", "USD", 100, "Text,with,commas", "C", 100},
-        {"195,100,D,1000", "USD", 100, "BAI2 195", "", 100},  // the group runs past the record
+        {"195,100,D,1000", "USD", 100, "BAI2 195", "", 100}, // the group runs past the record
         {"100,1,Z", "USD", 1, "BAI2 100", "", 1},
         {"399,1,U", "USD", 1, "BAI2 399", "", 1},
         {"400,1,2", "USD", -1, "BAI2 400", "", 1},
         {"+0699,1,1", "USD", -1, "BAI2 699", "", 1},
-        {"195,-100,0", "USD", 100, "BAI2 195", "", -100},  // the code, not the sign, gives the direction
+        {"195,-100,0", "USD", 100, "BAI2 195", "", -100}, // the code, not the sign, gives the direction
         {"475,+00100,", "USD", -100, "BAI2 475", "", 100},
         {"195,1500,0", "JPY", 150000, "BAI2 195", "", 1500},
         {"195,1500,0", "BHD", 150, "BAI2 195", "", 1500},
@@ -124,8 +124,9 @@ TEST(BAI2Detail, RefusesBadDetailsInTheOrderOfItsChecks)
         EXPECT_THROW_MSG(closeAccount(c.currency, {}, c.values), OstrelError, c.message);
         // The lenient reading refuses them alike, except a detail without an amount, which it skips.
         const std::vector<std::string> values = fields(c.values);
-        if (values.size() < 2 || !values[1].empty())
+        if (values.size() < 2 || !values[1].empty()) {
             EXPECT_THROW_MSG(closeAccount(c.currency, {}, c.values, true), OstrelError, c.message);
+        }
     }
 }
 
@@ -158,7 +159,8 @@ TEST(BAI2Summary, ReadsBalancesAndAddsEveryAmount)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.summary);
-        std::vector<std::string> summary = std::string_view(c.summary).empty() ? std::vector<std::string>() : fields(c.summary);
+        std::vector<std::string> summary =
+            std::string_view(c.summary).empty() ? std::vector<std::string>() : fields(c.summary);
         if (!c.message.empty()) {
             EXPECT_THROW_MSG(closeAccount("USD", summary, ""), OstrelError, c.message);
             continue;
@@ -221,7 +223,8 @@ TEST(BAI2Amount, ReadsOnlyPlainWholeNumbersBelowTheLimit)
 
 TEST(BAI2Lenient, EmptyTypeCodesAndDetailsWithoutAmount)
 {
-    const std::string summaryWarning = "Read leniently: 1 account summary field where a type code belongs is empty.";
+    const std::string summaryWarning =
+        "Read leniently: 1 account summary field where a type code belongs is empty.";
     struct Case {
         const char *summary;
         const char *detail;
@@ -235,10 +238,19 @@ TEST(BAI2Lenient, EmptyTypeCodesAndDetailsWithoutAmount)
         {"015,200,,,,040,7", "", 200, 207, 0, {summaryWarning}},
         // Summaries without a type code: their amounts still count in the total.
         {",,,,060,5", "", {}, 5, 0, {summaryWarning}},
-        {",,,,,,,,,1,,", "", {}, 1, 0,
+        {",,,,,,,,,1,,",
+         "",
+         {},
+         1,
+         0,
          {"Read leniently: 3 account summary fields where a type code belongs are empty."}},
         // A detail without an amount moves no money and adds nothing to the total.
-        {"015,200", "890,,,,,", 200, 200, 0, {"Read leniently: 1 transaction detail has no amount and was skipped."}},
+        {"015,200",
+         "890,,,,,",
+         200,
+         200,
+         0,
+         {"Read leniently: 1 transaction detail has no amount and was skipped."}},
         {"", "195,", {}, 0, 0, {"Read leniently: 1 transaction detail has no amount and was skipped."}},
     };
     for (const Case &c : cases) {
@@ -253,7 +265,9 @@ TEST(BAI2Lenient, EmptyTypeCodesAndDetailsWithoutAmount)
         EXPECT_EQ(closed.statement.warnings, c.warnings);
     }
     // Empty fields do not hide a summary that is wrong in another way.
-    EXPECT_THROW_MSG(closeAccount("USD", fields(",,,,10,5"), "", true), OstrelError, "BAI2 has an invalid account summary.");
-    EXPECT_THROW_MSG(closeAccount("USD", fields(",x,,"), "", true), OstrelError, "BAI2 has an invalid summary amount.");
+    EXPECT_THROW_MSG(closeAccount("USD", fields(",,,,10,5"), "", true), OstrelError,
+                     "BAI2 has an invalid account summary.");
+    EXPECT_THROW_MSG(closeAccount("USD", fields(",x,,"), "", true), OstrelError,
+                     "BAI2 has an invalid summary amount.");
     EXPECT_THROW_MSG(closeAccount("USD", {}, "x,,0", true), OstrelError, badDetail);
 }

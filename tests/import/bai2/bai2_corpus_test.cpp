@@ -2,22 +2,24 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <set>
 #include <iostream>
+#include <set>
 
 #include "import/bai2/bai2_statement.h"
 #include "import/mt940/same_statements.h"
 #include "import/statement_intake.h"
 #include "model/ostrel_error.h"
-#include "values/pattern.h"
 #include "support/corpus.h"
+#include "support/known_messages.h"
+#include "values/pattern.h"
 
 namespace {
 
 // The real files that do not import, and why.
 const std::set<std::string> filesThatFail = {
     // Fixtures made to fail: a transaction type 998, an empty file, a parse-error sample.
-    "ActiveArchitexture__BAI-BTRS-active-parsers__test__files__BAI2_BTRS_Validator_samples__invalid__BAI2_invalid.txt",
+    "ActiveArchitexture__BAI-BTRS-active-parsers__test__files__BAI2_BTRS_Validator_samples__invalid__BAI2_"
+    "invalid.txt",
     "ActiveArchitexture__BAI-BTRS-active-parsers__test__files__emptyfile.txt",
     "moov-io__bai2__test__testdata__errors__sample-parseError.txt",
     // A group's as-of date of seven digits (0250525).
@@ -35,7 +37,7 @@ ImportResult importOne(const std::filesystem::path &file, Leniency leniency)
     return loadStatements({file}, DateOrder::dayFirst, false, leniency);
 }
 
-}  // namespace
+} // namespace
 
 // Real files either import or fail with one of the reader's own messages, never otherwise.
 TEST(BAI2Corpus, EveryFileImportsOrFailsWithAReaderMessage)
@@ -49,7 +51,7 @@ TEST(BAI2Corpus, EveryFileImportsOrFailsWithAReaderMessage)
         SCOPED_TRACE(file.filename().string());
         const std::optional<std::string> decoded = decodedStatementText(TestCorpus::bytes(file));
         if (!decoded)
-            continue;  // intake refuses the file before any reader sees it
+            continue; // intake refuses the file before any reader sees it
         const std::string &text = *decoded;
         try {
             const std::vector<Statement> statements = BAI2Statement::parse(text);
@@ -81,6 +83,7 @@ TEST(BAI2Corpus, EveryFileImportsOrFailsWithAReaderMessage)
                 "BAI2 has a transaction type outside the supported credit/debit ranges\\.)$",
                 message))
                 << message;
+            EXPECT_PRED1(KnownMessages::isKnown, message);
             std::cout << "  " << file.filename().string() << ": " << message << "\n";
             ++failed;
         }
@@ -106,20 +109,26 @@ TEST(BAI2Corpus, RealFilesImportAsBanksWriteThem)
             << (lenient.errors.empty() ? "" : lenient.errors[0]);
         lenientCount += lenient.errors.empty();
         strictCount += strict.errors.empty();
+        for (const std::vector<std::string> *errors : {&lenient.errors, &strict.errors}) {
+            for (const std::string &error : *errors)
+                EXPECT_PRED1(KnownMessages::isKnown, error);
+        }
         if (!strict.errors.empty() && !lenient.errors.empty()) {
-            EXPECT_EQ(lenient.errors, strict.errors);  // a file both refuse keeps the standard message
+            EXPECT_EQ(lenient.errors, strict.errors); // a file both refuse keeps the standard message
         }
         if (!strict.errors.empty() && lenient.errors.empty()) {
             // The statements of accounts read in a bank's form say so.
-            const bool named = std::any_of(lenient.statements.begin(), lenient.statements.end(), [](const Statement &s) {
-                return std::any_of(s.warnings.begin(), s.warnings.end(),
-                                   [](const std::string &w) { return w.starts_with("Read leniently: "); });
-            });
+            const bool named =
+                std::any_of(lenient.statements.begin(), lenient.statements.end(), [](const Statement &s) {
+                    return std::any_of(s.warnings.begin(), s.warnings.end(), [](const std::string &w) {
+                        return w.starts_with("Read leniently: ");
+                    });
+                });
             EXPECT_TRUE(named);
         }
     }
-    std::cout << "BAI2 " << lenientCount << "/" << files.size() << " import, " << strictCount << "/" << files.size()
-              << " with --strict\n";
+    std::cout << "BAI2 " << lenientCount << "/" << files.size() << " import, " << strictCount << "/"
+              << files.size() << " with --strict\n";
 }
 
 // Amounts, dates and signs of dialect files, checked by hand against their records.
@@ -131,7 +140,8 @@ TEST(BAI2Corpus, DialectFilesGiveTheAmountsDatesAndSignsTheyHold)
 
     // "03,1234567890,USD,010,34726979,,,015,35217175,,,/" continued by "88,040,...,/" records;
     // "16,142,490196,,172629,/" and "88,SOME PAYMENT ACH OFFSET".
-    ImportResult result = importOne(folder / "ministryofjustice__bai2__tests__data__svb_us_example.bai2", Leniency::lenient);
+    ImportResult result =
+        importOne(folder / "ministryofjustice__bai2__tests__data__svb_us_example.bai2", Leniency::lenient);
     ASSERT_TRUE(result.errors.empty());
     ASSERT_EQ(result.statements.size(), 2u);
     EXPECT_EQ(result.statements[0].opening, 34726979);
@@ -146,16 +156,19 @@ TEST(BAI2Corpus, DialectFilesGiveTheAmountsDatesAndSignsTheyHold)
     ASSERT_TRUE(result.errors.empty());
     ASSERT_EQ(result.statements.size(), 15u);
     EXPECT_EQ(result.statements[0].opening, -3500);
-    EXPECT_EQ(result.statements[0].rows.at(0), BankRow("2022-09-19", "TRANSFER   PAYPAL             PPD", 2500));
+    EXPECT_EQ(result.statements[0].rows.at(0),
+              BankRow("2022-09-19", "TRANSFER   PAYPAL             PPD", 2500));
     EXPECT_EQ(result.statements[0].rows.at(3).cents, -2500);
     const std::vector<BankRow> &joined = result.statements[7].rows;
     ASSERT_FALSE(joined.empty());
     EXPECT_EQ(joined[0].cents, 2500);
-    EXPECT_TRUE(joined[0].description.find("1111111111111111111111111") != std::string::npos) << joined[0].description;
+    EXPECT_TRUE(joined[0].description.find("1111111111111111111111111") != std::string::npos)
+        << joined[0].description;
 
     // Version 3, summaries without type codes and a detail without an amount: the one summary
     // amount is the account's whole control total, as its trailer "49,1,3" says.
-    result = importOne(folder / "ActiveArchitexture__BAI-BTRS-active-parsers__test__files__BAI2_BTRS_Validator_samples__valid__BTRS_valid.txt",
+    result = importOne(folder / "ActiveArchitexture__BAI-BTRS-active-parsers__test__files__BAI2_BTRS_"
+                                "Validator_samples__valid__BTRS_valid.txt",
                        Leniency::lenient);
     ASSERT_TRUE(result.errors.empty());
     ASSERT_EQ(result.statements.size(), 1u);

@@ -8,24 +8,33 @@
 #include "import/statement_intake.h"
 #include "model/ostrel_error.h"
 #include "support/corpus.h"
+#include "support/known_messages.h"
 #include "values/pattern.h"
 
 namespace {
 
 // The reader's own failure sentences.
 const char readerMessages[] =
-    "^(?:camt line [1-9][0-9]* has (?:an invalid amount|an amount in fractions of a cent|an invalid credit or "
+    "^(?:camt line [1-9][0-9]* has (?:an invalid amount|an amount in fractions of a cent|an invalid credit "
+    "or "
     "debit indicator|an invalid date|an entry without a booking or value date|an amount in a currency other "
-    "than the statement's|an entry too large to read)\\.|The camt XML is not well-formed at line [1-9][0-9]*\\.|"
-    "The camt XML declares entities or an external DTD, which are refused for safety\\.|The camt XML nests its "
-    "elements too deeply\\.|No camt statement, report or notification with entries or balances was found\\.)$";
+    "than the statement's|an entry too large to read)\\.|The camt XML is not well-formed at line "
+    "[1-9][0-9]*\\.|"
+    "The camt XML declares entities or an external DTD, which are refused for safety\\.|The camt XML nests "
+    "its "
+    "elements too deeply\\.|No camt statement, report or notification with entries or balances was "
+    "found\\.)$";
 
 const char warningMessages[] =
-    "^(?:1 pending camt entry was skipped|[1-9][0-9]* pending camt entries were skipped|1 camt entry given for "
-    "information only was skipped|[1-9][0-9]* camt entries given for information only were skipped|1 camt entry "
+    "^(?:1 pending camt entry was skipped|[1-9][0-9]* pending camt entries were skipped|1 camt entry given "
+    "for "
+    "information only was skipped|[1-9][0-9]* camt entries given for information only were skipped|1 camt "
+    "entry "
     "without a booking or value date was given the closing balance date|[1-9][0-9]* camt entries without a "
-    "booking or value date were given the closing balance date|1 camt entry in another currency was read at its "
-    "amount in the account's currency|[1-9][0-9]* camt entries in another currency were read at their amounts "
+    "booking or value date were given the closing balance date|1 camt entry in another currency was read at "
+    "its "
+    "amount in the account's currency|[1-9][0-9]* camt entries in another currency were read at their "
+    "amounts "
     "in the account's currency)\\.$";
 
 int64_t computedClosing(const Statement &statement)
@@ -36,7 +45,7 @@ int64_t computedClosing(const Statement &statement)
     return total;
 }
 
-}  // namespace
+} // namespace
 
 // Real files either import or fail with one of the reader's own messages, never otherwise.
 TEST(CamtCorpus, EveryFileImportsOrFailsWithAReaderMessage)
@@ -63,6 +72,7 @@ TEST(CamtCorpus, EveryFileImportsOrFailsWithAReaderMessage)
             ++imported;
         } catch (const OstrelError &error) {
             EXPECT_TRUE(OstrelPattern::matches(readerMessages, error.what())) << error.what();
+            EXPECT_PRED1(KnownMessages::isKnown, error.what());
             std::cout << "  " << file.filename().string() << ": " << error.what() << "\n";
         }
     }
@@ -86,15 +96,17 @@ TEST(CamtCorpus, EveryFileImportsOrFailsWithAReaderMessage)
         EXPECT_EQ(computedClosing(belgian[0]), belgian[0].closing);
     }
     // Two reversed debits come back as credits; only then do the balances agree.
-    const std::vector<Statement> &swiss = statementsOf(
-        "dvbern__iso20022__iso20022-ch-impl__src__test__resources__ch__dvbern__oss__lib__iso20022__camt053__v00104__"
-        "camt.053_P_CH0309000000250090342_380000000_0_2016053100163801.xml");
+    const std::vector<Statement> &swiss =
+        statementsOf("dvbern__iso20022__iso20022-ch-impl__src__test__resources__ch__dvbern__oss__lib__"
+                     "iso20022__camt053__v00104__"
+                     "camt.053_P_CH0309000000250090342_380000000_0_2016053100163801.xml");
     if (swiss.size() == 1) {
         EXPECT_EQ(swiss[0].account, "CH0309000000250090342");
         EXPECT_EQ(swiss[0].opening, 32215216);
         EXPECT_EQ(computedClosing(swiss[0]), swiss[0].closing);
     }
-    const std::vector<Statement> &dutch = statementsOf("svapnil__iso20022.js__test__assets__ing__example_camt.xml");
+    const std::vector<Statement> &dutch =
+        statementsOf("svapnil__iso20022.js__test__assets__ing__example_camt.xml");
     if (dutch.size() == 1) {
         EXPECT_EQ(dutch[0].account, "NL08INGB0000001234");
         EXPECT_EQ(computedClosing(dutch[0]), dutch[0].closing);
@@ -104,10 +116,13 @@ TEST(CamtCorpus, EveryFileImportsOrFailsWithAReaderMessage)
         statementsOf("moov-io__iso20022__test__testdata__FI_camt_054_sample.xml.xml");
     if (finnish.size() == 1) {
         ASSERT_GE(finnish[0].rows.size(), 2u);
-        EXPECT_EQ(finnish[0].rows[0], BankRow("2009-10-29", "PAYERS NAME1 - 3900 12344", 190000, "D091029N987654321S001"));
-        EXPECT_EQ(finnish[0].rows[1], BankRow("2009-10-29", "PAYERS NAME2 - 43216", 10000, "D091029N987654321S002"));
+        EXPECT_EQ(finnish[0].rows[0],
+                  BankRow("2009-10-29", "PAYERS NAME1 - 3900 12344", 190000, "D091029N987654321S001"));
+        EXPECT_EQ(finnish[0].rows[1],
+                  BankRow("2009-10-29", "PAYERS NAME2 - 43216", 10000, "D091029N987654321S002"));
     }
-    const std::vector<Statement> &several = statementsOf("svapnil__iso20022.js__test__assets__mercury__camt053_v2_1.xml");
+    const std::vector<Statement> &several =
+        statementsOf("svapnil__iso20022.js__test__assets__mercury__camt053_v2_1.xml");
     EXPECT_EQ(several.size(), 38u);
     EXPECT_GE(imported, 50u);
 }

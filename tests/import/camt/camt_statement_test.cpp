@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -9,6 +8,7 @@
 #include "model/ostrel_error.h"
 #include "support/corpus.h"
 #include "support/expect_message.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ std::filesystem::path fixture(const char *name)
     return std::filesystem::path(OSTREL_TEST_DATA_DIR) / "camt" / name;
 }
 
-}  // namespace
+} // namespace
 
 TEST(CamtStatement, ReadsStatementBatchReversalAndPendingEntry)
 {
@@ -54,7 +54,7 @@ TEST(CamtStatement, ReadsStatementBatchReversalAndPendingEntry)
     const Statement &statement = statements[0];
     EXPECT_EQ(statement.account, "DE89370400440532013000");
     EXPECT_EQ(statement.currency, "EUR");
-    EXPECT_EQ(statement.opening, 100000);  // OPBD wins over PRCD
+    EXPECT_EQ(statement.opening, 100000); // OPBD wins over PRCD
     EXPECT_EQ(statement.closing, 124950);
     const std::vector<BankRow> expected{
         BankRow("2024-01-15", "Anna Example - Invoice 17 and 18 & 19", 25000, "BANK-REF-1"),
@@ -84,9 +84,9 @@ TEST(CamtStatement, ReadsWrappedReportsWithPrefixesAndLaterVersions)
         CamtStatement::parse(TestCorpus::bytes(fixture("camt052_v13_wrapped_two_reports.xml")));
     ASSERT_EQ(statements.size(), 2u);
     EXPECT_EQ(statements[0].account, "0012345678");
-    EXPECT_EQ(statements[0].currency, "CHF");  // from the balances, the account names none
+    EXPECT_EQ(statements[0].currency, "CHF"); // from the balances, the account names none
     EXPECT_EQ(statements[0].opening, -5000);
-    EXPECT_EQ(statements[0].closing, 7000);  // the interim booked balance of an intraday report
+    EXPECT_EQ(statements[0].closing, 7000); // the interim booked balance of an intraday report
     EXPECT_EQ(statements[0].rows,
               std::vector<BankRow>{BankRow("2024-03-01", "M\xC3\xBCller AG", 12000, "Z\xC3\x9CRICH-42")});
     EXPECT_EQ(statements[0].warnings, std::vector<std::string>{"1 pending camt entry was skipped."});
@@ -99,8 +99,8 @@ TEST(CamtStatement, ReadsWrappedReportsWithPrefixesAndLaterVersions)
     ASSERT_EQ(first.size(), 1u);
     EXPECT_EQ(first[0].account, "SE-4711");
     EXPECT_EQ(first[0].currency, "SEK");
-    EXPECT_EQ(first[0].rows,
-              std::vector<BankRow>{BankRow("2024-04-30", "Hyresv\xC3\xA4rd AB - Hyra maj", -150000, "SE-REF-1")});
+    EXPECT_EQ(first[0].rows, std::vector<BankRow>{BankRow("2024-04-30", "Hyresv\xC3\xA4rd AB - Hyra maj",
+                                                          -150000, "SE-REF-1")});
 }
 
 TEST(CamtStatement, ReadsEntryDatesSignsDescriptionsAndReferences)
@@ -117,14 +117,15 @@ TEST(CamtStatement, ReadsEntryDatesSignsDescriptionsAndReferences)
     const std::string end = "</TxDtls></NtryDtls>";
     const Case cases[] = {
         {"date-time with nanoseconds keeps the date as written",
-         entry("<BookgDt><DtTm>2024-01-31T23:59:59.999999999-05:00</DtTm></BookgDt>"), "2024-01-31", -1234, "",
-         ""},
+         entry("<BookgDt><DtTm>2024-01-31T23:59:59.999999999-05:00</DtTm></BookgDt>"), "2024-01-31", -1234,
+         "", ""},
         {"value date when there is no booking date", entry("<ValDt><Dt>2024-02-29</Dt></ValDt>", "CRDT"),
          "2024-02-29", 1234, "", ""},
         {"end-to-end reference when the bank gives none",
-         entry(booked + transaction + "<Refs><EndToEndId>E2E-7</EndToEndId></Refs>" + end), "2024-01-15", -1234,
-         "", "E2E-7"},
-        {"placeholder end-to-end reference", entry(booked + transaction + "<Refs><EndToEndId>NOTPROVIDED</EndToEndId></Refs>" + end),
+         entry(booked + transaction + "<Refs><EndToEndId>E2E-7</EndToEndId></Refs>" + end), "2024-01-15",
+         -1234, "", "E2E-7"},
+        {"placeholder end-to-end reference",
+         entry(booked + transaction + "<Refs><EndToEndId>NOTPROVIDED</EndToEndId></Refs>" + end),
          "2024-01-15", -1234, "", ""},
         {"bank reference first",
          entry(booked + "<AcctSvcrRef> ACC-1 </AcctSvcrRef>" + transaction +
@@ -144,24 +145,26 @@ TEST(CamtStatement, ReadsEntryDatesSignsDescriptionsAndReferences)
                "<RltdPties><Dbtr><Nm>Payer</Nm></Dbtr><Cdtr><Nm>Owner</Nm></Cdtr></RltdPties>" + end),
          "2024-01-15", -1234, "Payer", ""},
         {"structured creditor references when no free text",
-         entry(booked + transaction +
-               "<RmtInf><Strd><CdtrRefInf><Ref>RF11</Ref></CdtrRefInf></Strd><Strd><CdtrRefInf><Ref>RF22</Ref>"
-               "</CdtrRefInf></Strd></RmtInf>" +
-               end),
+         entry(
+             booked + transaction +
+             "<RmtInf><Strd><CdtrRefInf><Ref>RF11</Ref></CdtrRefInf></Strd><Strd><CdtrRefInf><Ref>RF22</Ref>"
+             "</CdtrRefInf></Strd></RmtInf>" +
+             end),
          "2024-01-15", -1234, "RF11 RF22", ""},
         {"transaction information before the entry's",
          entry(booked + "<AddtlNtryInf>Entry text</AddtlNtryInf>" + transaction +
                "<AddtlTxInf>Card  payment\n  Berlin</AddtlTxInf>" + end),
          "2024-01-15", -1234, "Card payment Berlin", ""},
         {"bank transaction code as the last resort",
-         entry(booked + "<BkTxCd><Domn><Cd>PMNT</Cd><Fmly><Cd>CCRD</Cd><SubFmlyCd>POSD</SubFmlyCd></Fmly></Domn>"
-                        "</BkTxCd>"),
+         entry(booked +
+               "<BkTxCd><Domn><Cd>PMNT</Cd><Fmly><Cd>CCRD</Cd><SubFmlyCd>POSD</SubFmlyCd></Fmly></Domn>"
+               "</BkTxCd>"),
          "2024-01-15", -1234, "PMNT/CCRD/POSD", ""},
         {"whole cents written with five decimals, text entities decoded",
          entry(booked + "<AddtlNtryInf>Fish &amp; chips &lt;3 caf&#xE9;</AddtlNtryInf>", "CRDT", "7.50000"),
          "2024-01-15", 750, "Fish & chips <3 caf\xC3\xA9", ""},
-        {"status as a code, as from version 9", entry("<Sts><Cd>BOOK</Cd></Sts><ValDt><Dt>2024-01-16</Dt></ValDt>"),
-         "2024-01-16", -1234, "", ""},
+        {"status as a code, as from version 9",
+         entry("<Sts><Cd>BOOK</Cd></Sts><ValDt><Dt>2024-01-16</Dt></ValDt>"), "2024-01-16", -1234, "", ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
@@ -191,9 +194,9 @@ TEST(CamtStatement, ReadsForeignEntriesAndUndatedEntriesWithWarnings)
     const std::vector<Statement> statements =
         CamtStatement::parse(statementWith(closing + foreign + entry("<Sts>BOOK</Sts>")));
     ASSERT_EQ(statements.size(), 1u);
-    EXPECT_EQ(statements[0].closing, 100);  // a BAI2 type code as proprietary balance type
-    EXPECT_EQ(statements[0].rows, (std::vector<BankRow>{BankRow("2024-01-15", "", -2000),
-                                                        BankRow("2024-05-31", "", -1234)}));
+    EXPECT_EQ(statements[0].closing, 100); // a BAI2 type code as proprietary balance type
+    EXPECT_EQ(statements[0].rows,
+              (std::vector<BankRow>{BankRow("2024-01-15", "", -2000), BankRow("2024-05-31", "", -1234)}));
     EXPECT_EQ(statements[0].warnings,
               (std::vector<std::string>{
                   "1 camt entry without a booking or value date was given the closing balance date.",
@@ -207,8 +210,7 @@ TEST(CamtStatement, RefusesWhatItCannotReadExactly)
         const char *message;
     };
     const Case cases[] = {
-        {statementWith(entry(booked, "DBIT", "1.005")),
-         "camt line 4 has an amount in fractions of a cent."},
+        {statementWith(entry(booked, "DBIT", "1.005")), "camt line 4 has an amount in fractions of a cent."},
         {statementWith(entry(booked, "DBIT", "1,00")), "camt line 4 has an invalid amount."},
         {statementWith(entry(booked, "DBIT", "-1.00")), "camt line 4 has an invalid amount."},
         {statementWith(entry(booked, "DBIT", "1234567890123456.00")), "camt line 4 has an invalid amount."},
@@ -233,7 +235,8 @@ TEST(CamtStatement, RefusesWhatItCannotReadExactly)
     }
     // XML holds no NUL; refusing it also keeps the parser from guessing UTF-16.
     const char withNul[] = "<Document>\n\n\0</Document>";
-    EXPECT_THROW_MSG(CamtStatement::parse(std::string(withNul, sizeof withNul - 1)), OstrelError, "The camt XML is not well-formed at line 3.");
+    EXPECT_THROW_MSG(CamtStatement::parse(std::string(withNul, sizeof withNul - 1)), OstrelError,
+                     "The camt XML is not well-formed at line 3.");
 }
 
 TEST(CamtStatement, RecognisesCamtDocumentsByTheirNamespace)
@@ -261,18 +264,14 @@ TEST(CamtStatement, RecognisesCamtDocumentsByTheirNamespace)
 
 TEST(CamtIntake, XmlAndBankExtensionsImportThroughLoadStatements)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "ostrel-camt-intake";
-    std::filesystem::create_directories(folder);
+    const TestSupport::ScratchFolder folder("camt-intake");
     const std::string text = TestCorpus::bytes(fixture("camt054_v01_notification.xml"));
     std::vector<std::filesystem::path> files;
-    for (const char *name : {"notification.XML", "statement.053", "statement.camt", "export.txt"}) {
-        files.push_back(folder / name);
-        std::ofstream(files.back(), std::ios::binary) << "\xEF\xBB\xBF\r\n" << text;
-    }
+    for (const char *name : {"notification.XML", "statement.053", "statement.camt", "export.txt"})
+        files.push_back(folder.write(name, "\xEF\xBB\xBF\r\n" + text));
     const ImportResult result = loadStatements(files, DateOrder::monthFirst, true, Leniency::strict);
     EXPECT_TRUE(result.errors.empty()) << result.errors.front();
     ASSERT_EQ(result.statements.size(), files.size());
     for (const Statement &statement : result.statements)
-        EXPECT_EQ(statement.rows.at(0).cents, -150000);  // the invert option never reaches camt
-    std::filesystem::remove_all(folder);
+        EXPECT_EQ(statement.rows.at(0).cents, -150000); // the invert option never reaches camt
 }

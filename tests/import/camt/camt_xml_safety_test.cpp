@@ -8,12 +8,12 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "import/camt/camt_statement.h"
 #include "model/ostrel_error.h"
 #include "support/expect_message.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -24,7 +24,8 @@ std::string documentWith(const std::string &doctype, const std::string &descript
 {
     return "<?xml version=\"1.0\"?>\n" + doctype +
            "\n<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02\"><BkToCstmrStmt><Stmt>"
-           "<Ntry><Amt Ccy=\"EUR\">1.00</Amt><CdtDbtInd>CRDT</CdtDbtInd><BookgDt><Dt>2024-01-15</Dt></BookgDt>"
+           "<Ntry><Amt "
+           "Ccy=\"EUR\">1.00</Amt><CdtDbtInd>CRDT</CdtDbtInd><BookgDt><Dt>2024-01-15</Dt></BookgDt>"
            "<AddtlNtryInf>" +
            description + "</AddtlNtryInf></Ntry></Stmt></BkToCstmrStmt></Document>";
 }
@@ -40,7 +41,8 @@ public:
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t size = sizeof address;
         if (m_socket < 0 || ::bind(m_socket, reinterpret_cast<sockaddr *>(&address), size) != 0 ||
-            ::listen(m_socket, 4) != 0 || ::getsockname(m_socket, reinterpret_cast<sockaddr *>(&address), &size) != 0)
+            ::listen(m_socket, 4) != 0 ||
+            ::getsockname(m_socket, reinterpret_cast<sockaddr *>(&address), &size) != 0)
             return;
         m_port = ntohs(address.sin_port);
     }
@@ -61,21 +63,22 @@ private:
     int m_port = 0;
 };
 
-}  // namespace
+} // namespace
 
 TEST(CamtXmlSafety, RefusesExternalEntityWithoutReadingTheFile)
 {
-    const std::string secretPath = (std::filesystem::temp_directory_path() / "ostrel-camt-secret.txt").string();
-    std::ofstream(secretPath) << "SECRET-CONTENT";
-    for (const std::string &doctype : {"<!DOCTYPE Document [<!ENTITY xxe SYSTEM \"file://" + secretPath + "\">]>",
-                                       "<!DOCTYPE Document [<!ENTITY xxe SYSTEM \"" + secretPath + "\">]>",
-                                       "<!DOCTYPE Document [<!ENTITY % pe SYSTEM \"" + secretPath + "\"> %pe;]>"}) {
+    const TestSupport::ScratchFolder folder("camt-secret");
+    const std::string secretPath = folder.write("secret.txt", "SECRET-CONTENT").string();
+    for (const std::string &doctype :
+         {"<!DOCTYPE Document [<!ENTITY xxe SYSTEM \"file://" + secretPath + "\">]>",
+          "<!DOCTYPE Document [<!ENTITY xxe SYSTEM \"" + secretPath + "\">]>",
+          "<!DOCTYPE Document [<!ENTITY % pe SYSTEM \"" + secretPath + "\"> %pe;]>"}) {
         SCOPED_TRACE(doctype);
         EXPECT_THROW_MSG(CamtStatement::parse(documentWith(doctype, "&xxe;")), OstrelError, refused);
     }
     // Without a declaration the reference is no entity at all.
-    EXPECT_THROW_MSG(CamtStatement::parse(documentWith("", "&xxe;")), OstrelError, "The camt XML is not well-formed at line 3.");
-    std::filesystem::remove(secretPath);
+    EXPECT_THROW_MSG(CamtStatement::parse(documentWith("", "&xxe;")), OstrelError,
+                     "The camt XML is not well-formed at line 3.");
 }
 
 TEST(CamtXmlSafety, RefusesBillionLaughsAtOnce)
@@ -93,7 +96,9 @@ TEST(CamtXmlSafety, RefusesBillionLaughsAtOnce)
     // Expanded, the text would be 3 * 10^30 bytes: only a refusal ends at all.
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     // One harmless internal entity is refused all the same: the rule is about declaring.
-    EXPECT_THROW_MSG(CamtStatement::parse(documentWith("<!DOCTYPE Document [<!ENTITY name \"Shop\">]>", "&name;")), OstrelError, refused);
+    EXPECT_THROW_MSG(
+        CamtStatement::parse(documentWith("<!DOCTYPE Document [<!ENTITY name \"Shop\">]>", "&name;")),
+        OstrelError, refused);
 }
 
 TEST(CamtXmlSafety, NeverContactsANetworkAddress)
@@ -101,22 +106,27 @@ TEST(CamtXmlSafety, NeverContactsANetworkAddress)
     const Listener listener;
     ASSERT_NE(listener.port(), 0);
     const std::string url = "http://127.0.0.1:" + std::to_string(listener.port()) + "/camt.dtd";
-    EXPECT_THROW_MSG(CamtStatement::parse(documentWith("<!DOCTYPE Document SYSTEM \"" + url + "\">", "Shop")), OstrelError, refused);
-    EXPECT_THROW_MSG(CamtStatement::parse(documentWith("<!DOCTYPE Document PUBLIC \"-//X//Y//EN\" \"" + url + "\">", "Shop")), OstrelError, refused);
-    EXPECT_THROW_MSG(CamtStatement::parse(documentWith("<!DOCTYPE Document [<!ENTITY remote SYSTEM \"" + url + "\">]>", "&remote;")), OstrelError, refused);
+    EXPECT_THROW_MSG(CamtStatement::parse(documentWith("<!DOCTYPE Document SYSTEM \"" + url + "\">", "Shop")),
+                     OstrelError, refused);
+    EXPECT_THROW_MSG(CamtStatement::parse(
+                         documentWith("<!DOCTYPE Document PUBLIC \"-//X//Y//EN\" \"" + url + "\">", "Shop")),
+                     OstrelError, refused);
+    EXPECT_THROW_MSG(CamtStatement::parse(documentWith(
+                         "<!DOCTYPE Document [<!ENTITY remote SYSTEM \"" + url + "\">]>", "&remote;")),
+                     OstrelError, refused);
     // A schema location or an XInclude is only an attribute or an element here; nothing is fetched.
     const std::string fetched = documentWith(
         "", "<xi:include xmlns:xi=\"http://www.w3.org/2001/XInclude\" href=\"" + url +
-                "\"/><s xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"urn:x " + url +
-                "\"/>");
+                "\"/><s xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"urn:x " +
+                url + "\"/>");
     EXPECT_EQ(CamtStatement::parse(fetched).at(0).rows.at(0).cents, 100);
     EXPECT_FALSE(listener.wasContacted());
 }
 
 TEST(CamtXmlSafety, AllowsADoctypeThatDeclaresNoEntity)
 {
-    const std::vector<Statement> statements =
-        CamtStatement::parse(documentWith("<!DOCTYPE Document [<!ELEMENT Document ANY>]>", "Shop &amp; caf&#233;"));
+    const std::vector<Statement> statements = CamtStatement::parse(
+        documentWith("<!DOCTYPE Document [<!ELEMENT Document ANY>]>", "Shop &amp; caf&#233;"));
     EXPECT_EQ(statements.at(0).rows.at(0).description, "Shop & caf\xC3\xA9");
 }
 
@@ -127,7 +137,8 @@ TEST(CamtXmlSafety, RefusesDeepNesting)
         deep += "<a>";
     for (int level = 0; level < 100; ++level)
         deep += "</a>";
-    EXPECT_THROW_MSG(CamtStatement::parse(documentWith("", deep)), OstrelError, "The camt XML nests its elements too deeply.");
+    EXPECT_THROW_MSG(CamtStatement::parse(documentWith("", deep)), OstrelError,
+                     "The camt XML nests its elements too deeply.");
 }
 
 TEST(CamtXmlSafety, RefusesTextLargerThanAnyStatementFile)

@@ -1,8 +1,5 @@
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +8,8 @@
 
 #include "import/statement_intake.h"
 #include "support/corpus.h"
+#include "support/known_messages.h"
+#include "support/scratch_folder.h"
 #include "values/pattern.h"
 
 namespace fs = std::filesystem;
@@ -26,8 +25,10 @@ const std::set<std::string> strictImports = {
     "jbms__beancount-import__examples__data__importers__creditcard.csv",
     "jbms__beancount-import__examples__data__mint__mint.csv",
     "jbms__beancount-import__testdata__source__generic_importer__csv__generic_statement.csv",
-    "redstreet__beancount_reds_importers__beancount_reds_importers__importers__dcu__tests__Main_Checking_Account_Transactions.csv",
-    "redstreet__beancount_reds_importers__beancount_reds_importers__importers__schwab__tests__schwab_csv_checking__schwab_XXX234_Checking_Transactions_20220203.csv",
+    "redstreet__beancount_reds_importers__beancount_reds_importers__importers__dcu__tests__Main_Checking_"
+    "Account_Transactions.csv",
+    "redstreet__beancount_reds_importers__beancount_reds_importers__importers__schwab__tests__schwab_csv_"
+    "checking__schwab_XXX234_Checking_Transactions_20220203.csv",
     "reubano__csv2ofx__data__test__capitalone.csv",
     "reubano__csv2ofx__data__test__creditunion.csv",
     "reubano__csv2ofx__data__test__ingesp.csv",
@@ -82,13 +83,17 @@ std::set<std::string> importedNames(Leniency leniency)
 {
     std::set<std::string> imported;
     for (const fs::path &path : TestCorpus::files("csv")) {
-        if (loadStatements({path}, DateOrder::monthFirst, false, leniency).errors.empty())
+        SCOPED_TRACE(path.filename().string());
+        const ImportResult result = loadStatements({path}, DateOrder::monthFirst, false, leniency);
+        if (result.errors.empty())
             imported.insert(path.filename().string());
+        for (const std::string &error : result.errors)
+            EXPECT_PRED1(KnownMessages::isKnown, error);
     }
     return imported;
 }
 
-}  // namespace
+} // namespace
 
 // Every real bank export either imports or fails with one of the import's own messages.
 TEST(CSVCorpus, ImportsOrFailsWithAKnownMessage)
@@ -117,6 +122,7 @@ TEST(CSVCorpus, ImportsOrFailsWithAKnownMessage)
                 const std::string &error = result.errors[0];
                 ASSERT_EQ(error.rfind("File 1: ", 0), 0u) << error;
                 EXPECT_TRUE(messages.count(error.substr(8))) << error;
+                EXPECT_PRED1(KnownMessages::isKnown, error);
                 continue;
             }
             ++imported;
@@ -153,34 +159,67 @@ TEST(CSVCorpus, LenientRowsMatchTheFiles)
         size_t row;
         BankRow expected;
     } cases[] = {
-        {"fabolhak__ofxstatement-de-ing__test__test_with_saldo_1.csv", 9, 0,
+        {"fabolhak__ofxstatement-de-ing__test__test_with_saldo_1.csv",
+         9,
+         0,
          {"2018-12-28", "PayDude (Europe) S.a.r.l. et Cie., S .C.A.", -550}},
-        {"fabolhak__ofxstatement-de-ing__test__test_with_saldo_1.csv", 9, 4, {"2018-12-15", "Peter Petersen", -6000}},
-        {"gpaulissen__ofxstatement-dutch__tests__samples__Knab_transactieoverzicht_ok.csv", 28, 0,
+        {"fabolhak__ofxstatement-de-ing__test__test_with_saldo_1.csv",
+         9,
+         4,
+         {"2018-12-15", "Peter Petersen", -6000}},
+        {"gpaulissen__ofxstatement-dutch__tests__samples__Knab_transactieoverzicht_ok.csv",
+         28,
+         0,
          {"2019-06-21", "Tresorie", -82775, "B9F21PGYA068V2KD"}},
-        {"gpaulissen__ofxstatement-dutch__tests__samples__Knab_transactieoverzicht_ok.csv", 28, 1,
+        {"gpaulissen__ofxstatement-dutch__tests__samples__Knab_transactieoverzicht_ok.csv",
+         28,
+         1,
          {"2019-06-21", "Transaction", 82775, "B9F21PGUJE88SFDR"}},
-        {"gpaulissen__ofxstatement-dutch__tests__samples__ing_ok.csv", 6, 0,
+        {"gpaulissen__ofxstatement-dutch__tests__samples__ing_ok.csv",
+         6,
+         0,
          {"2020-02-13", "Kosten OranjePakket met korting", -125}},
-        {"gpaulissen__ofxstatement-dutch__tests__samples__ing_ok.csv", 6, 1, {"2020-02-13", "Kwijtschelding", 125}},
-        {"nblock__ofxstatement-austrian__src__ofxstatement__plugins__tests__samples__ing-diba.csv", 6, 1,
+        {"gpaulissen__ofxstatement-dutch__tests__samples__ing_ok.csv",
+         6,
+         1,
+         {"2020-02-13", "Kwijtschelding", 125}},
+        {"nblock__ofxstatement-austrian__src__ofxstatement__plugins__tests__samples__ing-diba.csv",
+         6,
+         1,
          {"2013-12-31", "Kapitalertragsteuer", -3456}},
-        {"nblock__ofxstatement-austrian__src__ofxstatement__plugins__tests__samples__ing-diba.csv", 6, 2,
+        {"nblock__ofxstatement-austrian__src__ofxstatement__plugins__tests__samples__ing-diba.csv",
+         6,
+         2,
          {"2013-12-23", "Eingang: XXX", 50000}},
-        {"nblock__ofxstatement-austrian__src__ofxstatement__plugins__tests__samples__livebank.csv", 6, 2,
+        {"nblock__ofxstatement-austrian__src__ofxstatement__plugins__tests__samples__livebank.csv",
+         6,
+         2,
          {"2013-06-10", "Internetauftrag", -10000}},
-        {"nblock__ofxstatement-austrian__src__ofxstatement__plugins__tests__samples__raiffeisen.csv", 7, 6,
+        {"nblock__ofxstatement-austrian__src__ofxstatement__plugins__tests__samples__raiffeisen.csv",
+         7,
+         6,
          {"2013-07-04", "Gutschrift  Auftraggeber:  A person  Kundendaten:  reason", 12360}},
-        {"mlaitinen__ofxstatement-revolut__tests__samples__2021-october.csv", 7, 0, {"2021-09-05", "transfer", -25000}},
-        {"reubano__csv2ofx__data__test__ubs-ch-fr_trimmed.csv", 3, 1,
+        {"mlaitinen__ofxstatement-revolut__tests__samples__2021-october.csv",
+         7,
+         0,
+         {"2021-09-05", "transfer", -25000}},
+        {"reubano__csv2ofx__data__test__ubs-ch-fr_trimmed.csv",
+         3,
+         1,
          {"2019-02-28", "Compte personnel UBS", 24000, "3456789ZT1234567"}},
-        {"simonmichael__hledger__examples__sample.fr.utf8.csv", 3, 1,
+        {"simonmichael__hledger__examples__sample.fr.utf8.csv",
+         3,
+         1,
          {"2012-03-23", "VIREMENT VERS \xC3\x89PARGNE", -1000}},
         // The three results the standard reading now gives differently.
-        {"Metasaura__ofxstatement-lloyds__tests__sample-statement.csv", 12, 1,
+        {"Metasaura__ofxstatement-lloyds__tests__sample-statement.csv",
+         12,
+         1,
          {"2024-01-12", "NON-GBP TRANS FEE          2.75% CD 1417", -479}},
         {"jbms__beancount-import__examples__data__mint__mint.csv", 7, 0, {"2017-03-27", "Amazon", -799}},
-        {"beancount__beangulp__examples__tests__csvbank__statement.csv", 6, 0,
+        {"beancount__beangulp__examples__tests__csvbank__statement.csv",
+         6,
+         0,
          {"2016-03-18", "Payment to Chafe card ending in 1234 03/18", -268089}},
     };
     const fs::path folder = fs::path(OSTREL_CORPUS_DIR) / "csv";
@@ -198,14 +237,18 @@ TEST(CSVCorpus, LenientRowsMatchTheFiles)
 TEST(CSVLenience, NeverChangesAFileTheStrictReadingAccepts)
 {
     std::vector<fs::path> files = TestCorpus::files("csv");
-    const fs::path generated = fs::temp_directory_path() / ("ostrel-csv-differential-" + std::to_string(::getpid()));
-    fs::create_directories(generated);
-    const std::vector<std::string> headers = {
-        "Date,Description,Amount", "Datum;Omschrijving;Bedrag", "Date;Description;Debit;Credit;Balance",
-        "Buchungstag;Verwendungszweck;Betrag", "Date,Description,Amount,Transaction Type", "Details,Date,Description,Amount",
-        "Posting Date\tPayee\tAmount (EUR)\tCurrency", "Date,Name,Amount,Af Bij"};
-    const std::vector<std::string> dates = {"03/04/2024", "13/04/2024", "04/13/2024", "2024-04-03", "20240403",
-                                            "2024-04-03 10:00", "3 Apr 2024", "31/02/2024", ""};
+    const TestSupport::ScratchFolder generated("csv-differential");
+    const std::vector<std::string> headers = {"Date,Description,Amount",
+                                              "Datum;Omschrijving;Bedrag",
+                                              "Date;Description;Debit;Credit;Balance",
+                                              "Buchungstag;Verwendungszweck;Betrag",
+                                              "Date,Description,Amount,Transaction Type",
+                                              "Details,Date,Description,Amount",
+                                              "Posting Date\tPayee\tAmount (EUR)\tCurrency",
+                                              "Date,Name,Amount,Af Bij"};
+    const std::vector<std::string> dates = {"03/04/2024", "13/04/2024", "04/13/2024",
+                                            "2024-04-03", "20240403",   "2024-04-03 10:00",
+                                            "3 Apr 2024", "31/02/2024", ""};
     const std::vector<std::string> words = {"debit", "CR", "Af", "Bij", "", "Coffee", "Opening balance"};
     const std::vector<std::string> amounts = {"1.00", "-2,50", "1.234,56", "(3.00)", "", "x", "7.99 DR"};
     uint32_t state = 12345;
@@ -226,9 +269,7 @@ TEST(CSVLenience, NeverChangesAFileTheStrictReadingAccepts)
                 text += delimiter + (field % 2 ? pick(words) : pick(amounts));
             text += "\n";
         }
-        const fs::path path = generated / ("generated-" + std::to_string(n) + ".csv");
-        std::ofstream(path, std::ios::binary) << text;
-        files.push_back(path);
+        files.push_back(generated.write("generated-" + std::to_string(n) + ".csv", text));
     }
     int accepted = 0;
     for (const fs::path &path : files) {
@@ -253,6 +294,5 @@ TEST(CSVLenience, NeverChangesAFileTheStrictReadingAccepts)
             }
         }
     }
-    fs::remove_all(generated);
     EXPECT_GT(accepted, 40);
 }

@@ -10,6 +10,7 @@
 #include "import/csv/csv_statement.h"
 #include "import/csv/csv_tokenizer.h"
 #include "model/ostrel_error.h"
+#include "support/expect_message.h"
 #include "values/text.h"
 
 namespace {
@@ -17,7 +18,8 @@ namespace {
 using Fields = std::vector<std::string>;
 using Records = std::vector<Fields>;
 
-// The records as plain strings, or the message of the failure.
+// The records as plain strings, or the message of the failure: the shape the reference
+// tokenizer below gives, so that the two compare whole.
 std::variant<Records, std::string> tokenize(const std::string &text, char delimiter)
 {
     try {
@@ -106,7 +108,7 @@ TEST(CSVRecords, RefusesBrokenQuoting)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(tokenize(c.text, ','), (std::variant<Records, std::string>(std::string(c.message))));
+        EXPECT_THROW_MSG(CSVStatement::records(c.text, ','), OstrelError, c.message);
     }
 }
 
@@ -133,7 +135,7 @@ TEST(CSVTokenizerTest, ReportsAQuotingFaultAsAValueAfterTheGoodRecords)
             ++count;
         EXPECT_EQ(count, c.goodRecords);
         EXPECT_EQ(tokenizer.fault(), c.fault);
-        EXPECT_FALSE(tokenizer.next(record));  // a stopped tokenizer stays stopped
+        EXPECT_FALSE(tokenizer.next(record)); // a stopped tokenizer stays stopped
         EXPECT_EQ(tokenizer.fault(), c.fault);
     }
 }

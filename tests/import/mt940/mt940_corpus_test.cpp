@@ -9,8 +9,9 @@
 #include "import/mt940/same_statements.h"
 #include "import/statement_intake.h"
 #include "model/ostrel_error.h"
-#include "values/pattern.h"
 #include "support/corpus.h"
+#include "support/known_messages.h"
+#include "values/pattern.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ std::filesystem::path corpusFile(const std::string &name)
     return std::filesystem::path(OSTREL_CORPUS_DIR) / "mt940" / name;
 }
 
-}  // namespace
+} // namespace
 
 // Real files either import or fail with one of the reader's own messages, never otherwise.
 TEST(MT940Corpus, EveryFileImportsOrFailsWithAReaderMessage)
@@ -70,7 +71,7 @@ TEST(MT940Corpus, EveryFileImportsOrFailsWithAReaderMessage)
         SCOPED_TRACE(file.filename().string());
         const std::optional<std::string> decoded = decodedStatementText(TestCorpus::bytes(file));
         if (!decoded)
-            continue;  // intake refuses the file before any reader sees it
+            continue; // intake refuses the file before any reader sees it
         const std::string &text = *decoded;
         try {
             const std::vector<Statement> statements = MT940Statement::parse(text);
@@ -89,6 +90,7 @@ TEST(MT940Corpus, EveryFileImportsOrFailsWithAReaderMessage)
                 "No MT940 statement was found\\.)$",
                 message))
                 << message;
+            EXPECT_PRED1(KnownMessages::isKnown, message);
             ++failed;
         }
     }
@@ -112,31 +114,38 @@ TEST(MT940Corpus, RealFilesImportAsBanksWriteThem)
         const ImportResult strict = importOne(file, Leniency::strict);
         EXPECT_EQ(lenient.errors.empty(), !filesThatFail.contains(name))
             << (lenient.errors.empty() ? "" : lenient.errors[0]);
+        for (const std::vector<std::string> *errors : {&lenient.errors, &strict.errors}) {
+            for (const std::string &error : *errors)
+                EXPECT_PRED1(KnownMessages::isKnown, error);
+        }
         if (lenient.errors.empty())
             ++lenientCount;
         if (strict.errors.empty()) {
             ++strictCount;
         } else if (!lenient.errors.empty()) {
-            EXPECT_EQ(lenient.errors, strict.errors);  // a file both refuse keeps the standard message
+            EXPECT_EQ(lenient.errors, strict.errors); // a file both refuse keeps the standard message
         }
         if (!strict.errors.empty() && lenient.errors.empty()) {
             // The statements whose lines were read in a bank's form say so.
-            const bool named = std::any_of(lenient.statements.begin(), lenient.statements.end(), [](const Statement &s) {
-                return std::any_of(s.warnings.begin(), s.warnings.end(),
-                                   [](const std::string &w) { return w.starts_with("Read leniently: "); });
-            });
+            const bool named =
+                std::any_of(lenient.statements.begin(), lenient.statements.end(), [](const Statement &s) {
+                    return std::any_of(s.warnings.begin(), s.warnings.end(), [](const std::string &w) {
+                        return w.starts_with("Read leniently: ");
+                    });
+                });
             EXPECT_TRUE(named);
         }
         for (const Statement &statement : lenient.statements) {
             for (const std::string &warning : statement.warnings) {
                 if (warning.starts_with("Read leniently: ")) {
-                    EXPECT_TRUE(OstrelPattern::matches("^Read leniently: [a-z0-9][^\\n]*[^.]\\.$", warning)) << warning;
+                    EXPECT_TRUE(OstrelPattern::matches("^Read leniently: [a-z0-9][^\\n]*[^.]\\.$", warning))
+                        << warning;
                 }
             }
         }
     }
-    std::cout << "MT940 " << lenientCount << "/" << files.size() << " import, " << strictCount << "/" << files.size()
-              << " with --strict\n";
+    std::cout << "MT940 " << lenientCount << "/" << files.size() << " import, " << strictCount << "/"
+              << files.size() << " with --strict\n";
 }
 
 // Amounts, dates and signs of dialect files, checked by hand against their lines.
@@ -160,34 +169,37 @@ TEST(MT940Corpus, DialectFilesGiveTheAmountsDatesAndSignsTheyHold)
         {"dovadi__mt940__test__fixtures__rabobank.txt", 0, 0, 47317, "2011-05-27", -121328,
          "0121470966      W.P. Jansen"},
         // SOH before "{1:"; ":60F:C150123GBP10235.43", ":61:1501260125DR52.58NTRFITM1234567890123"
-        {"mjebrahimi__SharpMt940Lib.Core__Raptorious.SharpMt940Lib.Tests__Samples__StandardBank_few_transactions_GB.txt",
+        {"mjebrahimi__SharpMt940Lib.Core__Raptorious.SharpMt940Lib.Tests__Samples__StandardBank_few_"
+         "transactions_GB.txt",
          0, 0, 1023543, "2015-01-26", -5258, "ITM1234567890123"},
         // ":61:2006080608D12,35 NRTIKREF+//2016021783252833"
-        {"sandermarechal__jejik-mt940__tests__Jejik__Tests__MT940__Fixture__document__commerzbank.txt", 0, 0, 0,
-         "2020-06-08", -1235, "2016021783252833"},
+        {"sandermarechal__jejik-mt940__tests__Jejik__Tests__MT940__Fixture__document__commerzbank.txt", 0, 0,
+         0, "2020-06-08", -1235, "2016021783252833"},
         // ":60F:C240312USD17376,67", ":61:240312    DD212,39NMSCNONREF//"
         {"wolph__mt940__mt940_tests__citi__mt940.txt", 0, 0, 1737667, "2024-03-12", -21239, ""},
         // ":61:1407290729C500NTRF29-07-2014 10:05//B4G29PGDCK1QFV3E", the second line of the statement
         {"wolph__mt940__mt940_tests__jejik__knab.sta", 1, 1, 305898, "2014-07-29", 50000, "B4G29PGDCK1QFV3E"},
         // no extension; ":60F:C201218NGN6213,05", ":61:2011301130CN220000,00//19239782213"
-        {"fruitl00p__php-mt940__test__Parser__Banking__Mt940__Engine__Zetb__sample", 0, 0, 621305, "2020-11-30",
-         22000000, "19239782213"},
+        {"fruitl00p__php-mt940__test__Parser__Banking__Mt940__Engine__Zetb__sample", 0, 0, 621305,
+         "2020-11-30", 22000000, "19239782213"},
         // ":61:1602300301DR6,00N024NONREF": 30 February, so the entry date 1 March
-        {"wolph__mt940__mt940_tests__self-provided__wrapped_timestamp.sta", 0, 0, 120000, "2016-03-01", -600, ""},
+        {"wolph__mt940__mt940_tests__self-provided__wrapped_timestamp.sta", 0, 0, 120000, "2016-03-01", -600,
+         ""},
         // ":61:1710111011DF2402,00S   X"
-        {"wolph__mt940__mt940_tests__sberbank__171011_01234945.sta", 0, 0, 62731130, "2017-10-11", -240200, "X"},
+        {"wolph__mt940__mt940_tests__sberbank__171011_01234945.sta", 0, 0, 62731130, "2017-10-11", -240200,
+         "X"},
         // .swi; ":60F:C140722EUR000000768,18", ":61:140722D0000000672,66N505NONREF"
         {"zilverline__mt940__spec__fixtures__14aug2014.swi", 0, 0, 76818, "2014-07-22", -67266, ""},
         // .mta; ":60F:C100722EUR44,89", ":61:100722C0,56N078NONREF"
         {"fruitl00p__php-mt940___example__test.mta", 0, 0, 4489, "2010-07-22", 56, ""},
         // ":61:151208D000000000840,20N586PREF" twice: two payments, neither with a reference
-        {"fruitl00p__php-mt940__test__Parser__Banking__Mt940__Engine__Rabo__sample4", 0, 1, 114795, "2015-12-08",
-         -84020, ""},
-        {"fruitl00p__php-mt940__test__Parser__Banking__Mt940__Engine__Rabo__sample4", 0, 2, 114795, "2015-12-08",
-         -84020, ""},
+        {"fruitl00p__php-mt940__test__Parser__Banking__Mt940__Engine__Rabo__sample4", 0, 1, 114795,
+         "2015-12-08", -84020, ""},
+        {"fruitl00p__php-mt940__test__Parser__Banking__Mt940__Engine__Rabo__sample4", 0, 2, 114795,
+         "2015-12-08", -84020, ""},
         // ":61:2009020902D20,00NONREF" twice
-        {"fruitl00p__php-mt940__test__Parser__Banking__Mt940__Engine__Penta__sample", 0, 1, 2041966, "2020-09-02",
-         -2000, ""},
+        {"fruitl00p__php-mt940__test__Parser__Banking__Mt940__Engine__Penta__sample", 0, 1, 2041966,
+         "2020-09-02", -2000, ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);

@@ -12,6 +12,7 @@
 #include "import/statement_intake.h"
 #include "model/ostrel_error.h"
 #include "support/corpus.h"
+#include "support/known_messages.h"
 #include "values/ostrel_value.h"
 #include "values/pattern.h"
 
@@ -26,11 +27,12 @@ constexpr const char *readerMessages =
     "The OFX file holds the bank's error response instead of a statement\\.|"
     "OFX transaction [1-9][0-9]* has (?:an invalid posting date|an invalid amount|"
     "an amount with a fraction of a cent)\\.|"
-    "OFX statement [1-9][0-9]* has (?:an invalid ledger balance|a ledger balance with a fraction of a cent)\\.)$";
+    "OFX statement [1-9][0-9]* has (?:an invalid ledger balance|a ledger balance with a fraction of a "
+    "cent)\\.)$";
 
 struct Outcome {
     std::vector<Statement> statements;
-    std::string message;  // empty when read
+    std::string message; // empty when read
 };
 
 Outcome readFile(const fs::path &file)
@@ -59,7 +61,7 @@ bool endsWith(const fs::path &file, std::string_view suffix)
     return file.filename().string().ends_with(suffix);
 }
 
-}  // namespace
+} // namespace
 
 TEST(OFXCorpus, EveryFileImportsOrFailsWithAReaderMessage)
 {
@@ -146,6 +148,7 @@ TEST(OFXCorpus, EveryFileImportsOrFailsWithAReaderMessage)
         } else {
             ++failed;
             EXPECT_TRUE(OstrelPattern::matches(readerMessages, outcome.message)) << outcome.message;
+            EXPECT_PRED1(KnownMessages::isKnown, outcome.message);
             std::cout << "  " << file.filename().string() << ": " << outcome.message << "\n";
         }
         const Expected *expected = nullptr;
@@ -161,7 +164,8 @@ TEST(OFXCorpus, EveryFileImportsOrFailsWithAReaderMessage)
         EXPECT_EQ(outcome.statements.size(), expected->statements);
         EXPECT_EQ(rowCount(outcome.statements), expected->rows);
     }
-    std::cout << imported << " of " << files.size() << " imported, " << failed << " failed with a reader message\n";
+    std::cout << imported << " of " << files.size() << " imported, " << failed
+              << " failed with a reader message\n";
 }
 
 // A few files whose values were read by eye against the file.
@@ -172,8 +176,9 @@ TEST(OFXCorpus, SampledFilesGiveTheirValues)
         GTEST_SKIP() << "no real-world ofx files beside the checkout";
     std::map<std::string, Outcome> outcomes;
     for (const fs::path &file : files) {
-        for (const char *name : {"2013-12-03.bofa.ofx", "ofxdata-selfclose.ofx", "suncorp.ofx", "ofxdata-bb.ofx",
-                                 "fixtures__multiple_accounts.ofx", "ofxdata-memoWithAmpersand.ofx"}) {
+        for (const char *name :
+             {"2013-12-03.bofa.ofx", "ofxdata-selfclose.ofx", "suncorp.ofx", "ofxdata-bb.ofx",
+              "fixtures__multiple_accounts.ofx", "ofxdata-memoWithAmpersand.ofx"}) {
             if (endsWith(file, name))
                 outcomes[name] = readFile(file);
         }
@@ -185,8 +190,8 @@ TEST(OFXCorpus, SampledFilesGiveTheirValues)
     EXPECT_EQ(amex.account, "379700001111222");
     EXPECT_EQ(amex.currency, "USD");
     EXPECT_EQ(amex.closing, -209301);
-    EXPECT_EQ(amex.rows.at(0), BankRow("2013-11-21", "JEFFREY'S 0252      NEW YORK 0000000681  646-429-8383", -2900,
-                                       "320133250213757584"));
+    EXPECT_EQ(amex.rows.at(0), BankRow("2013-11-21", "JEFFREY'S 0252      NEW YORK 0000000681  646-429-8383",
+                                       -2900, "320133250213757584"));
     EXPECT_EQ(amex.rows.at(13).description, "BARNES & NOBLE 2675 NEW YORK 00001102    BOOK STORE");
 
     // An empty BALAMT gives no closing balance; 10:00 at UTC-3 stays on its day.
@@ -199,7 +204,8 @@ TEST(OFXCorpus, SampledFilesGiveTheirValues)
               BankRow("2013-12-15", "EFTPOS WDL HANDYWAY ALDI STORE   GEELONG WEST VICAU", -1685, "1"));
 
     // Windows-1252 text in an SGML file.
-    EXPECT_EQ(outcomes["ofxdata-bb.ofx"].statements.at(0).rows.at(0).description, "DOC CR\u00C9DITO EM CONTA");
+    EXPECT_EQ(outcomes["ofxdata-bb.ofx"].statements.at(0).rows.at(0).description,
+              "DOC CR\u00C9DITO EM CONTA");
 
     // Two accounts with balances and no transactions.
     const std::vector<Statement> &two = outcomes["fixtures__multiple_accounts.ofx"].statements;
@@ -241,8 +247,8 @@ std::string run(const std::string &command)
 // times as written; without a zone libofx takes UTC.
 std::string zoneOf(const std::string &bytes)
 {
-    const std::optional<std::vector<std::string>> groups =
-        OstrelPattern::firstMatchGroups("<DTPOSTED>\\s*[0-9]{8}[0-9.]*\\s*\\[([+-]?)([0-9]+)(?:\\.([0-9]+))?", bytes);
+    const std::optional<std::vector<std::string>> groups = OstrelPattern::firstMatchGroups(
+        "<DTPOSTED>\\s*[0-9]{8}[0-9.]*\\s*\\[([+-]?)([0-9]+)(?:\\.([0-9]+))?", bytes);
     if (!groups)
         return "UTC0";
     const bool east = (*groups)[1] != "-" && (*groups)[2] != "0";
@@ -293,7 +299,7 @@ Dump ofxdump(const fs::path &file, const std::string &zone)
             if (auto date = valueAfter("Date posted: "))
                 open->date = isoFromDump(*date);
             else if (auto amount = valueAfter("Total money amount: "))
-                open->amount = *amount == "-0.00" ? "0.00" : *amount;  // a double's negative zero
+                open->amount = *amount == "-0.00" ? "0.00" : *amount; // a double's negative zero
             else if (auto fitid = valueAfter("Financial institution's ID for this transaction: "))
                 open->fitid = *fitid;
         }
@@ -301,7 +307,7 @@ Dump ofxdump(const fs::path &file, const std::string &zone)
     return dump;
 }
 
-}  // namespace
+} // namespace
 
 // For every corpus file that ofxdump reads a statement from: the same number of transactions,
 // and for each the same amount, day and FITID; or one of the refusals the reader makes on
@@ -328,6 +334,7 @@ TEST(OFXCorpus, AgreesWithOfxdumpOnEveryFileItReads)
                                                "an amount with a fraction of a cent)\\.)$",
                                                outcome.message))
                 << outcome.message;
+            EXPECT_PRED1(KnownMessages::isKnown, outcome.message);
             refused.push_back(file.filename().string() + ": " + outcome.message);
             continue;
         }
@@ -343,8 +350,8 @@ TEST(OFXCorpus, AgreesWithOfxdumpOnEveryFileItReads)
             EXPECT_EQ(OstrelValue::formatCents(rows[i].cents), theirs.amount);
             EXPECT_EQ(rows[i].date, theirs.date);
             EXPECT_EQ(rows[i].reference, theirs.fitid);
-            same = same && OstrelValue::formatCents(rows[i].cents) == theirs.amount && rows[i].date == theirs.date &&
-                   rows[i].reference == theirs.fitid;
+            same = same && OstrelValue::formatCents(rows[i].cents) == theirs.amount &&
+                   rows[i].date == theirs.date && rows[i].reference == theirs.fitid;
         }
         agreed += same ? 1 : 0;
         transactions += same ? rows.size() : 0;

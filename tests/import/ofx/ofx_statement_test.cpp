@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
 
 #include "import/ofx/ofx_markup.h"
 #include "import/ofx/ofx_statement.h"
 #include "import/statement_intake.h"
 #include "model/ostrel_error.h"
 #include "support/expect_message.h"
+#include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -26,18 +24,20 @@ std::string sgmlStatement(const std::string &transactions, const std::string &ba
            "<DTASOF>20240131</LEDGERBAL></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>";
 }
 
-std::string transaction(const std::string &date, const std::string &amount, const std::string &rest = "<FITID>F1")
+std::string transaction(const std::string &date, const std::string &amount,
+                        const std::string &rest = "<FITID>F1")
 {
     return "<STMTTRN><TRNTYPE>OTHER<DTPOSTED>" + date + "<TRNAMT>" + amount + rest + "</STMTTRN>";
 }
 
-}  // namespace
+} // namespace
 
 // OFX 1 SGML in Windows-1252 with unclosed elements, a bare "&", a payee aggregate, a
 // transfer's target account and a bank and a card statement, read through the intake.
 TEST(OFXStatement, ReadsSGMLBankAndCardStatements)
 {
-    const ImportResult result = loadStatements({dataFolder / "ofx_sgml_bank_and_card.qfx"}, DateOrder::dayFirst, true);
+    const ImportResult result =
+        loadStatements({dataFolder / "ofx_sgml_bank_and_card.qfx"}, DateOrder::dayFirst, true);
     ASSERT_TRUE(result.errors.empty()) << result.errors[0];
     ASSERT_EQ(result.statements.size(), 2u);
     const Statement &bank = result.statements[0];
@@ -46,8 +46,9 @@ TEST(OFXStatement, ReadsSGMLBankAndCardStatements)
     EXPECT_EQ(bank.opening, std::nullopt);
     EXPECT_EQ(bank.closing, 248750);
     // 23:00 EST is the next day in UTC; the day stays the one written. Invert does not reach OFX.
-    EXPECT_EQ(bank.rows, (std::vector<BankRow>{BankRow("2024-01-05", "Fish & Chips Caf\u00E9 & tip", -1250, "A-1"),
-                                               BankRow("2024-01-10", "Payroll Inc", 250000, "A-2")}));
+    EXPECT_EQ(bank.rows,
+              (std::vector<BankRow>{BankRow("2024-01-05", "Fish & Chips Caf\u00E9 & tip", -1250, "A-1"),
+                                    BankRow("2024-01-10", "Payroll Inc", 250000, "A-2")}));
     EXPECT_TRUE(bank.warnings.empty());
     const Statement &card = result.statements[1];
     EXPECT_EQ(card.account, "4111");
@@ -60,7 +61,8 @@ TEST(OFXStatement, ReadsSGMLBankAndCardStatements)
 // empty element.
 TEST(OFXStatement, ReadsXMLCreditCardStatement)
 {
-    const ImportResult result = loadStatements({dataFolder / "ofx_xml_credit_card.ofx"}, DateOrder::monthFirst, false);
+    const ImportResult result =
+        loadStatements({dataFolder / "ofx_xml_credit_card.ofx"}, DateOrder::monthFirst, false);
     ASSERT_TRUE(result.errors.empty()) << result.errors[0];
     ASSERT_EQ(result.statements.size(), 1u);
     const Statement &card = result.statements[0];
@@ -85,7 +87,8 @@ TEST(OFXStatement, RecognisesOFXByTheStartOfItsText)
         {"<OFX>\n<SIGNONMSGSRSV1>", true},
         {"<?OFX OFXHEADER=\"200\" VERSION=\"200\"?><OFX>", true},
         {"<?xml version=\"1.0\"?>\n<?OFX OFXHEADER=\"200\"?>", true},
-        {"<?xml version=\"1.0\"?>\n<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02\">", false},
+        {"<?xml version=\"1.0\"?>\n<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02\">",
+         false},
         {"Date,Amount,Description\n", false},
         {"<ofx>", false},
     };
@@ -98,11 +101,9 @@ TEST(OFXStatement, RecognisesOFXByTheStartOfItsText)
 // A .txt file is read by its OFX header.
 TEST(OFXStatement, IntakeRecognisesOFXByItsHeader)
 {
-    const fs::path folder = fs::temp_directory_path() / ("ostrel-ofx-intake-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    std::ofstream(folder / "download.txt", std::ios::binary) << sgmlStatement(transaction("20240102", "-1"));
-    const ImportResult result = loadStatements({folder / "download.txt"}, DateOrder::monthFirst, false, Leniency::strict);
-    fs::remove_all(folder);
+    const TestSupport::ScratchFolder folder("ofx-intake");
+    const fs::path file = folder.write("download.txt", sgmlStatement(transaction("20240102", "-1")));
+    const ImportResult result = loadStatements({file}, DateOrder::monthFirst, false, Leniency::strict);
     ASSERT_TRUE(result.errors.empty()) << result.errors[0];
     ASSERT_EQ(result.statements.size(), 1u);
     EXPECT_EQ(result.statements[0].rows, std::vector<BankRow>{BankRow("2024-01-02", "", -100, "F1")});
@@ -115,13 +116,22 @@ TEST(OFXStatement, ReadsAmountsExactlyToTheCent)
         int64_t cents;
     };
     const Case cases[] = {
-        {"-12.34", -1234},        {"+5", 500},           {"0.5", 50},          {"-.75", -75},
-        {"1234,56", 123456},      {"-0", 0},             {"7.", 700},          {"000000000115.8300", 11583},
-        {"-20.2800", -2028},      {" 42.10 ", 4210},     {"999999999999.99", 99999999999999},
+        {"-12.34", -1234},
+        {"+5", 500},
+        {"0.5", 50},
+        {"-.75", -75},
+        {"1234,56", 123456},
+        {"-0", 0},
+        {"7.", 700},
+        {"000000000115.8300", 11583},
+        {"-20.2800", -2028},
+        {" 42.10 ", 4210},
+        {"999999999999.99", 99999999999999},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.amount);
-        const std::vector<Statement> statements = OFXStatement::parse(sgmlStatement(transaction("20240102", c.amount)));
+        const std::vector<Statement> statements =
+            OFXStatement::parse(sgmlStatement(transaction("20240102", c.amount)));
         ASSERT_EQ(statements[0].rows.size(), 1u);
         EXPECT_EQ(statements[0].rows[0].cents, c.cents);
     }
@@ -146,7 +156,9 @@ TEST(OFXStatement, RefusesAmountsItCannotReadExactly)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.amount);
-        EXPECT_THROW_MSG(OFXStatement::parse(sgmlStatement(transaction("20240102", "1") + transaction("20240102", c.amount))), OstrelError, c.message);
+        EXPECT_THROW_MSG(OFXStatement::parse(
+                             sgmlStatement(transaction("20240102", "1") + transaction("20240102", c.amount))),
+                         OstrelError, c.message);
     }
 }
 
@@ -154,7 +166,7 @@ TEST(OFXStatement, TakesTheDayAsWrittenWhateverTimeAndZoneFollow)
 {
     struct Case {
         const char *posted;
-        const char *date;  // nullptr: refused
+        const char *date; // nullptr: refused
     };
     const Case cases[] = {
         {"20240105", "2024-01-05"},
@@ -180,7 +192,8 @@ TEST(OFXStatement, TakesTheDayAsWrittenWhateverTimeAndZoneFollow)
             const std::vector<Statement> statements = OFXStatement::parse(text);
             EXPECT_EQ(statements[0].rows.at(0).date, c.date);
         } else {
-            EXPECT_THROW_MSG(OFXStatement::parse(text), OstrelError, "OFX transaction 1 has an invalid posting date.");
+            EXPECT_THROW_MSG(OFXStatement::parse(text), OstrelError,
+                             "OFX transaction 1 has an invalid posting date.");
         }
     }
 }
@@ -213,14 +226,15 @@ TEST(OFXStatement, ReadsLedgerBalanceAsClosingAndLeavesOpeningOpen)
     struct Case {
         const char *balance;
         std::optional<int64_t> closing;
-        const char *message;  // nullptr: read
+        const char *message; // nullptr: read
     };
     const Case cases[] = {
         {"<BALAMT>-2356.38", -235638, nullptr},
         {"<BALAMT>", std::nullopt, nullptr},
         {"<BALAMT></BALAMT>", std::nullopt, nullptr},
         {"", std::nullopt, nullptr},
-        {"<BALAMT>2607.1664944585727", std::nullopt, "OFX statement 1 has a ledger balance with a fraction of a cent."},
+        {"<BALAMT>2607.1664944585727", std::nullopt,
+         "OFX statement 1 has a ledger balance with a fraction of a cent."},
         {"<BALAMT>n/a", std::nullopt, "OFX statement 1 has an invalid ledger balance."},
     };
     for (const Case &c : cases) {
@@ -257,8 +271,10 @@ TEST(OFXStatement, RefusesFilesWithoutABankOrCardStatement)
         {"", "No OFX bank or credit card statement was found."},
         {truncated.substr(0, truncated.find("</STMTTRN>")),
          "The OFX file ends before its statement is complete."},
-        {sgmlStatement("<STMTTRN><TRNAMT>1<FITID>X</STMTTRN>"), "OFX transaction 1 has an invalid posting date."},
-        {sgmlStatement("<STMTTRN><DTPOSTED>20240102<FITID>X</STMTTRN>"), "OFX transaction 1 has an invalid amount."},
+        {sgmlStatement("<STMTTRN><TRNAMT>1<FITID>X</STMTTRN>"),
+         "OFX transaction 1 has an invalid posting date."},
+        {sgmlStatement("<STMTTRN><DTPOSTED>20240102<FITID>X</STMTTRN>"),
+         "OFX transaction 1 has an invalid amount."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
@@ -272,7 +288,8 @@ TEST(OFXStatement, WarnsAboutAnInvestmentStatementBesideABankStatement)
     const std::string text =
         sgmlStatement(transaction("20240102", "-3")) +
         "<OFX><INVSTMTMSGSRSV1><INVSTMTTRNRS><INVSTMTRS><INVTRANLIST><INVBANKTRAN><STMTTRN><DTPOSTED>20240102"
-        "<TRNAMT>5<FITID>I1</STMTTRN></INVBANKTRAN></INVTRANLIST></INVSTMTRS></INVSTMTTRNRS></INVSTMTMSGSRSV1></OFX>";
+        "<TRNAMT>5<FITID>I1</STMTTRN></INVBANKTRAN></INVTRANLIST></INVSTMTRS></INVSTMTTRNRS></"
+        "INVSTMTMSGSRSV1></OFX>";
     const std::vector<Statement> statements = OFXStatement::parse(text);
     ASSERT_EQ(statements.size(), 1u);
     EXPECT_EQ(statements[0].rows.size(), 1u);
@@ -284,9 +301,9 @@ TEST(OFXStatement, WarnsAboutAnInvestmentStatementBesideABankStatement)
 // end of the transaction list still belongs to its statement.
 TEST(OFXStatement, KeepsEveryStatementAndEveryTransactionOfIt)
 {
-    const std::string text = "<OFX>" + sgmlStatement("") + sgmlStatement(transaction("20240102", "1") +
-                                                                          "</BANKTRANLIST>" +
-                                                                          transaction("20240103", "2", "<FITID>F2"));
+    const std::string text = "<OFX>" + sgmlStatement("") +
+                             sgmlStatement(transaction("20240102", "1") + "</BANKTRANLIST>" +
+                                           transaction("20240103", "2", "<FITID>F2"));
     const std::vector<Statement> statements = OFXStatement::parse(text);
     ASSERT_EQ(statements.size(), 2u);
     EXPECT_TRUE(statements[0].rows.empty());
@@ -299,14 +316,15 @@ TEST(OFXMarkup, ReadsTagsAndValuesOfBothForms)
 {
     struct Case {
         const char *text;
-        const char *tokens;  // start tags as NAME=value, end tags as /NAME, separated by spaces
+        const char *tokens; // start tags as NAME=value, end tags as /NAME, separated by spaces
     };
     const Case cases[] = {
         {"<A>1<B>two words\r\n</A>", "A=1 B=two words /A"},
         {"<A>x</A><B/><C></C>", "A=x /A B= C= /C"},
         {"<N>Fish <2> & Chips<M>", "N=Fish <2> & Chips M="},
         {"<N>a < b</N>", "N=a < b /N"},
-        {"<N>AT&amp;T &lt;&gt; &#233;&#xE9; &bogus; &#1; &amp</N>", "N=AT&T <> \u00E9\u00E9 &bogus; &#1; &amp /N"},
+        {"<N>AT&amp;T &lt;&gt; &#233;&#xE9; &bogus; &#1; &amp</N>",
+         "N=AT&T <> \u00E9\u00E9 &bogus; &#1; &amp /N"},
         {"<N><![CDATA[<not a tag> &amp;]]></N>", "N=<not a tag> &amp; /N"},
         {"<N>a<!-- <M>hidden --></N>", "N=a /N"},
         {"<?xml version=\"1.0\"?><?OFX OFXHEADER=\"200\"?><A>1</A>", "A=1 /A"},

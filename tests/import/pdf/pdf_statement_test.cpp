@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <set>
@@ -12,14 +12,17 @@
 #include "import/pdf/pdf_statement.h"
 #include "import/statement_intake.h"
 #include "model/ostrel_error.h"
-#include "support/test_pdf_writer.h"
 #include "support/expect_message.h"
+#include "support/known_messages.h"
+#include "support/scratch_folder.h"
+#include "support/test_pdf_writer.h"
 
 namespace {
 
 const std::string reviewWarning = "Review PDF-extracted rows against the original statement before export.";
 const std::string cannotOpen = "Open an unlocked bank statement PDF.";
-const std::string noTextLayer = "The PDF has no usable text layer. Import a bank CSV or a text-layer statement.";
+const std::string noTextLayer =
+    "The PDF has no usable text layer. Import a bank CSV or a text-layer statement.";
 const std::string separateColumns =
     "This PDF has separate debit and credit columns. Export a bank CSV to preserve signs.";
 const std::string noRows = "No readable date, description and amount rows were found in this PDF.";
@@ -35,7 +38,7 @@ std::string unreadable(int line)
     return "PDF text line " + std::to_string(line) + " looks like an unreadable transaction.";
 }
 
-}  // namespace
+} // namespace
 
 TEST(PDFStatementText, ReadsRowsBalancesAccountAndWarnings)
 {
@@ -49,39 +52,91 @@ TEST(PDFStatementText, ReadsRowsBalancesAccountAndWarnings)
         std::string account;
         std::vector<std::string> lineWarnings;
     } cases[] = {
-        {"01/15/2024 Coffee Shop 4.50", DateOrder::monthFirst, false,
-         {{"2024-01-15", "Coffee Shop", 450}}, {}, {}, "", {}},
+        {"01/15/2024 Coffee Shop 4.50",
+         DateOrder::monthFirst,
+         false,
+         {{"2024-01-15", "Coffee Shop", 450}},
+         {},
+         {},
+         "",
+         {}},
         // Sign inversion turns rows around but never balances.
-        {"Opening balance: 1,000.00\n01/15/2024 Coffee Shop 4.50", DateOrder::monthFirst, true,
-         {{"2024-01-15", "Coffee Shop", -450}}, 100000, {}, "", {}},
+        {"Opening balance: 1,000.00\n01/15/2024 Coffee Shop 4.50",
+         DateOrder::monthFirst,
+         true,
+         {{"2024-01-15", "Coffee Shop", -450}},
+         100000,
+         {},
+         "",
+         {}},
         {"Closing Ledger Balance 250.00 CR\nBEGINNING BALANCE: (5.00)\n  Ending balance 75.00  \n"
          "2024-03-01 Fee 1.00",
-         DateOrder::monthFirst, false, {{"2024-03-01", "Fee", 100}}, -500, 7500, "", {}},
+         DateOrder::monthFirst,
+         false,
+         {{"2024-03-01", "Fee", 100}},
+         -500,
+         7500,
+         "",
+         {}},
         // A balance amount that is no clean amount leaves the balance unset.
-        {"Opening balance: 1,234,56\n2024-03-01 Fee 1.00", DateOrder::monthFirst, false,
-         {{"2024-03-01", "Fee", 100}}, {}, {}, "", {}},
-        {"Account Number: 12-3456-7\n2024-03-01 Fee 1.00", DateOrder::monthFirst, false,
-         {{"2024-03-01", "Fee", 100}}, {}, {}, "12-3456-7", {}},
-        {"Account Number: 12-3456-7\nAccount#ab12\nAccount # 12345\n2024-03-01 Fee 1.00", DateOrder::monthFirst,
-         false, {{"2024-03-01", "Fee", 100}}, {}, {}, "ab12", {}},
+        {"Opening balance: 1,234,56\n2024-03-01 Fee 1.00",
+         DateOrder::monthFirst,
+         false,
+         {{"2024-03-01", "Fee", 100}},
+         {},
+         {},
+         "",
+         {}},
+        {"Account Number: 12-3456-7\n2024-03-01 Fee 1.00",
+         DateOrder::monthFirst,
+         false,
+         {{"2024-03-01", "Fee", 100}},
+         {},
+         {},
+         "12-3456-7",
+         {}},
+        {"Account Number: 12-3456-7\nAccount#ab12\nAccount # 12345\n2024-03-01 Fee 1.00",
+         DateOrder::monthFirst,
+         false,
+         {{"2024-03-01", "Fee", 100}},
+         {},
+         {},
+         "ab12",
+         {}},
         // Day-first dates, every amount notation, and lines that start with a date but give
         // no row, counted with blank lines and CR LF as one break.
         {"15/01/2024 Refund (1,234.56)\r\n\r\n02/01/2024 Card -$12.00\n5 Jan 2024 Salary 45.10 CR\n"
          "03.01.2024 Rent 12,50-\n31/02/2024 Fee 1.00\n15/01/2024 Note\n15/01/2024 Gift 10.00 cr\n"
          "Page 2 of 3 01/01/2024 1.00",
-         DateOrder::dayFirst, false,
+         DateOrder::dayFirst,
+         false,
          {{"2024-01-15", "Refund", -123456},
           {"2024-01-02", "Card", -1200},
           {"2024-01-05", "Salary", 4510},
           {"2024-01-03", "Rent", -1250}},
-         {}, {}, "", {unreadable(6), unreadable(7), unreadable(8)}},
+         {},
+         {},
+         "",
+         {unreadable(6), unreadable(7), unreadable(8)}},
         // Under an amount and balance header the first number is the amount, and a line with
         // one number cannot be read.
         {"Date Description Amount Balance\n2024-01-15 Transfer 100.00 1,100.00\n2024-01-15 Fee 5.00",
-         DateOrder::monthFirst, false, {{"2024-01-15", "Transfer", 10000}}, {}, {}, "", {unreadable(3)}},
+         DateOrder::monthFirst,
+         false,
+         {{"2024-01-15", "Transfer", 10000}},
+         {},
+         {},
+         "",
+         {unreadable(3)}},
         // Without that header the balance is read as the amount.
-        {"2024-01-15 Transfer 100.00 1,100.00", DateOrder::monthFirst, false,
-         {{"2024-01-15", "Transfer 100.00", 110000}}, {}, {}, "", {}},
+        {"2024-01-15 Transfer 100.00 1,100.00",
+         DateOrder::monthFirst,
+         false,
+         {{"2024-01-15", "Transfer 100.00", 110000}},
+         {},
+         {},
+         "",
+         {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
@@ -107,16 +162,26 @@ TEST(PDFStatementText, ReadsDatesInTheOrderTheLinesProve)
         std::vector<std::string> dates;
         std::vector<std::string> warnings;
     } cases[] = {
-        {"Statement\n02/01/2024 Card 1.00\n15/01/2024 Shop 2.00", DateOrder::monthFirst,
-         {"2024-01-02", "2024-01-15"}, {"PDF dates read day first, as text line 3 shows.", reviewWarning}},
-        {"02/01/2024 Card 1.00\n15/01/2024 Shop 2.00", DateOrder::dayFirst, {"2024-01-02", "2024-01-15"},
+        {"Statement\n02/01/2024 Card 1.00\n15/01/2024 Shop 2.00",
+         DateOrder::monthFirst,
+         {"2024-01-02", "2024-01-15"},
+         {"PDF dates read day first, as text line 3 shows.", reviewWarning}},
+        {"02/01/2024 Card 1.00\n15/01/2024 Shop 2.00",
+         DateOrder::dayFirst,
+         {"2024-01-02", "2024-01-15"},
          {reviewWarning}},
-        {"02/01/2024 Card 1.00\n01/15/2024 Shop 2.00", DateOrder::dayFirst, {"2024-02-01", "2024-01-15"},
+        {"02/01/2024 Card 1.00\n01/15/2024 Shop 2.00",
+         DateOrder::dayFirst,
+         {"2024-02-01", "2024-01-15"},
          {"PDF dates read month first, as text line 2 shows.", reviewWarning}},
-        {"31/02/2024 Fee 1.00\n02/01/2024 Card 1.00", DateOrder::monthFirst, {"2024-01-02"},
+        {"31/02/2024 Fee 1.00\n02/01/2024 Card 1.00",
+         DateOrder::monthFirst,
+         {"2024-01-02"},
          {"PDF dates read day first, as text line 1 shows.", unreadable(1), reviewWarning}},
-        {"02/01/2024 Card 1.00\n15/01/2024 Shop 2.00\n01/15/2024 Cafe 3.00", DateOrder::monthFirst,
-         {"2024-02-01", "2024-01-15", "2024-01-15"}, {"PDF dates mix day-first and month-first forms.", reviewWarning}},
+        {"02/01/2024 Card 1.00\n15/01/2024 Shop 2.00\n01/15/2024 Cafe 3.00",
+         DateOrder::monthFirst,
+         {"2024-02-01", "2024-01-15", "2024-01-15"},
+         {"PDF dates mix day-first and month-first forms.", reviewWarning}},
         // Balance lines and lines that are no transaction prove nothing.
         {"Printed 15/01/2024\n02/01/2024 Card 1.00", DateOrder::monthFirst, {"2024-02-01"}, {reviewWarning}},
     };
@@ -146,7 +211,8 @@ TEST(PDFStatementText, RefusesTextWithoutRowsAndSeparateDebitCreditColumns)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_THROW_MSG(PDFStatement::parseText(c.text, DateOrder::monthFirst, false), OstrelError, c.message);
+        EXPECT_THROW_MSG(PDFStatement::parseText(c.text, DateOrder::monthFirst, false), OstrelError,
+                         c.message);
     }
 }
 
@@ -154,9 +220,14 @@ TEST(PDFStatementFile, ReadsEveryPageInOrderWithLigaturesSpelledOut)
 {
     const std::string pdf = TestPDF::withText({
         {"Account Number: 12-3456-7", "Date Description Amount Balance", "Opening balance: 100.00",
-         "01/15/2024 Co\x01" "ee    Shop" + std::string(40, ' ') + "4.50 \t 104.50", "01/16/2024 \x02rst Class \x03ight -50.00 54.50"},
+         "01/15/2024 Co\x01"
+         "ee    Shop" +
+             std::string(40, ' ') + "4.50 \t 104.50",
+         "01/16/2024 \x02rst Class \x03ight -50.00 54.50"},
         {},
-        {"01/17/2024 Dra\x04x Ra\x05" "es (1.25) 53.25", "Closing balance: 53.25"},
+        {"01/17/2024 Dra\x04x Ra\x05"
+         "es (1.25) 53.25",
+         "Closing balance: 53.25"},
     });
     const Statement statement = PDFStatement::parse(pdf, DateOrder::monthFirst, false);
     EXPECT_EQ(statement.account, "12-3456-7");
@@ -241,13 +312,15 @@ TEST(PDFStatementFile, CorpusStatementsImportOrFailWithAMessage)
     for (const auto &entry : std::filesystem::directory_iterator(folder)) {
         SCOPED_TRACE(entry.path().filename().string());
         try {
-            const Statement statement = PDFStatement::parse(readFile(entry.path()), DateOrder::monthFirst, false);
+            const Statement statement =
+                PDFStatement::parse(readFile(entry.path()), DateOrder::monthFirst, false);
             ASSERT_FALSE(statement.rows.empty());
             for (const BankRow &row : statement.rows)
                 EXPECT_EQ(row.date.size(), 10u) << row.date;
             EXPECT_EQ(statement.warnings.back(), reviewWarning);
         } catch (const OstrelError &error) {
             EXPECT_TRUE(messages.count(error.what())) << error.what();
+            EXPECT_PRED1(KnownMessages::isKnown, error.what());
         }
     }
 }
@@ -256,21 +329,16 @@ TEST(PDFStatementFile, CorpusStatementsImportOrFailWithAMessage)
 // only its own place in the import.
 TEST(PDFIntake, PDFFilesImportThroughLoadStatements)
 {
-    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "ostrel_pdf_intake";
-    std::filesystem::create_directories(folder);
-    const auto write = [&](const char *name, const std::string &bytes) {
-        std::ofstream(folder / name, std::ios::binary) << bytes;
-        return folder / name;
-    };
+    const TestSupport::ScratchFolder folder("pdf-intake");
     const std::vector<std::filesystem::path> files{
-        write("statement.PDF", TestPDF::withText({{"Account: 12-3456-7", "15/01/2024 Coffee Shop 4.50"}})),
+        folder.write("statement.PDF",
+                     TestPDF::withText({{"Account: 12-3456-7", "15/01/2024 Coffee Shop 4.50"}})),
         std::filesystem::path(OSTREL_TEST_DATA_DIR) / "pdf" / "pdf_locked_statement.pdf",
-        write("export.pdf", "Date,Description,Amount\n2024-01-15,Coffee,-4.50\n"),
+        folder.write("export.pdf", "Date,Description,Amount\n2024-01-15,Coffee,-4.50\n"),
     };
     const ImportResult result = loadStatements(files, DateOrder::dayFirst, true);
     ASSERT_EQ(result.statements.size(), 1u);
     EXPECT_EQ(result.statements[0].account, "12-3456-7");
     EXPECT_EQ(result.statements[0].rows, std::vector<BankRow>{BankRow("2024-01-15", "Coffee Shop", -450)});
     EXPECT_EQ(result.errors, (std::vector<std::string>{"File 2: " + cannotOpen, "File 3: " + cannotOpen}));
-    std::filesystem::remove_all(folder);
 }

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <functional>
 #include <random>
 #include <set>
 #include <string>
@@ -17,7 +15,9 @@
 #include "import/pdf/pdf_text_extraction.h"
 #include "import/pdf/pdf_text_process.h"
 #include "model/ostrel_error.h"
+#include "support/expect_message.h"
 #include "support/filter_refusal.h"
+#include "support/scratch_folder.h"
 #include "support/test_pdf_writer.h"
 
 using PDFTextProcess::Failure;
@@ -33,15 +33,13 @@ std::string pdfWithPages(const std::vector<std::string> &lines)
     return TestPDF::withText(pages);
 }
 
-// Stand-in helpers written as shell scripts in a folder of the test's own.
+// Stand-in helpers written as shell scripts in a folder of the test's own. Each run waits for
+// its helper to end, so no helper outlives the folder.
 class StandIn : public ::testing::Test {
 protected:
-    void TearDown() override { std::filesystem::remove_all(folder); }
     std::filesystem::path script(const std::string &name, const std::string &body)
     {
-        std::filesystem::create_directories(folder);
-        const std::filesystem::path path = folder / name;
-        std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+        const std::filesystem::path path = folder.write(name, "#!/bin/sh\n" + body + "\n");
         std::filesystem::permissions(path, std::filesystem::perms::owner_all);
         return path;
     }
@@ -49,22 +47,11 @@ protected:
     {
         return PDFTextProcess::pageTextsFrom(script("helper", body), pdf, std::chrono::seconds(20)).failure;
     }
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("ostrel-helper-" + std::to_string(::getpid()));
+    TestSupport::ScratchFolder folder{"helper"};
     std::string pdf = pdfWithPages({"01/15/2024 Coffee -4.50"});
 };
 
-std::string thrownBy(const std::function<void()> &read)
-{
-    try {
-        read();
-    } catch (const OstrelError &error) {
-        return error.what();
-    }
-    return "";
-}
-
-}  // namespace
+} // namespace
 
 TEST(PDFTextProcess, GivesTheSamePageTextsAsExtractionInProcess)
 {
@@ -85,18 +72,20 @@ TEST(PDFTextProcess, UnreadableBytesAreTheOnlyCaseOfTheUnlockedPDFMessage)
     for (char &c : noise)
         c = static_cast<char>(random());
     const std::string pdf = pdfWithPages({"01/15/2024 Coffee -4.50"});
-    for (const std::string &bytes : {std::string(), noise, std::string("%PDF-1.4\n") + noise, pdf.substr(0, pdf.size() / 3)}) {
+    for (const std::string &bytes :
+         {std::string(), noise, std::string("%PDF-1.4\n") + noise, pdf.substr(0, pdf.size() / 3)}) {
         SCOPED_TRACE(bytes.size());
         EXPECT_EQ(PDFTextProcess::pageTexts(bytes).failure, Failure::unreadable);
-        EXPECT_EQ(thrownBy([&] { PDFStatement::parse(bytes, DateOrder::monthFirst, false); }),
-                  "Open an unlocked bank statement PDF.");
+        EXPECT_THROW_MSG(PDFStatement::parse(bytes, DateOrder::monthFirst, false), OstrelError,
+                         "Open an unlocked bank statement PDF.");
     }
 }
 
 TEST(PDFTextProcess, AHelperOutOfTimeIsKilledAndSaysSo)
 {
     std::vector<std::string> lines(3000, "01/15/2024 Coffee -4.50");
-    EXPECT_EQ(PDFTextProcess::pageTexts(pdfWithPages(lines), std::chrono::milliseconds(1)).failure, Failure::timedOut);
+    EXPECT_EQ(PDFTextProcess::pageTexts(pdfWithPages(lines), std::chrono::milliseconds(1)).failure,
+              Failure::timedOut);
     EXPECT_LE(PDFTextProcess::defaultTimeout, std::chrono::seconds(30));
 }
 
@@ -130,7 +119,8 @@ TEST_F(StandIn, EachWayOfFailingHasItsOwnOutcome)
 // A helper that sends without end is cut off at the limit, long before memory runs out.
 TEST_F(StandIn, TextBeyondTheLimitIsRefused)
 {
-    EXPECT_EQ(failureOf("cat >/dev/null; printf P; head -c 80000000 /dev/zero | tr '\\0' 'a'"), Failure::tooMuchText);
+    EXPECT_EQ(failureOf("cat >/dev/null; printf P; head -c 80000000 /dev/zero | tr '\\0' 'a'"),
+              Failure::tooMuchText);
     EXPECT_EQ(PDFTextProcess::message(Failure::tooMuchText), "The PDF holds more than 64 MiB of text.");
 }
 
@@ -140,11 +130,11 @@ TEST(PDFTextProcess, TheReaderTakesAtMostAMillionLines)
     // Exactly a million lines, counted as the reader cuts them, pass.
     std::string page(999'999, '\n');
     EXPECT_EQ(PDFTextProcess::joinedText({page}).size(), page.size());
-    EXPECT_EQ(thrownBy([&] { PDFTextProcess::joinedText({page, "x"}); }), tooMany);
+    EXPECT_THROW_MSG(PDFTextProcess::joinedText({page, "x"}), OstrelError, tooMany);
     // Each of these makes one line break more than a million.
     for (const char *extra : {"\r", "\v", "\f", "\xC2\x85", "\xE2\x80\xA8", "\xE2\x80\xA9"}) {
         SCOPED_TRACE(extra);
-        EXPECT_EQ(thrownBy([&] { PDFTextProcess::joinedText({page + std::string(extra)}); }), tooMany);
+        EXPECT_THROW_MSG(PDFTextProcess::joinedText({page + std::string(extra)}), OstrelError, tooMany);
     }
     // A CR LF pair is one break, not two.
     std::string crlf;
@@ -152,9 +142,9 @@ TEST(PDFTextProcess, TheReaderTakesAtMostAMillionLines)
         crlf += "\r\n";
     EXPECT_NO_THROW(PDFTextProcess::joinedText({crlf}));
     // The join itself adds a line per page.
-    EXPECT_EQ(thrownBy([&] { PDFTextProcess::joinedText({page.substr(1), "a", "b"}); }), tooMany);
-    EXPECT_EQ(thrownBy([&] { PDFTextProcess::joinedText({std::string(PDFTextProcess::maxTextBytes + 1, 'a')}); }),
-              "The PDF holds more than 64 MiB of text.");
+    EXPECT_THROW_MSG(PDFTextProcess::joinedText({page.substr(1), "a", "b"}), OstrelError, tooMany);
+    EXPECT_THROW_MSG(PDFTextProcess::joinedText({std::string(PDFTextProcess::maxTextBytes + 1, 'a')}),
+                     OstrelError, "The PDF holds more than 64 MiB of text.");
 }
 
 // A descriptor that the parent left open (here the write end of a pipe) must be closed by
@@ -202,8 +192,15 @@ TEST(PDFTextProcess, AHelperThatCannotConfineItselfSaysSo)
         ::close(answer[0]);
         if (!refuseFurtherSeccompFilters())
             ::_exit(100);
-        const std::string message = thrownBy([&] { PDFStatement::parse(pdf, DateOrder::monthFirst, false); });
-        const bool written = ::write(answer[1], message.data(), message.size()) == static_cast<ssize_t>(message.size());
+        // The child hands its message to the parent, which makes the assertion.
+        std::string message;
+        try {
+            PDFStatement::parse(pdf, DateOrder::monthFirst, false);
+        } catch (const OstrelError &error) {
+            message = error.what();
+        }
+        const bool written =
+            ::write(answer[1], message.data(), message.size()) == static_cast<ssize_t>(message.size());
         ::_exit(written ? 0 : 1);
     }
     ::close(answer[1]);
