@@ -41,15 +41,17 @@ fs::path generate()
         const int64_t cents = (i * 7919) % 250'000 + 1;
         balance += credit ? cents : -cents;
         const std::string party = credit ? "Dbtr" : "Cdtr";
-        entries += "<Ntry><Amt Ccy=\"EUR\">" + decimal(cents) + "</Amt><CdtDbtInd>" + (credit ? "CRDT" : "DBIT") +
-                   "</CdtDbtInd><Sts>BOOK</Sts><BookgDt><Dt>" + date + "</Dt></BookgDt><AcctSvcrRef>R" +
-                   std::to_string(100'000'000 + i) + "</AcctSvcrRef><NtryDtls><TxDtls><RltdPties><" + party +
-                   "><Nm>SHOP " + std::to_string(i % 9973) + "</Nm></" + party +
+        entries += "<Ntry><Amt Ccy=\"EUR\">" + decimal(cents) + "</Amt><CdtDbtInd>" +
+                   (credit ? "CRDT" : "DBIT") + "</CdtDbtInd><Sts>BOOK</Sts><BookgDt><Dt>" + date +
+                   "</Dt></BookgDt><AcctSvcrRef>R" + std::to_string(100'000'000 + i) +
+                   "</AcctSvcrRef><NtryDtls><TxDtls><RltdPties><" + party + "><Nm>SHOP " +
+                   std::to_string(i % 9973) + "</Nm></" + party +
                    "></RltdPties></TxDtls></NtryDtls></Ntry>\n";
     }
     const auto balanceElement = [](const char *code, int64_t cents) {
-        return std::string("      <Bal><Tp><CdOrPrtry><Cd>") + code + "</Cd></CdOrPrtry></Tp><Amt Ccy=\"EUR\">" +
-               decimal(cents < 0 ? -cents : cents) + "</Amt><CdtDbtInd>" + (cents < 0 ? "DBIT" : "CRDT") +
+        return std::string("      <Bal><Tp><CdOrPrtry><Cd>") + code +
+               "</Cd></CdOrPrtry></Tp><Amt Ccy=\"EUR\">" + decimal(cents < 0 ? -cents : cents) +
+               "</Amt><CdtDbtInd>" + (cents < 0 ? "DBIT" : "CRDT") +
                "</CdtDbtInd><Dt><Dt>2024-12-31</Dt></Dt></Bal>\n";
     };
     std::ofstream file(path, std::ios::binary);
@@ -105,6 +107,6 @@ void BM_ImportCamt053(benchmark::State &state)
     fs::remove(path);
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(BM_ImportCamt053)->Unit(benchmark::kMillisecond)->Iterations(3);

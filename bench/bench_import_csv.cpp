@@ -117,7 +117,7 @@ void BM_ImportSemicolonEuropeanCSV(benchmark::State &state)
     importFile(state, true);
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(BM_ImportCommaCSV)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ImportSemicolonEuropeanCSV)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -25,10 +25,12 @@ const std::string &mt940Text()
         std::string out;
         out.reserve(targetSize + 4096);
         for (int statement = 0; out.size() < targetSize; ++statement) {
-            out += ":20:STMT" + std::to_string(statement) + "\r\n:25:NL91ABNA0417164300\r\n:28C:" +
-                   std::to_string(statement) + "/1\r\n:60F:C240101EUR1000000,00\r\n";
+            out += ":20:STMT" + std::to_string(statement) +
+                   "\r\n:25:NL91ABNA0417164300\r\n:28C:" + std::to_string(statement) +
+                   "/1\r\n:60F:C240101EUR1000000,00\r\n";
             for (int line = 0; line < 500 && out.size() < targetSize; ++line) {
-                const std::string amount = std::to_string(1 + (line * 7919) % 99999) + "," + std::to_string(10 + line % 90);
+                const std::string amount =
+                    std::to_string(1 + (line * 7919) % 99999) + "," + std::to_string(10 + line % 90);
                 out += ":61:2401150115" + std::string(line % 3 ? "D" : "C") + amount + "NTRFNONREF//B" +
                        std::to_string(statement * 1000 + line) + "\r\n";
                 out += ":86:/EREF/" + std::to_string(line) +
@@ -57,8 +59,8 @@ const std::string &bai2Text()
             for (int i = 0; i < 1000 && out.size() < targetSize - 200; ++i) {
                 const long long amount = 100 + (i * 7919) % 999999;
                 out += "16," + std::string(i % 2 ? "475" : "195") + "," + std::to_string(amount) + ",0,BR" +
-                       std::to_string(i) + ",CR" + std::to_string(i) + ",Payment for invoice " + std::to_string(i) +
-                       " from a customer/\n88,with a continuation of the text/\n";
+                       std::to_string(i) + ",CR" + std::to_string(i) + ",Payment for invoice " +
+                       std::to_string(i) + " from a customer/\n88,with a continuation of the text/\n";
                 total += amount;
                 records += 2;
             }
@@ -105,8 +107,14 @@ void loadFile(benchmark::State &state, const std::string &text, const char *exte
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
-void BM_LoadMT940File(benchmark::State &state) { loadFile(state, mt940Text(), "sta"); }
-void BM_LoadBAI2File(benchmark::State &state) { loadFile(state, bai2Text(), "bai"); }
+void BM_LoadMT940File(benchmark::State &state)
+{
+    loadFile(state, mt940Text(), "sta");
+}
+void BM_LoadBAI2File(benchmark::State &state)
+{
+    loadFile(state, bai2Text(), "bai");
+}
 
 void BM_ParseMT940Text(benchmark::State &state)
 {

@@ -12,9 +12,9 @@ std::vector<std::string> pageLines(int page)
 {
     std::vector<std::string> lines{"Account Number: 12-3456-7", "Date Description Amount Balance"};
     for (int line = 0; line < 48; ++line)
-        lines.push_back("01/" + std::to_string(1 + (page + line) % 28) + "/2024 Card purchase at store "
-                        + std::to_string(line) + " -" + std::to_string(10 + line) + ".25 1,"
-                        + std::to_string(100 + line) + ".00");
+        lines.push_back("01/" + std::to_string(1 + (page + line) % 28) + "/2024 Card purchase at store " +
+                        std::to_string(line) + " -" + std::to_string(10 + line) + ".25 1," +
+                        std::to_string(100 + line) + ".00");
     return lines;
 }
 
@@ -31,10 +31,12 @@ std::string statementPDF(int pages)
         content += "ET";
         const int pageObject = static_cast<int>(objects.size()) + 1;
         kids += std::to_string(pageObject) + " 0 R ";
-        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R"
-                          " >> >> /Contents " + std::to_string(pageObject + 1) + " 0 R >>");
-        objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content
-                          + "\nendstream");
+        objects.push_back(
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R"
+            " >> >> /Contents " +
+            std::to_string(pageObject + 1) + " 0 R >>");
+        objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
+                          "\nendstream");
     }
     objects[1] = "<< /Type /Pages /Count " + std::to_string(pages) + " /Kids [" + kids + "] >>";
     std::string pdf = "%PDF-1.4\n";
@@ -45,8 +47,8 @@ std::string statementPDF(int pages)
         pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
     }
     const size_t xrefOffset = pdf.size();
-    return pdf + xref + "trailer\n<< /Size " + std::to_string(objects.size() + 1)
-        + " /Root 1 0 R >>\nstartxref\n" + std::to_string(xrefOffset) + "\n%%EOF\n";
+    return pdf + xref + "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
+           " /Root 1 0 R >>\nstartxref\n" + std::to_string(xrefOffset) + "\n%%EOF\n";
 }
 
 void BM_PDFParseText(benchmark::State &state)

@@ -15,8 +15,9 @@ const Statement &largeStatement()
     static const Statement statement = [] {
         Statement s{.account = "ACC", .opening = 0, .closing = 0};
         s.rows.reserve(100000);
-        const char *payees[] = {"CARD PURCHASE  COFFEE SHOP #%d", "Transfer to savings %d", "Payroll ACME Corp ref %d",
-                                "Caf\u00E9 Z\u00FCrich %d", "Direct debit  ELECTRICITY\tCo %d", "POS 4411 GROCER & SONS %d"};
+        const char *payees[] = {"CARD PURCHASE  COFFEE SHOP #%d",   "Transfer to savings %d",
+                                "Payroll ACME Corp ref %d",         "Caf\u00E9 Z\u00FCrich %d",
+                                "Direct debit  ELECTRICITY\tCo %d", "POS 4411 GROCER & SONS %d"};
         for (int i = 0; i < 100000; ++i) {
             char date[11];
             std::snprintf(date, sizeof date, "2024-%02d-%02d", 1 + (i / 28) % 12, 1 + i % 28);
@@ -50,12 +51,30 @@ void renderWithDigests(benchmark::State &state, ExportFormat format)
         benchmark::DoNotOptimize(StatementExport::render(statement, format, settings, digests));
 }
 
-void BM_RenderQBOSGMLWithFingerprints(benchmark::State &state) { renderWithDigests(state, ExportFormat::qboSGML); }
-void BM_RenderQBOXMLWithFingerprints(benchmark::State &state) { renderWithDigests(state, ExportFormat::qboXML); }
-void BM_RenderQBOSGML(benchmark::State &state) { renderFormat(state, ExportFormat::qboSGML); }
-void BM_RenderQBOXML(benchmark::State &state) { renderFormat(state, ExportFormat::qboXML); }
-void BM_RenderXeroCSV(benchmark::State &state) { renderFormat(state, ExportFormat::xero); }
-void BM_RenderExcelCSV(benchmark::State &state) { renderFormat(state, ExportFormat::excel); }
+void BM_RenderQBOSGMLWithFingerprints(benchmark::State &state)
+{
+    renderWithDigests(state, ExportFormat::qboSGML);
+}
+void BM_RenderQBOXMLWithFingerprints(benchmark::State &state)
+{
+    renderWithDigests(state, ExportFormat::qboXML);
+}
+void BM_RenderQBOSGML(benchmark::State &state)
+{
+    renderFormat(state, ExportFormat::qboSGML);
+}
+void BM_RenderQBOXML(benchmark::State &state)
+{
+    renderFormat(state, ExportFormat::qboXML);
+}
+void BM_RenderXeroCSV(benchmark::State &state)
+{
+    renderFormat(state, ExportFormat::xero);
+}
+void BM_RenderExcelCSV(benchmark::State &state)
+{
+    renderFormat(state, ExportFormat::excel);
+}
 
 void BM_RemoveDuplicatesBothOptions(benchmark::State &state)
 {

@@ -22,7 +22,8 @@ Statement largeStatement()
     statement.rows.reserve(largeRowCount);
     for (int i = 0; i < largeRowCount; ++i) {
         const int day = 1 + i % 28;
-        std::string date = "2024-0" + std::to_string(1 + i % 9) + "-" + (day < 10 ? "0" : "") + std::to_string(day);
+        std::string date =
+            "2024-0" + std::to_string(1 + i % 9) + "-" + (day < 10 ? "0" : "") + std::to_string(day);
         // Every tenth row repeats its neighbour, half carry a bank reference.
         const int key = i % 10 == 9 ? i - 1 : i;
         std::string reference = key % 2 == 0 ? "REF" + std::to_string(key) : std::string();

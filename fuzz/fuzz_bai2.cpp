@@ -38,9 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (const Statement &statement : lenient)
             FuzzSupport::checkStatement(statement);
         if (standard && !sameStatements(*standard, lenient))
-            FuzzSupport::fail("the lenient reading changed a text the standard reading accepts", text.substr(0, 200));
+            FuzzSupport::fail("the lenient reading changed a text the standard reading accepts",
+                              text.substr(0, 200));
     });
     if (standard && !lenientRead)
-        FuzzSupport::fail("the lenient reading refused a text the standard reading accepts", text.substr(0, 200));
+        FuzzSupport::fail("the lenient reading refused a text the standard reading accepts",
+                          text.substr(0, 200));
     return 0;
 }

@@ -9,7 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzSupport::expectReadOrKnownFailure([&] {
         for (const Statement &statement : CamtStatement::parse(text)) {
             FuzzSupport::checkStatement(statement);
-            if (!statement.opening && !statement.closing && statement.rows.empty() && statement.warnings.empty())
+            if (!statement.opening && !statement.closing && statement.rows.empty() &&
+                statement.warnings.empty())
                 FuzzSupport::fail("an empty camt statement", statement.account);
             for (const BankRow &row : statement.rows) {
                 if (row.description.find_first_of("\t\r\n") != std::string::npos)

@@ -27,8 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             FuzzSupport::checkStatement(statement);
             if (statement.rows.empty())
                 FuzzSupport::fail("a lenient CSV statement without rows", "");
-            if (std::none_of(statement.warnings.begin(), statement.warnings.end(),
-                             [](const std::string &warning) { return warning.starts_with("Read leniently: "); }))
+            if (std::none_of(
+                    statement.warnings.begin(), statement.warnings.end(),
+                    [](const std::string &warning) { return warning.starts_with("Read leniently: "); }))
                 FuzzSupport::fail("a lenient CSV statement without its warning", "");
         });
     }

@@ -18,7 +18,7 @@ bool decodesAsWindows1252(const std::string &bytes)
 {
     UErrorCode status = U_ZERO_ERROR;
     const std::unique_ptr<UConverter, void (*)(UConverter *)> converter(ucnv_open("windows-1252", &status),
-                                                                         &ucnv_close);
+                                                                        &ucnv_close);
     ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
     std::u16string out(bytes.size() * 2 + 2, u'\0');
     ucnv_toUChars(converter.get(), out.data(), static_cast<int32_t>(out.size()), bytes.data(),
@@ -32,8 +32,12 @@ void exportEveryFormat(Statement statement)
     FuzzSupport::checkStatement(statement);
     if (!statement.closing)
         statement.closing = 0;
-    const QBOSettings settings{.bankID = "123456789", .accountID = "9876543210", .currency = "USD",
-                               .intubid = "3000", .institution = "Fuzz Bank", .type = BankAccountType::checking};
+    const QBOSettings settings{.bankID = "123456789",
+                               .accountID = "9876543210",
+                               .currency = "USD",
+                               .intubid = "3000",
+                               .institution = "Fuzz Bank",
+                               .type = BankAccountType::checking};
     for (ExportFormat format : allExportFormats) {
         FuzzSupport::expectReadOrKnownFailure([&] {
             const std::string first = StatementExport::render(statement, format, settings);

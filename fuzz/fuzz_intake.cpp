@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static const char *const extensions[] = {"csv", "txt", "tsv", "sta", "mt940", "bai", "BAI2", "xlsx"};
     static const std::filesystem::path folder = [] {
-        auto path = std::filesystem::temp_directory_path() / ("ostrel-fuzz-intake-" + std::to_string(::getpid()));
+        auto path =
+            std::filesystem::temp_directory_path() / ("ostrel-fuzz-intake-" + std::to_string(::getpid()));
         std::filesystem::create_directories(path);
         return path;
     }();

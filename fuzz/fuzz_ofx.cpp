@@ -31,8 +31,12 @@ void checkWrittenBack(Statement statement)
         return;
     if (!statement.closing)
         statement.closing = 0;
-    const QBOSettings settings{.bankID = "123456789", .accountID = "9876543210", .currency = "USD",
-                               .intubid = "3000", .institution = "Fuzz Bank", .type = BankAccountType::checking};
+    const QBOSettings settings{.bankID = "123456789",
+                               .accountID = "9876543210",
+                               .currency = "USD",
+                               .intubid = "3000",
+                               .institution = "Fuzz Bank",
+                               .type = BankAccountType::checking};
     const std::string written = StatementExport::render(statement, ExportFormat::qboXML, settings);
     const std::vector<Statement> again = OFXStatement::parse(written);
     if (again.size() != 1 || again[0].rows.size() != statement.rows.size())

@@ -58,6 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         confined = error.what();
     }
     if (confined != inProcess)
-        FuzzSupport::fail("the confined helper and extraction in this process disagree", confined + "\n  " + inProcess);
+        FuzzSupport::fail("the confined helper and extraction in this process disagree",
+                          confined + "\n  " + inProcess);
     return 0;
 }

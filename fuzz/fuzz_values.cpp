@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     for (DateOrder order : allDateOrders) {
         if (const auto iso = OstrelValue::normalizeDate(text, order)) {
-            if (!FuzzSupport::isISODay(*iso) || (*iso >= "1900" && OstrelValue::normalizeDate(*iso, DateOrder::monthFirst) != *iso))
+            if (!FuzzSupport::isISODay(*iso) ||
+                (*iso >= "1900" && OstrelValue::normalizeDate(*iso, DateOrder::monthFirst) != *iso))
                 FuzzSupport::fail("normalizeDate gave something other than an ISO day", text);
         }
     }

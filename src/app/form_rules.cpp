@@ -20,9 +20,9 @@ std::string counted(std::size_t count, const char *one, const char *many)
 bool isIdentifier(const std::string &text)
 {
     return !text.empty() && text.size() <= 22 && std::all_of(text.begin(), text.end(), [](unsigned char c) {
-               return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-                      c == '-';
-           });
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+               c == '-';
+    });
 }
 
 bool isCurrencyCode(const std::string &text)
@@ -41,13 +41,13 @@ bool isIntuBid(const std::string &text)
 
 std::string statementPickerTitle(const Statement &statement, std::size_t index, bool masked)
 {
-    std::string title = masked || statement.account.empty() ? "Statement " + std::to_string(index + 1)
-                                                            : statement.account;
+    std::string title =
+        masked || statement.account.empty() ? "Statement " + std::to_string(index + 1) : statement.account;
     if (!statement.rows.empty()) {
         // Rows are usually in date order but need not be; ISO dates compare as text.
-        const auto [first, last] = std::minmax_element(
-            statement.rows.begin(), statement.rows.end(),
-            [](const BankRow &a, const BankRow &b) { return a.date < b.date; });
+        const auto [first, last] =
+            std::minmax_element(statement.rows.begin(), statement.rows.end(),
+                                [](const BankRow &a, const BankRow &b) { return a.date < b.date; });
         title += separator + first->date;
         if (last->date != first->date)
             title += " to " + last->date;
@@ -57,8 +57,9 @@ std::string statementPickerTitle(const Statement &statement, std::size_t index, 
 
 std::string importSummary(std::size_t statementCount, std::size_t failedFiles)
 {
-    std::string summary = statementCount == 0 ? std::string("No statements loaded")
-                                              : counted(statementCount, "statement", "statements") + " loaded";
+    std::string summary = statementCount == 0
+                              ? std::string("No statements loaded")
+                              : counted(statementCount, "statement", "statements") + " loaded";
     if (failedFiles > 0)
         summary += separator + counted(failedFiles, "file", "files") + " could not be read";
     return summary;
@@ -95,7 +96,8 @@ StatusReport statusReport(const std::string &status, std::size_t statementCount,
                                     ? status == std::to_string(statementCount) + " statement(s) loaded"
                                     : status == joined;
         if (fromImport) {
-            report.summary = {importSummary(statementCount, lastImport->errors.size()), !lastImport->errors.empty()};
+            report.summary = {importSummary(statementCount, lastImport->errors.size()),
+                              !lastImport->errors.empty()};
             for (const std::string &error : lastImport->errors)
                 report.details.push_back({fileErrorLine(error, lastImport->locations), true});
             return report;

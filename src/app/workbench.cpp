@@ -141,7 +141,8 @@ void Workbench::deriveRows(bool rowsChanged)
         m_rowTotals.reset();
         return;
     }
-    const std::shared_ptr<const ImportedStatement> &source = m_statements[static_cast<std::size_t>(m_selected)];
+    const std::shared_ptr<const ImportedStatement> &source =
+        m_statements[static_cast<std::size_t>(m_selected)];
     const uint8_t drop = static_cast<uint8_t>((m_removeExact ? RepeatMark::exactRepeat : 0) |
                                               (m_removeUnreferenced ? RepeatMark::contentRepeat : 0));
     // The rows follow the statement and the duplicate options only: an action that leaves
@@ -245,22 +246,70 @@ template <typename T> void Workbench::assign(T &field, T value, unsigned what)
     changed(what);
 }
 
-void Workbench::setImporting(bool importing) { assign(m_importing, importing); }
-void Workbench::setInvert(bool invert) { assign(m_invert, invert); }
-void Workbench::setDateOrder(DateOrder order) { assign(m_dateOrder, order); }
-void Workbench::setLeniency(Leniency leniency) { assign(m_leniency, leniency); }
-void Workbench::setMasked(bool masked) { assign(m_masked, masked, redaction | titles); }
-void Workbench::setRemoveExact(bool on) { assign(m_removeExact, on, rows); }
-void Workbench::setRemoveUnreferenced(bool on) { assign(m_removeUnreferenced, on, rows); }
-void Workbench::setOpening(std::string text) { assign(m_opening, std::move(text)); }
-void Workbench::setClosing(std::string text) { assign(m_closing, std::move(text)); }
-void Workbench::setAccountID(std::string text) { assign(m_accountID, std::move(text)); }
-void Workbench::setBankID(std::string text) { assign(m_bankID, std::move(text)); }
-void Workbench::setCurrency(std::string text) { assign(m_currency, std::move(text)); }
-void Workbench::setBid(std::string text) { assign(m_bid, std::move(text)); }
-void Workbench::setInstitution(std::string text) { assign(m_institution, std::move(text)); }
-void Workbench::setAccountType(BankAccountType type) { assign(m_accountType, type); }
-void Workbench::setFormat(ExportFormat format) { assign(m_format, format); }
+void Workbench::setImporting(bool importing)
+{
+    assign(m_importing, importing);
+}
+void Workbench::setInvert(bool invert)
+{
+    assign(m_invert, invert);
+}
+void Workbench::setDateOrder(DateOrder order)
+{
+    assign(m_dateOrder, order);
+}
+void Workbench::setLeniency(Leniency leniency)
+{
+    assign(m_leniency, leniency);
+}
+void Workbench::setMasked(bool masked)
+{
+    assign(m_masked, masked, redaction | titles);
+}
+void Workbench::setRemoveExact(bool on)
+{
+    assign(m_removeExact, on, rows);
+}
+void Workbench::setRemoveUnreferenced(bool on)
+{
+    assign(m_removeUnreferenced, on, rows);
+}
+void Workbench::setOpening(std::string text)
+{
+    assign(m_opening, std::move(text));
+}
+void Workbench::setClosing(std::string text)
+{
+    assign(m_closing, std::move(text));
+}
+void Workbench::setAccountID(std::string text)
+{
+    assign(m_accountID, std::move(text));
+}
+void Workbench::setBankID(std::string text)
+{
+    assign(m_bankID, std::move(text));
+}
+void Workbench::setCurrency(std::string text)
+{
+    assign(m_currency, std::move(text));
+}
+void Workbench::setBid(std::string text)
+{
+    assign(m_bid, std::move(text));
+}
+void Workbench::setInstitution(std::string text)
+{
+    assign(m_institution, std::move(text));
+}
+void Workbench::setAccountType(BankAccountType type)
+{
+    assign(m_accountType, type);
+}
+void Workbench::setFormat(ExportFormat format)
+{
+    assign(m_format, format);
+}
 
 void Workbench::handlePickedFiles(const std::optional<std::vector<std::filesystem::path>> &result)
 {
@@ -312,8 +361,8 @@ void Workbench::startImport(ImportBatch batch)
     ImportRunner &runner = m_importRunner;
     // The job gets copies of everything it reads and touches no Workbench state: progress
     // reaches the Workbench through the runner, on the Workbench's thread.
-    auto job = [this, &runner, number, stop, outcome, files, dateOrder = batch.dateOrder, invert = batch.invert,
-                leniency = batch.leniency] {
+    auto job = [this, &runner, number, stop, outcome, files, dateOrder = batch.dateOrder,
+                invert = batch.invert, leniency = batch.leniency] {
         for (std::size_t i = 0; i < files->size(); ++i) {
             if (stop->load())
                 return;
@@ -326,7 +375,8 @@ void Workbench::startImport(ImportBatch batch)
             });
             ImportResult result = loadStatements({(*files)[i]}, dateOrder, invert, leniency);
             for (Statement &statement : result.statements)
-                outcome->statements.push_back(std::make_shared<const ImportedStatement>(std::move(statement)));
+                outcome->statements.push_back(
+                    std::make_shared<const ImportedStatement>(std::move(statement)));
             // The intake numbered the file 1 of 1; its place is i + 1 of the whole import.
             for (const std::string &error : result.errors) {
                 const std::string_view prefix = "File 1";
@@ -522,7 +572,8 @@ QBOSettings Workbench::exportSettings() const
 
 std::string Workbench::suggestedFileName() const
 {
-    return std::string(m_masked ? "statement-redacted" : "statement") + "." + std::string(fileExtension(m_format));
+    return std::string(m_masked ? "statement-redacted" : "statement") + "." +
+           std::string(fileExtension(m_format));
 }
 
 void Workbench::exportShown(SaveDialog &dialog, FileWriter &writer)

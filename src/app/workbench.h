@@ -38,8 +38,9 @@ struct ImportedStatement {
 class ShownStatement {
 public:
     ShownStatement() = default;
-    ShownStatement(std::shared_ptr<const ImportedStatement> source, std::shared_ptr<const std::vector<uint32_t>> kept,
-                   bool redacted, std::optional<int64_t> opening, std::optional<int64_t> closing);
+    ShownStatement(std::shared_ptr<const ImportedStatement> source,
+                   std::shared_ptr<const std::vector<uint32_t>> kept, bool redacted,
+                   std::optional<int64_t> opening, std::optional<int64_t> closing);
 
     // False when no statement is selected; nothing else here may be asked then.
     explicit operator bool() const { return static_cast<bool>(m_source); }
@@ -140,7 +141,10 @@ public:
     // The stored statements as a list; element access gives the statement as imported.
     class StatementList {
     public:
-        explicit StatementList(const std::vector<std::shared_ptr<const ImportedStatement>> &list) : m_list(list) {}
+        explicit StatementList(const std::vector<std::shared_ptr<const ImportedStatement>> &list)
+            : m_list(list)
+        {
+        }
         std::size_t size() const { return m_list.size(); }
         bool empty() const { return m_list.empty(); }
         const Statement &operator[](std::size_t index) const { return m_list[index]->statement; }
@@ -286,7 +290,8 @@ private:
     void changed(unsigned what);
     template <typename T> void assign(T &field, T value, unsigned what = other);
     void startImport(ImportBatch batch);
-    void applyImport(std::vector<std::shared_ptr<const ImportedStatement>> loaded, std::vector<std::string> messages);
+    void applyImport(std::vector<std::shared_ptr<const ImportedStatement>> loaded,
+                     std::vector<std::string> messages);
     void endExport(ExportOutcome outcome);
     void deriveRows(bool rowsChanged);
     void deriveRest();

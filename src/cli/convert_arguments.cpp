@@ -28,7 +28,10 @@ std::optional<BankAccountType> accountTypeNamed(const std::string &name)
     return std::nullopt;
 }
 
-bool asksForHelp(const std::string &argument) { return argument == "--help" || argument == "-h"; }
+bool asksForHelp(const std::string &argument)
+{
+    return argument == "--help" || argument == "-h";
+}
 
 // Reads the command line into `request`, or gives the message of the first argument that
 // cannot stand. Only the export mode knows options with values, and reads them as given, so

@@ -15,7 +15,11 @@ public:
     // Writes to `out`, or keeps everything for text() when `out` is null.
     explicit JSONStreamWriter(std::FILE *out);
 
-    void raw(std::string_view text) { m_buffer.append(text); spill(); }
+    void raw(std::string_view text)
+    {
+        m_buffer.append(text);
+        spill();
+    }
     void string(std::string_view text);
     void integer(int64_t value);
     void null() { raw("null"); }

@@ -37,7 +37,8 @@ int main(int argc, char **argv)
     const auto &request = std::get<ConvertRequest>(parsed);
     if (request.exporting)
         return runExportCommand(request);
-    const ImportResult result = loadStatements(request.files, request.dateOrder, request.invert, request.leniency);
+    const ImportResult result =
+        loadStatements(request.files, request.dateOrder, request.invert, request.leniency);
     // Written as it is walked, never built whole: the document is larger than the statements.
     JSONStreamWriter json(stdout);
     writeImportResultJSON(json, result);

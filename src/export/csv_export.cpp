@@ -10,7 +10,8 @@ namespace {
 
 // Leading characters that make a spreadsheet read a cell as a formula, with their
 // fullwidth forms.
-constexpr std::array<std::string_view, 8> formulaStarts{"=", "+", "-", "@", "\uFF1D", "\uFF0B", "\uFF0D", "\uFF20"};
+constexpr std::array<std::string_view, 8> formulaStarts{"=",      "+",      "-",      "@",
+                                                        "\uFF1D", "\uFF0B", "\uFF0D", "\uFF20"};
 
 bool needsFormulaGuard(std::string_view text)
 {

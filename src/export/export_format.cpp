@@ -70,12 +70,11 @@ bool wholeValueMatches(std::string_view pattern, std::string_view value)
 bool qboSettingsAreValid(const QBOSettings &settings, const Statement &statement)
 {
     static constexpr std::string_view identifier = "^[A-Za-z0-9_-]{1,22}$";
-    return wholeValueMatches(identifier, settings.accountID)
-        && (settings.type == BankAccountType::creditCard || wholeValueMatches(identifier, settings.bankID))
-        && wholeValueMatches("^[A-Z]{3}$", settings.currency)
-        && wholeValueMatches("^[0-9]{4,5}$", settings.intubid)
-        && !OstrelText::trimmed(settings.institution).empty()
-        && statement.closing.has_value();
+    return wholeValueMatches(identifier, settings.accountID) &&
+           (settings.type == BankAccountType::creditCard || wholeValueMatches(identifier, settings.bankID)) &&
+           wholeValueMatches("^[A-Z]{3}$", settings.currency) &&
+           wholeValueMatches("^[0-9]{4,5}$", settings.intubid) &&
+           !OstrelText::trimmed(settings.institution).empty() && statement.closing.has_value();
 }
 
 void checkQBOSettings(const QBOSettings &settings, const Statement &statement)

@@ -10,8 +10,8 @@
 // The four export formats; the raw value is also the label the user sees.
 enum class ExportFormat { qboSGML, qboXML, xero, excel };
 
-inline constexpr std::array<ExportFormat, 4> allExportFormats{
-    ExportFormat::qboSGML, ExportFormat::qboXML, ExportFormat::xero, ExportFormat::excel};
+inline constexpr std::array<ExportFormat, 4> allExportFormats{ExportFormat::qboSGML, ExportFormat::qboXML,
+                                                              ExportFormat::xero, ExportFormat::excel};
 
 // "QBO · OFX 1.02", "QBO · OFX 2.03" (U+00B7 between spaces), "Xero CSV", "Excel CSV".
 std::string_view rawValue(ExportFormat format);
@@ -37,7 +37,7 @@ std::optional<BankAccountType> bankAccountTypeFromRawValue(std::string_view raw)
 // The bank settings a QuickBooks file needs. Not checked when made: the rules below run
 // when the file is written.
 struct QBOSettings {
-    std::string bankID;       // routing number, bank accounts only
+    std::string bankID;  // routing number, bank accounts only
     std::string accountID;
     std::string currency;     // three upper-case letters
     std::string intubid;      // four or five digits

@@ -57,8 +57,7 @@ UConverter *windows1252Converter()
 
 // Calls `visit(start, end)` with the byte range of each user-perceived character until it
 // returns false.
-template <typename Visit>
-void forEachCharacter(std::string_view text, Visit visit)
+template <typename Visit> void forEachCharacter(std::string_view text, Visit visit)
 {
     if (text.empty())
         return;
@@ -161,7 +160,8 @@ std::optional<char> windows1252Byte(UChar32 c)
         std::sort(table.begin(), table.end());
         return table;
     }();
-    const auto found = std::lower_bound(upper.begin(), upper.end(), std::make_pair(c, static_cast<unsigned char>(0)));
+    const auto found =
+        std::lower_bound(upper.begin(), upper.end(), std::make_pair(c, static_cast<unsigned char>(0)));
     if (found == upper.end() || found->first != c)
         return std::nullopt;
     return static_cast<char>(found->second);

@@ -5,8 +5,8 @@
 #include <unordered_set>
 
 #include "export/export_text.h"
-#include "export/ofx_text.h"
 #include "export/ofx_export_detail.h"
+#include "export/ofx_text.h"
 #include "export/ofx_text_detail.h"
 #include "model/ostrel_error.h"
 #include "review/fingerprint_table.h"
@@ -20,8 +20,8 @@ bool isUsableReference(std::string_view reference)
     if (reference.empty() || reference.size() > 64)
         return false;
     for (char c : reference) {
-        const bool allowed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'
-                             || c == '.' || c == '-';
+        const bool allowed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                             c == '_' || c == '.' || c == '-';
         if (!allowed)
             return false;
     }
@@ -29,7 +29,8 @@ bool isUsableReference(std::string_view reference)
 }
 
 FITIDAssigner::FITIDAssigner(std::span<const BankRow> rows, std::span<const FingerprintTable::Digest> digests)
-    : m_rows(rows), m_digests(digests.size() == rows.size() ? digests : std::span<const FingerprintTable::Digest>()),
+    : m_rows(rows),
+      m_digests(digests.size() == rows.size() ? digests : std::span<const FingerprintTable::Digest>()),
       m_nextNumber(rows.size())
 {
     // A bank reference identifies a transaction only when no other row carries it too.
@@ -87,7 +88,8 @@ const std::string &FITIDAssigner::next()
     return m_fitid;
 }
 
-std::vector<std::string> assignFITIDs(std::span<const BankRow> rows, std::span<const FingerprintTable::Digest> digests)
+std::vector<std::string> assignFITIDs(std::span<const BankRow> rows,
+                                      std::span<const FingerprintTable::Digest> digests)
 {
     FITIDAssigner assigner(rows, digests);
     std::vector<std::string> fitids;
@@ -208,11 +210,12 @@ std::string renderOFX(const Statement &statement, const QBOSettings &settings, b
     Document doc(xml, statement.rows.size());
     if (xml) {
         doc.line("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-        doc.line("<?OFX OFXHEADER=\"200\" VERSION=\"203\" SECURITY=\"NONE\" OLDFILEUID=\"NONE\" NEWFILEUID=\"NONE\"?>");
+        doc.line("<?OFX OFXHEADER=\"200\" VERSION=\"203\" SECURITY=\"NONE\" OLDFILEUID=\"NONE\" "
+                 "NEWFILEUID=\"NONE\"?>");
     } else {
-        for (std::string_view header : {"OFXHEADER:100", "DATA:OFXSGML", "VERSION:102", "SECURITY:NONE",
-                                         "ENCODING:USASCII", "CHARSET:1252", "COMPRESSION:NONE", "OLDFILEUID:NONE",
-                                         "NEWFILEUID:NONE", ""})
+        for (std::string_view header :
+             {"OFXHEADER:100", "DATA:OFXSGML", "VERSION:102", "SECURITY:NONE", "ENCODING:USASCII",
+              "CHARSET:1252", "COMPRESSION:NONE", "OLDFILEUID:NONE", "NEWFILEUID:NONE", ""})
             doc.line(header);
     }
     doc.line("<OFX>");

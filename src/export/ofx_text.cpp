@@ -44,9 +44,12 @@ void appendEscaped(std::string &out, std::string_view text)
 {
     // Runs without a character to escape are copied whole.
     size_t from = 0;
-    for (size_t at = text.find_first_of("&<>"); at != std::string_view::npos; at = text.find_first_of("&<>", from)) {
+    for (size_t at = text.find_first_of("&<>"); at != std::string_view::npos;
+         at = text.find_first_of("&<>", from)) {
         out.append(text.data() + from, at - from);
-        out += text[at] == '&' ? std::string_view("&amp;") : text[at] == '<' ? std::string_view("&lt;") : std::string_view("&gt;");
+        out += text[at] == '&'   ? std::string_view("&amp;")
+               : text[at] == '<' ? std::string_view("&lt;")
+                                 : std::string_view("&gt;");
         from = at + 1;
     }
     out.append(text.data() + from, text.size() - from);

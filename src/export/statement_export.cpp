@@ -33,10 +33,12 @@ bool isCanonicalISODate(std::string_view date)
 
 namespace StatementExport {
 
-std::string render(const Statement &statement, ExportFormat format, const std::optional<QBOSettings> &settings,
+std::string render(const Statement &statement, ExportFormat format,
+                   const std::optional<QBOSettings> &settings,
                    std::span<const std::array<unsigned char, 12>> digests)
 {
-    static constexpr std::string_view dateMessage = "Export requires at least one transaction with a valid ISO date.";
+    static constexpr std::string_view dateMessage =
+        "Export requires at least one transaction with a valid ISO date.";
     if (statement.rows.empty())
         throwInvalid(std::string(dateMessage));
     for (const BankRow &row : statement.rows) {

@@ -17,7 +17,8 @@ namespace StatementExport {
 // a row date is not canonical ISO, settings are missing or invalid, a Xero limit is broken
 // or the SGML text cannot be encoded; nothing is returned then.
 // `digests`, when not empty, holds the fingerprint digest of every row (see renderOFX).
-std::string render(const Statement &statement, ExportFormat format, const std::optional<QBOSettings> &settings,
+std::string render(const Statement &statement, ExportFormat format,
+                   const std::optional<QBOSettings> &settings,
                    std::span<const std::array<unsigned char, 12>> digests = {});
 
 }  // namespace StatementExport

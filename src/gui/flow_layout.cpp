@@ -14,7 +14,10 @@ FlowLayout::~FlowLayout()
         delete item;
 }
 
-void FlowLayout::addItem(QLayoutItem *item) { m_items.append(item); }
+void FlowLayout::addItem(QLayoutItem *item)
+{
+    m_items.append(item);
+}
 
 QLayoutItem *FlowLayout::takeAt(int index)
 {
@@ -82,7 +85,8 @@ int FlowLayout::arrange(const QRect &rect, bool apply) const
                 if (m_trailingFrom >= 0 && i == m_trailingFrom && row.first() != i)
                     left = std::max(left, area.right() + 1 - trailingWidth + spacing());
                 const int width = std::min(hint.width(), area.width());
-                m_items[i]->setGeometry(QRect(left, y + (rowHeight - hint.height()) / 2, width, hint.height()));
+                m_items[i]->setGeometry(
+                    QRect(left, y + (rowHeight - hint.height()) / 2, width, hint.height()));
                 left += width + spacing();
             }
         }

@@ -14,7 +14,8 @@ double channel(double value)
 
 double luminance(const QColor &colour)
 {
-    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+           0.0722 * channel(colour.blueF());
 }
 
 QColor mix(const QColor &from, const QColor &to, double amount)
@@ -44,15 +45,28 @@ QColor readable(const QColor &tone, const QColor &background, const QColor &othe
     const QColor target = lightBackground ? QColor(Qt::black) : QColor(Qt::white);
     for (int step = 0; step <= 40; ++step) {
         const QColor candidate = mix(tone, target, step / 40.0);
-        if (contrastRatio(candidate, background) >= ratio && contrastRatio(candidate, otherBackground) >= ratio)
+        if (contrastRatio(candidate, background) >= ratio &&
+            contrastRatio(candidate, otherBackground) >= ratio)
             return candidate;
     }
     return target;
 }
 
-QColor error(const QPalette &palette) { return fromPalette(palette, QColor(0xE5, 0x39, 0x35)); }
-QColor warning(const QPalette &palette) { return fromPalette(palette, QColor(0xE0, 0x7A, 0x00)); }
-QColor success(const QPalette &palette) { return fromPalette(palette, QColor(0x1E, 0x8E, 0x3E)); }
-QColor secondary(const QPalette &palette) { return fromPalette(palette, palette.color(QPalette::PlaceholderText)); }
+QColor error(const QPalette &palette)
+{
+    return fromPalette(palette, QColor(0xE5, 0x39, 0x35));
+}
+QColor warning(const QPalette &palette)
+{
+    return fromPalette(palette, QColor(0xE0, 0x7A, 0x00));
+}
+QColor success(const QPalette &palette)
+{
+    return fromPalette(palette, QColor(0x1E, 0x8E, 0x3E));
+}
+QColor secondary(const QPalette &palette)
+{
+    return fromPalette(palette, palette.color(QPalette::PlaceholderText));
+}
 
 }  // namespace PaletteColours

@@ -12,7 +12,8 @@ namespace PaletteColours {
 double contrastRatio(const QColor &a, const QColor &b);
 
 // `tone` moved towards black or white until it reaches `ratio` against both backgrounds.
-QColor readable(const QColor &tone, const QColor &background, const QColor &otherBackground, double ratio = 4.5);
+QColor readable(const QColor &tone, const QColor &background, const QColor &otherBackground,
+                double ratio = 4.5);
 
 QColor error(const QPalette &palette);
 QColor warning(const QPalette &palette);

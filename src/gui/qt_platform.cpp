@@ -1,6 +1,5 @@
 #include "gui/qt_platform.h"
 
-
 #include <QDir>
 #include <QFileDialog>
 #include <QSettings>
@@ -28,7 +27,9 @@ std::optional<std::vector<std::filesystem::path>> QtFilePicker::pickFiles(QWidge
 {
     const QStringList files = QFileDialog::getOpenFileNames(
         parent, QStringLiteral("Import Statements"), QString(),
-        QStringLiteral("All files (*);;Bank statements (*.csv *.tsv *.txt *.mt940 *.sta *.mta *.swi *.bai *.bai2 *.pdf *.xml *.camt *.053 *.ofx *.qfx *.qbo);;PDF documents (*.pdf *.PDF);;CSV text (*.csv *.CSV)"));
+        QStringLiteral(
+            "All files (*);;Bank statements (*.csv *.tsv *.txt *.mt940 *.sta *.mta *.swi *.bai *.bai2 *.pdf "
+            "*.xml *.camt *.053 *.ofx *.qfx *.qbo);;PDF documents (*.pdf *.PDF);;CSV text (*.csv *.CSV)"));
     if (files.isEmpty())
         return std::nullopt;
     std::vector<std::filesystem::path> locations;

@@ -5,11 +5,11 @@
 #include <QFontDatabase>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
-#include <QKeySequence>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -23,9 +23,15 @@ using WidgetStyle::setTextColour;
 
 namespace {
 
-QString qs(const std::string &text) { return QString::fromStdString(text); }
+QString qs(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
 
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString qs(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 // Small icons drawn here, so the window looks the same on every desktop theme.
 QPixmap circleIcon(const QColor &colour, bool check, int size)
@@ -156,7 +162,9 @@ ReviewPane::ReviewPane(Workbench &bench, QWidget *parent) : QWidget(parent), m_b
     m_fieldsMessage->setFont(scaledFont(font(), 0.9));
     // No mnemonic: Alt+E opens the Edit menu; Ctrl+E exports.
     m_exportButton = new QPushButton(QStringLiteral("Export\u2026"), footer);
-    m_exportButton->setToolTip(QStringLiteral("Export (%1)").arg(QKeySequence(Qt::CTRL | Qt::Key_E).toString(QKeySequence::NativeText)));
+    m_exportButton->setToolTip(
+        QStringLiteral("Export (%1)")
+            .arg(QKeySequence(Qt::CTRL | Qt::Key_E).toString(QKeySequence::NativeText)));
     m_exportButton->setObjectName(QStringLiteral("exportButton"));
     m_exportButton->setAccessibleName(QStringLiteral("Export"));
     m_exportButton->setDefault(true);
@@ -214,10 +222,11 @@ QWidget *ReviewPane::buildBody()
     reconciliationLayout->addLayout(verdictRow);
     layout->addWidget(m_reconciliationArea);
 
-    m_removeExactSwitch =
-        wrappingSwitch(body, QStringLiteral("Remove repeated bank references"), QStringLiteral("removeExactSwitch"));
-    m_removeUnreferencedSwitch = wrappingSwitch(body, QStringLiteral("Remove matching rows without references"),
-                                                QStringLiteral("removeUnreferencedSwitch"));
+    m_removeExactSwitch = wrappingSwitch(body, QStringLiteral("Remove repeated bank references"),
+                                         QStringLiteral("removeExactSwitch"));
+    m_removeUnreferencedSwitch =
+        wrappingSwitch(body, QStringLiteral("Remove matching rows without references"),
+                       QStringLiteral("removeUnreferencedSwitch"));
     m_removeUnreferencedSwitch->setToolTip(
         QStringLiteral("Matching rows may be separate purchases. Verify the resulting balance."));
     m_skippedLine = new QLabel(body);
@@ -236,20 +245,22 @@ QWidget *ReviewPane::buildBody()
     exportHeading->setFont(headline);
     layout->addWidget(exportHeading);
     // Alt+F belongs to the File menu; the format picker answers to Alt+O.
-    layout->addWidget(pickerRow(body, QStringLiteral("F&ormat"), m_formatPicker, QStringLiteral("formatPicker")));
+    layout->addWidget(
+        pickerRow(body, QStringLiteral("F&ormat"), m_formatPicker, QStringLiteral("formatPicker")));
     for (ExportFormat format : allExportFormats)
         m_formatPicker->addItem(qs(rawValue(format)));
-    m_accountTypeRow =
-        pickerRow(body, QStringLiteral("Account type"), m_accountTypePicker, QStringLiteral("accountTypePicker"));
+    m_accountTypeRow = pickerRow(body, QStringLiteral("Account type"), m_accountTypePicker,
+                                 QStringLiteral("accountTypePicker"));
     for (BankAccountType type : allBankAccountTypes)
         m_accountTypePicker->addItem(accountTypeLabel(type));
     layout->addWidget(m_accountTypeRow);
-    m_accountIDRow = fieldRow(body, QStringLiteral("Account ID"), QStringLiteral("Account ID"), m_accountIDField,
-                              QStringLiteral("accountIDField"));
-    m_bankIDRow = fieldRow(body, QStringLiteral("Bank ID / routing number"),
-                           QStringLiteral("Bank ID / routing number"), m_bankIDField, QStringLiteral("bankIDField"));
-    m_currencyRow = fieldRow(body, QStringLiteral("Currency"), QStringLiteral("Currency, e.g. USD"), m_currencyField,
-                             QStringLiteral("currencyField"));
+    m_accountIDRow = fieldRow(body, QStringLiteral("Account ID"), QStringLiteral("Account ID"),
+                              m_accountIDField, QStringLiteral("accountIDField"));
+    m_bankIDRow =
+        fieldRow(body, QStringLiteral("Bank ID / routing number"), QStringLiteral("Bank ID / routing number"),
+                 m_bankIDField, QStringLiteral("bankIDField"));
+    m_currencyRow = fieldRow(body, QStringLiteral("Currency"), QStringLiteral("Currency, e.g. USD"),
+                             m_currencyField, QStringLiteral("currencyField"));
     m_bidRow = fieldRow(body, QStringLiteral("QuickBooks INTU.BID"), QStringLiteral("QuickBooks INTU.BID"),
                         m_bidField, QStringLiteral("bidField"));
     m_institutionRow = fieldRow(body, QStringLiteral("Institution name"), QStringLiteral("Institution name"),
@@ -257,7 +268,8 @@ QWidget *ReviewPane::buildBody()
     for (QWidget *row : {m_accountIDRow, m_bankIDRow, m_currencyRow, m_bidRow, m_institutionRow})
         layout->addWidget(row);
     m_sharingNote = new QLabel(
-        QStringLiteral("Sharing mode replaces descriptions and account IDs and removes transaction references."),
+        QStringLiteral(
+            "Sharing mode replaces descriptions and account IDs and removes transaction references."),
         body);
     m_sharingNote->setObjectName(QStringLiteral("sharingNote"));
     m_sharingNote->setFont(caption);
@@ -301,8 +313,9 @@ void ReviewPane::mark(QLineEdit *field, bool wrong)
     const QColor error = PaletteColours::error(palette());
     const QString base = field->accessibleName();
     if (wrong) {
-        field->setStyleSheet(QStringLiteral("QLineEdit { border: 2px solid %1; border-radius: 2px; padding: 1px; }")
-                                 .arg(error.name()));
+        field->setStyleSheet(
+            QStringLiteral("QLineEdit { border: 2px solid %1; border-radius: 2px; padding: 1px; }")
+                .arg(error.name()));
         field->setAccessibleDescription(QStringLiteral("Not valid for a QBO file"));
     } else if (!field->styleSheet().isEmpty()) {
         field->setStyleSheet(QString());

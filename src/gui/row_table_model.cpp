@@ -37,7 +37,8 @@ QString cellText(std::string_view view)
 {
     std::string text(view);
     // A tab or line break inside a cell would split the copied row.
-    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
     return QString::fromStdString(text);
 }
 
@@ -62,8 +63,8 @@ void RowTableModel::setShown(const ShownStatement &shown, uint64_t revision)
 void RowTableModel::setStatement(std::optional<Statement> statement)
 {
     beginResetModel();
-    m_shown = statement ? ShownStatement(std::make_shared<const ImportedStatement>(std::move(*statement)), nullptr,
-                                         false, std::nullopt, std::nullopt)
+    m_shown = statement ? ShownStatement(std::make_shared<const ImportedStatement>(std::move(*statement)),
+                                         nullptr, false, std::nullopt, std::nullopt)
                         : ShownStatement();
     m_revision.reset();
     rebuildOrder();
@@ -103,15 +104,16 @@ void RowTableModel::rebuildOrder()
         for (std::size_t i = 0; i < rows.size(); ++i)
             m_order.push_back(static_cast<int>(i));
     } else {
-        const bool ascii = std::all_of(m_filter.begin(), m_filter.end(), [](QChar c) { return c.unicode() < 128; });
+        const bool ascii =
+            std::all_of(m_filter.begin(), m_filter.end(), [](QChar c) { return c.unicode() < 128; });
         std::string needle = m_filter.toStdString();
         std::transform(needle.begin(), needle.end(), needle.begin(), asciiLower);
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const std::string_view description = rows.description(i), reference = rows.reference(i);
-            const bool match =
-                ascii ? containsFolded(description, needle) || containsFolded(reference, needle)
-                      : qText(description).contains(m_filter, Qt::CaseInsensitive) ||
-                            qText(reference).contains(m_filter, Qt::CaseInsensitive);
+            const bool match = ascii
+                                   ? containsFolded(description, needle) || containsFolded(reference, needle)
+                                   : qText(description).contains(m_filter, Qt::CaseInsensitive) ||
+                                         qText(reference).contains(m_filter, Qt::CaseInsensitive);
             if (match)
                 m_order.push_back(static_cast<int>(i));
         }
@@ -143,7 +145,8 @@ int RowTableModel::statementRowCount() const
 
 std::size_t RowTableModel::statementRow(int row) const
 {
-    return m_ordered ? static_cast<std::size_t>(m_order[static_cast<std::size_t>(row)]) : static_cast<std::size_t>(row);
+    return m_ordered ? static_cast<std::size_t>(m_order[static_cast<std::size_t>(row)])
+                     : static_cast<std::size_t>(row);
 }
 
 QString RowTableModel::rowsAsText(std::vector<int> tableRows) const
@@ -225,5 +228,6 @@ QVariant RowTableModel::headerData(int section, Qt::Orientation orientation, int
 Qt::ItemFlags RowTableModel::flags(const QModelIndex &index) const
 {
     // Rows can be selected to copy them, never edited.
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren : Qt::NoItemFlags;
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren
+                           : Qt::NoItemFlags;
 }

@@ -13,7 +13,8 @@
 
 namespace {
 
-constexpr int dateMinimum = 88, dateIdeal = 98, amountMinimum = 75, amountIdeal = 98, descriptionMinimum = 120;
+constexpr int dateMinimum = 88, dateIdeal = 98, amountMinimum = 75, amountIdeal = 98,
+              descriptionMinimum = 120;
 
 // Shows the whole text of a cell as its tooltip when the cell cuts it.
 class CutTextDelegate : public QStyledItemDelegate {

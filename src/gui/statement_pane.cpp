@@ -151,7 +151,8 @@ void StatementPane::drawTitles(const Workbench &bench)
         }
     }
     for (std::size_t i = m_titles.size(); i < statements.size(); ++i) {
-        m_titles.push_back(QString::fromStdString(FormRules::statementPickerTitle(statements[i], i, m_titlesMasked)));
+        m_titles.push_back(
+            QString::fromStdString(FormRules::statementPickerTitle(statements[i], i, m_titlesMasked)));
         m_titleRows.push_back(statements[i].rows.size());
     }
 
@@ -186,7 +187,8 @@ void StatementPane::drawWarnings(const ShownStatement &shown)
     if (m_warnings->stringList() != warnings) {
         m_warnings->setStringList(warnings);
         const int lineHeight = QFontMetrics(m_warningsBody->font()).height() + 2;
-        m_warningsBody->setFixedHeight(std::min<int>(100, lineHeight * static_cast<int>(warnings.size()) + 8));
+        m_warningsBody->setFixedHeight(
+            std::min<int>(100, lineHeight * static_cast<int>(warnings.size()) + 8));
     }
     m_warningsGroup->setVisible(true);
 }
@@ -194,8 +196,9 @@ void StatementPane::drawWarnings(const ShownStatement &shown)
 void StatementPane::drawFindCount()
 {
     const bool finding = !m_rows->filter().isEmpty();
-    m_findCount->setText(finding ? QStringLiteral("%1 of %2 rows").arg(m_rows->rowCount()).arg(m_rows->statementRowCount())
-                                 : QString());
+    m_findCount->setText(
+        finding ? QStringLiteral("%1 of %2 rows").arg(m_rows->rowCount()).arg(m_rows->statementRowCount())
+                : QString());
     m_findCount->setVisible(finding);
 }
 
@@ -205,6 +208,12 @@ void StatementPane::focusFind()
     m_find->selectAll();
 }
 
-void StatementPane::focusTable() { m_table->setFocus(Qt::OtherFocusReason); }
+void StatementPane::focusTable()
+{
+    m_table->setFocus(Qt::OtherFocusReason);
+}
 
-int StatementPane::copySelectedRows() { return m_table->copySelectedRows(); }
+int StatementPane::copySelectedRows()
+{
+    return m_table->copySelectedRows();
+}

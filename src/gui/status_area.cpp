@@ -52,7 +52,8 @@ void StatusArea::draw(const FormRules::StatusReport &report)
     m_details->setVisible(!report.details.empty());
     bool same = m_details->count() == static_cast<int>(report.details.size());
     for (int i = 0; same && i < m_details->count(); ++i)
-        same = m_details->item(i)->text() == QString::fromStdString(report.details[static_cast<std::size_t>(i)].text);
+        same = m_details->item(i)->text() ==
+               QString::fromStdString(report.details[static_cast<std::size_t>(i)].text);
     if (same)
         return;
     m_details->clear();

@@ -54,6 +54,9 @@ void setTextColour(QWidget *widget, const QColor &colour)
     widget->setPalette(palette);
 }
 
-void ignorePageKeys(QComboBox *picker) { picker->installEventFilter(new PageKeyFilter(picker)); }
+void ignorePageKeys(QComboBox *picker)
+{
+    picker->installEventFilter(new PageKeyFilter(picker));
+}
 
 }  // namespace WidgetStyle

@@ -39,11 +39,17 @@
 using WidgetStyle::scaledFont;
 using WidgetStyle::setTextColour;
 
-static void loadIconResources() { Q_INIT_RESOURCE(ostrel); }
+static void loadIconResources()
+{
+    Q_INIT_RESOURCE(ostrel);
+}
 
 namespace {
 
-QString qs(const std::string &text) { return QString::fromStdString(text); }
+QString qs(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
 
 QPixmap documentSearchIcon(const QColor &colour, int size)
 {
@@ -224,9 +230,11 @@ QMenuBar *WorkbenchWindow::buildMenuBar()
     auto *bar = new QMenuBar(this);
     bar->setObjectName(QStringLiteral("menuBar"));
     QMenu *file = bar->addMenu(QStringLiteral("&File"));
-    QAction *import = file->addAction(QStringLiteral("&Import Statements\u2026"), this, &WorkbenchWindow::requestImport);
+    QAction *import =
+        file->addAction(QStringLiteral("&Import Statements\u2026"), this, &WorkbenchWindow::requestImport);
     import->setShortcut(QKeySequence::Open);
-    m_exportAction = file->addAction(QStringLiteral("&Export\u2026"), this, &WorkbenchWindow::exportShownStatement);
+    m_exportAction =
+        file->addAction(QStringLiteral("&Export\u2026"), this, &WorkbenchWindow::exportShownStatement);
     m_exportAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     m_clearAction = file->addAction(QStringLiteral("&Clear"), this, &WorkbenchWindow::clearStatements);
     file->addSeparator();
@@ -293,7 +301,8 @@ void WorkbenchWindow::connectControls()
     });
     connect(m_invertSwitch, &QCheckBox::toggled, this, [&bench](bool on) { bench.setInvert(on); });
     connect(m_maskedSwitch, &QCheckBox::toggled, this, [&bench](bool on) { bench.setMasked(on); });
-    connect(m_statementPane, &StatementPane::statementChosen, this, [&bench](int index) { bench.setSelected(index); });
+    connect(m_statementPane, &StatementPane::statementChosen, this,
+            [&bench](int index) { bench.setSelected(index); });
     connect(m_reviewPane, &ReviewPane::exportRequested, this, &WorkbenchWindow::exportShownStatement);
     connect(m_cancelButton, &QPushButton::clicked, this, [&bench] { bench.cancelImport(); });
 }
@@ -362,8 +371,9 @@ void WorkbenchWindow::refresh()
             m_progress->setValue(static_cast<int>(view.progress->position) - 1);
         }
         if (view.queuedImports > 0)
-            progress += view.queuedImports == 1 ? QStringLiteral(" \u00B7 1 more import waiting")
-                                                : QStringLiteral(" \u00B7 %1 more imports waiting").arg(view.queuedImports);
+            progress += view.queuedImports == 1
+                            ? QStringLiteral(" \u00B7 1 more import waiting")
+                            : QStringLiteral(" \u00B7 %1 more imports waiting").arg(view.queuedImports);
     } else {
         m_progress->setRange(0, 0);
     }
@@ -381,7 +391,8 @@ void WorkbenchWindow::refresh()
 #else
         const QString where = QStringLiteral("Statements stay on this computer.");
 #endif
-        m_emptyDescription->setText(QStringLiteral("Import CSV, MT940, BAI2 or a PDF with a text layer. ") + where);
+        m_emptyDescription->setText(QStringLiteral("Import CSV, MT940, BAI2 or a PDF with a text layer. ") +
+                                    where);
     }
     setTextColour(m_emptyDescription, PaletteColours::secondary(palette()));
 
@@ -417,14 +428,14 @@ void WorkbenchWindow::showDropTarget(bool show)
     const QColor accent = palette().color(QPalette::Highlight);
     QColor wash = palette().color(QPalette::Window);
     wash.setAlpha(235);
-    m_dropTarget->setStyleSheet(
-        QStringLiteral("QLabel#dropTarget { border: 3px dashed %1; border-radius: 12px; background: rgba(%2, %3, %4, %5); color: %6; }")
-            .arg(accent.name())
-            .arg(wash.red())
-            .arg(wash.green())
-            .arg(wash.blue())
-            .arg(wash.alpha())
-            .arg(palette().color(QPalette::WindowText).name()));
+    m_dropTarget->setStyleSheet(QStringLiteral("QLabel#dropTarget { border: 3px dashed %1; border-radius: "
+                                               "12px; background: rgba(%2, %3, %4, %5); color: %6; }")
+                                    .arg(accent.name())
+                                    .arg(wash.red())
+                                    .arg(wash.green())
+                                    .arg(wash.blue())
+                                    .arg(wash.alpha())
+                                    .arg(palette().color(QPalette::WindowText).name()));
     m_dropTarget->setText(m_bench->reading() ? QStringLiteral("Drop to import after the current files")
                                              : QStringLiteral("Drop to import statements"));
     m_dropTarget->setGeometry(rect().adjusted(8, 8, -8, -8));
@@ -450,17 +461,19 @@ void WorkbenchWindow::changeEvent(QEvent *event)
 void WorkbenchWindow::showAbout()
 {
     const QString text =
-        QStringLiteral("<h3>Ostrel %1</h3>"
-                       "<p>Converts bank statements on this computer: CSV, MT940, BAI2, camt, OFX and PDF "
-                       "statements in; QBO, Xero CSV and Excel CSV out. No statement data leaves the machine.</p>"
-                       "<p>Built with these libraries, under their licences:</p><ul>"
-                       "<li>Qt %2 \u2014 GNU LGPL version 3</li>"
-                       "<li>ICU %3 \u2014 Unicode licence</li>"
-                       "<li>Poppler \u2014 GNU GPL version 2 or later</li>"
-                       "<li>OpenSSL \u2014 Apache License 2.0</li>"
-                       "<li>libxml2 \u2014 MIT licence</li>"
-                       "<li>libseccomp \u2014 GNU LGPL version 2.1</li></ul>")
-            .arg(QStringLiteral(OSTREL_VERSION), QString::fromLatin1(qVersion()), QStringLiteral(U_ICU_VERSION));
+        QStringLiteral(
+            "<h3>Ostrel %1</h3>"
+            "<p>Converts bank statements on this computer: CSV, MT940, BAI2, camt, OFX and PDF "
+            "statements in; QBO, Xero CSV and Excel CSV out. No statement data leaves the machine.</p>"
+            "<p>Built with these libraries, under their licences:</p><ul>"
+            "<li>Qt %2 \u2014 GNU LGPL version 3</li>"
+            "<li>ICU %3 \u2014 Unicode licence</li>"
+            "<li>Poppler \u2014 GNU GPL version 2 or later</li>"
+            "<li>OpenSSL \u2014 Apache License 2.0</li>"
+            "<li>libxml2 \u2014 MIT licence</li>"
+            "<li>libseccomp \u2014 GNU LGPL version 2.1</li></ul>")
+            .arg(QStringLiteral(OSTREL_VERSION), QString::fromLatin1(qVersion()),
+                 QStringLiteral(U_ICU_VERSION));
     QMessageBox::about(this, QStringLiteral("About Ostrel"), text);
 }
 

@@ -16,7 +16,10 @@
 
 #ifdef OSTREL_UNDER_ASAN
 // The leak check at exit needs to start a thread and trace it, which the sandbox forbids.
-extern "C" const char *__asan_default_options() { return "detect_leaks=0"; }
+extern "C" const char *__asan_default_options()
+{
+    return "detect_leaks=0";
+}
 #endif
 
 namespace {

@@ -22,13 +22,17 @@ const char sizeMessage[] = "Select a regular file up to 32 MiB.";
 const char readFailureMessage[] = "the statement could not be read.";
 
 // A file-system or read failure: nothing more specific can be said about it.
-[[noreturn]] void readFailed() { throwInvalid(readFailureMessage); }
+[[noreturn]] void readFailed()
+{
+    throwInvalid(readFailureMessage);
+}
 
 std::string lowerExtension(const std::filesystem::path &location)
 {
     const std::string name = location.filename().string();
     const size_t dot = name.rfind('.');
-    return dot == std::string::npos ? std::string() : OstrelASCII::lowered(std::string_view(name).substr(dot + 1));
+    return dot == std::string::npos ? std::string()
+                                    : OstrelASCII::lowered(std::string_view(name).substr(dot + 1));
 }
 
 bool isSupported(std::string_view extension)
@@ -123,8 +127,8 @@ bool looksLikeMT940AfterHeader(std::string_view text)
         const std::string_view current = text.substr(0, end);
         if (current.starts_with(":20:"))
             return true;
-        if (current.starts_with(":") && current.size() > 1 && current.substr(1).find(':') != std::string_view::npos &&
-            current.find(":940:") != 0)
+        if (current.starts_with(":") && current.size() > 1 &&
+            current.substr(1).find(':') != std::string_view::npos && current.find(":940:") != 0)
             return false;
         if (end == std::string_view::npos)
             break;
@@ -194,7 +198,8 @@ std::optional<std::string> decodeWithControls(std::string_view bytes, size_t &co
     controlCount = OstrelWindows1252::unassignedCount(bytes);
     if (controlCount == 0)
         return std::nullopt;
-    std::optional<std::string> text = OstrelWindows1252::decode(bytes, OstrelWindows1252::Unassigned::asControls);
+    std::optional<std::string> text =
+        OstrelWindows1252::decode(bytes, OstrelWindows1252::Unassigned::asControls);
     if (!text)
         return std::nullopt;
     return decodedStatementText(std::move(*text));
@@ -246,10 +251,11 @@ std::vector<Statement> readFile(const std::filesystem::path &location, DateOrder
             throwInvalid("Unsupported file extension.");
         const Reader reader = byContent.value_or(Reader::mt940);
         std::vector<Statement> statements = readEitherWay(reader, *decoded, dateOrder, invert);
-        warnFirst(statements, extension.empty()
-                                  ? std::string("Read leniently: the file has no extension; it was read by its content.")
-                                  : "Read leniently: the file extension \"" + extension +
-                                        "\" is not a statement extension; the file was read by its content.");
+        warnFirst(statements,
+                  extension.empty()
+                      ? std::string("Read leniently: the file has no extension; it was read by its content.")
+                      : "Read leniently: the file extension \"" + extension +
+                            "\" is not a statement extension; the file was read by its content.");
         return statements;
     }
     decoded = decodedStatementText(std::move(bytes));
@@ -301,7 +307,7 @@ std::vector<Statement> readFile(const std::filesystem::path &location, DateOrder
     return statements;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<std::string> decodedStatementText(std::string &&bytes)
 {

@@ -11,8 +11,8 @@
 #include "model/statement.h"
 
 // The extensions the intake accepts, compared in lower case.
-inline constexpr std::string_view supportedExtensions[] = {"csv", "tsv", "txt", "mt940", "sta", "bai", "bai2",
-                                                           "pdf", "xml", "camt", "053", "ofx", "qfx", "qbo"};
+inline constexpr std::string_view supportedExtensions[] = {
+    "csv", "tsv", "txt", "mt940", "sta", "bai", "bai2", "pdf", "xml", "camt", "053", "ofx", "qfx", "qbo"};
 inline constexpr std::uintmax_t maxStatementFileSize = 33'554'432;
 
 struct ImportResult {
@@ -33,5 +33,5 @@ enum class Leniency { strict, lenient };
 
 // Reads each file, chooses its reader and collects the statements. Never throws: every
 // failure becomes one error text, and the other files go on.
-ImportResult loadStatements(const std::vector<std::filesystem::path> &locations, DateOrder dateOrder, bool invert,
-                            Leniency leniency = Leniency::lenient);
+ImportResult loadStatements(const std::vector<std::filesystem::path> &locations, DateOrder dateOrder,
+                            bool invert, Leniency leniency = Leniency::lenient);

@@ -15,4 +15,7 @@ private:
 };
 
 // Throws OstrelError::invalid(message); one shape for every failure.
-[[noreturn]] inline void throwInvalid(std::string message) { throw OstrelError::invalid(std::move(message)); }
+[[noreturn]] inline void throwInvalid(std::string message)
+{
+    throw OstrelError::invalid(std::move(message));
+}

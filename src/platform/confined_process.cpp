@@ -56,8 +56,8 @@ pid_t startHelper(const std::filesystem::path &program, int childEnd)
 }
 
 // Sends the bytes and collects everything the helper writes until it closes its end.
-Outcome exchange(int fd, std::string_view input, std::string &output, std::chrono::steady_clock::time_point deadline,
-                 std::size_t maxOutputBytes)
+Outcome exchange(int fd, std::string_view input, std::string &output,
+                 std::chrono::steady_clock::time_point deadline, std::size_t maxOutputBytes)
 {
     bool sending = true;
     if (input.empty()) {
@@ -66,7 +66,8 @@ Outcome exchange(int fd, std::string_view input, std::string &output, std::chron
     }
     char buffer[1 << 16];
     while (true) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return Outcome::timedOut;
         pollfd watch{fd, static_cast<short>(POLLIN | (sending ? POLLOUT : 0)), 0};
@@ -124,7 +125,8 @@ ProcessRun runConfined(const std::filesystem::path &program, std::string_view in
         run.outcome = Outcome::notStarted;
         return run;
     }
-    run.outcome = exchange(ours.get(), input, run.output, std::chrono::steady_clock::now() + timeout, maxOutputBytes);
+    run.outcome =
+        exchange(ours.get(), input, run.output, std::chrono::steady_clock::now() + timeout, maxOutputBytes);
     ours.reset();
     if (run.outcome != Outcome::finished)
         ::kill(pid, SIGKILL);

@@ -11,12 +11,12 @@ namespace OstrelPlatform {
 
 struct ProcessRun {
     enum class Outcome {
-        finished,   // it closed its end after taking all the input
-        timedOut,   // the deadline passed first
-        broken,     // the exchange failed, or it closed its end before taking all the input
-        tooLong,    // it wrote more than the bound
-        noChannel,  // no socket pair to talk over
-        notStarted, // the program could not be started
+        finished,    // it closed its end after taking all the input
+        timedOut,    // the deadline passed first
+        broken,      // the exchange failed, or it closed its end before taking all the input
+        tooLong,     // it wrote more than the bound
+        noChannel,   // no socket pair to talk over
+        notStarted,  // the program could not be started
     };
     Outcome outcome = Outcome::notStarted;
     // The wait status of the ended process; for finished, timedOut, broken and tooLong.

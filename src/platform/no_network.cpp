@@ -28,4 +28,4 @@ bool forbidNetwork()
 #endif
 }
 
-} // namespace OstrelPlatform
+}  // namespace OstrelPlatform

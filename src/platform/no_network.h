@@ -11,6 +11,7 @@ bool forbidNetwork();
 
 // What a main program says on standard error when forbidNetwork fails and it refuses to run.
 inline constexpr const char *networkFilterRefusal =
-    "The network filter could not be installed, so the program does not start: statements must not leave this computer.";
+    "The network filter could not be installed, so the program does not start: statements must not leave "
+    "this computer.";
 
 }  // namespace OstrelPlatform

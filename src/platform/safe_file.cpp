@@ -55,8 +55,8 @@ void installCleanupHandlers()
     std::call_once(once, [] {
         for (int signal : cleanupSignals) {
             struct sigaction current {};
-            if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL
-                || (current.sa_flags & SA_SIGINFO))
+            if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL ||
+                (current.sa_flags & SA_SIGINFO))
                 continue;
             struct sigaction cleanup {};
             cleanup.sa_handler = removePendingAndEnd;

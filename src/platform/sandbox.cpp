@@ -101,4 +101,4 @@ bool enterComputeOnlySandbox()
 #endif
 }
 
-} // namespace OstrelPlatform
+}  // namespace OstrelPlatform

@@ -20,5 +20,5 @@ template <typename AddRules> bool loadSeccompFilter(uint32_t defaultAction, AddR
     return ok;
 }
 
-} // namespace OstrelPlatform
+}  // namespace OstrelPlatform
 #endif

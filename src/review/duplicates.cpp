@@ -136,7 +136,8 @@ Statement removeDuplicates(const Statement &statement, bool removeUnreferenced, 
     return result;
 }
 
-std::vector<uint8_t> repeatMarks(const Statement &statement, std::span<const std::array<unsigned char, 12>> digests)
+std::vector<uint8_t> repeatMarks(const Statement &statement,
+                                 std::span<const std::array<unsigned char, 12>> digests)
 {
     std::vector<uint8_t> marks(statement.rows.size(), 0);
     ExactKeySet exactKeys(statement.rows.size());

@@ -81,9 +81,9 @@ public:
     {
         std::array<unsigned char, 32> digest{};
         unsigned int length = 0;
-        if (EVP_DigestInit_ex2(m_context, m_md, nullptr) != 1
-            || EVP_DigestUpdate(m_context, bytes.data(), bytes.size()) != 1
-            || EVP_DigestFinal_ex(m_context, digest.data(), &length) != 1 || length != digest.size())
+        if (EVP_DigestInit_ex2(m_context, m_md, nullptr) != 1 ||
+            EVP_DigestUpdate(m_context, bytes.data(), bytes.size()) != 1 ||
+            EVP_DigestFinal_ex(m_context, digest.data(), &length) != 1 || length != digest.size())
             throwInvalid("SHA-256 failed.");
         return digest;
     }

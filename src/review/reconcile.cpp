@@ -1,12 +1,14 @@
 #include "review/review.h"
 
-
 #include "model/ostrel_error.h"
 #include "values/checked.h"
 
 namespace {
 
-[[noreturn]] void balanceOutOfRange() { throwInvalid("The statement balance exceeds the supported range."); }
+[[noreturn]] void balanceOutOfRange()
+{
+    throwInvalid("The statement balance exceeds the supported range.");
+}
 
 }  // namespace
 
@@ -29,7 +31,8 @@ void addToTotals(Reconciliation &totals, int64_t cents)
     }
 }
 
-Reconciliation withBalances(Reconciliation totals, std::optional<int64_t> opening, std::optional<int64_t> closing)
+Reconciliation withBalances(Reconciliation totals, std::optional<int64_t> opening,
+                            std::optional<int64_t> closing)
 {
     totals.computed.reset();
     totals.variance.reset();

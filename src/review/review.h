@@ -53,4 +53,5 @@ Reconciliation reconcile(const Statement &statement);
 // adds one row's amount to `totals` (throwing as reconcile does), and completes totals of all
 // rows with the computed closing balance and the variance.
 void addToTotals(Reconciliation &totals, int64_t cents);
-Reconciliation withBalances(Reconciliation totals, std::optional<int64_t> opening, std::optional<int64_t> closing);
+Reconciliation withBalances(Reconciliation totals, std::optional<int64_t> opening,
+                            std::optional<int64_t> closing);

@@ -1,5 +1,5 @@
-#include "values/ostrel_value.h"
 #include "values/amount_detail.h"
+#include "values/ostrel_value.h"
 
 #include <algorithm>
 #include <array>
@@ -35,7 +35,10 @@ std::string replacedEvery(std::string_view s, std::string_view from, std::string
     }
 }
 
-void eraseEvery(std::string &s, char c) { std::erase(s, c); }
+void eraseEvery(std::string &s, char c)
+{
+    std::erase(s, c);
+}
 
 // Digits of an amount that already matched `plainAmount`, as cents.
 // ICU's "$" also matches before a final line terminator, so reading stops at the last digit.
@@ -62,9 +65,15 @@ using Codes = std::array<char32_t, 64>;
 bool isKnownCharacter(char32_t c)
 {
     switch (c) {
-    case 0x00A3: case 0x00A5: case 0x20AC:           // currency symbols
-    case 0x00A0: case 0x202F: case 0x2019:           // grouping marks
-    case 0x2212: case 0x2013: case 0x2014:           // minus and dashes
+    case 0x00A3:
+    case 0x00A5:
+    case 0x20AC:  // currency symbols
+    case 0x00A0:
+    case 0x202F:
+    case 0x2019:  // grouping marks
+    case 0x2212:
+    case 0x2013:
+    case 0x2014:  // minus and dashes
         return true;
     default:
         return c < 0x80 || OstrelText::isWhitespaceOrNewline(static_cast<UChar32>(c));
@@ -74,10 +83,22 @@ bool isKnownCharacter(char32_t c)
 using OstrelASCII::digitRun;
 using OstrelASCII::isDigit;
 
-bool isWordCharacter(char32_t c) { return isDigit(c) || OstrelASCII::isLetter(c) || c == '_'; }
-bool isCurrencySymbol(char32_t c) { return c == '$' || c == 0x00A3 || c == 0x20AC || c == 0x00A5; }
-bool isSpaceGroupingCharacter(char32_t c) { return c == ' ' || c == '\'' || c == 0x00A0 || c == 0x202F || c == 0x2019; }
-bool isHorizontal(char32_t c) { return OstrelText::isHorizontalWhitespace(static_cast<UChar32>(c)); }
+bool isWordCharacter(char32_t c)
+{
+    return isDigit(c) || OstrelASCII::isLetter(c) || c == '_';
+}
+bool isCurrencySymbol(char32_t c)
+{
+    return c == '$' || c == 0x00A3 || c == 0x20AC || c == 0x00A5;
+}
+bool isSpaceGroupingCharacter(char32_t c)
+{
+    return c == ' ' || c == '\'' || c == 0x00A0 || c == 0x202F || c == 0x2019;
+}
+bool isHorizontal(char32_t c)
+{
+    return OstrelText::isHorizontalWhitespace(static_cast<UChar32>(c));
+}
 
 // A working text of code points; amounts are short, so it lives on the stack.
 struct Work {
@@ -90,7 +111,10 @@ struct Work {
     char32_t operator[](size_t i) const { return codes[begin + i]; }
     char32_t front() const { return codes[begin]; }
     char32_t back() const { return codes[end - 1]; }
-    bool endsWith(char32_t a, char32_t b) const { return size() >= 2 && codes[end - 2] == a && codes[end - 1] == b; }
+    bool endsWith(char32_t a, char32_t b) const
+    {
+        return size() >= 2 && codes[end - 2] == a && codes[end - 1] == b;
+    }
     void trimHorizontal()
     {
         while (begin < end && isHorizontal(codes[begin]))
@@ -238,7 +262,8 @@ std::optional<std::optional<int64_t>> parseAmountFast(std::string_view text)
             ++i;
             continue;
         }
-        if (i + 3 <= end && (i == 0 || !isWordCharacter(raw[i - 1])) && (i + 3 == count || !isWordCharacter(raw[i + 3]))) {
+        if (i + 3 <= end && (i == 0 || !isWordCharacter(raw[i - 1])) &&
+            (i + 3 == count || !isWordCharacter(raw[i + 3]))) {
             static constexpr std::array<std::u32string_view, 8> codes{U"USD", U"CAD", U"EUR", U"GBP",
                                                                       U"AUD", U"NZD", U"CHF", U"JPY"};
             const std::u32string_view word(raw.data() + i, 3);

@@ -13,13 +13,31 @@ namespace OstrelASCII {
 
 // Characters are taken by value of any character type: `char` text and the decoded `char32_t`
 // code points of the amount reader alike.
-template <typename C> constexpr bool isDigit(C c) { return c >= C('0') && c <= C('9'); }
-template <typename C> constexpr bool isUpper(C c) { return c >= C('A') && c <= C('Z'); }
-template <typename C> constexpr bool isLower(C c) { return c >= C('a') && c <= C('z'); }
-template <typename C> constexpr bool isLetter(C c) { return isUpper(c) || isLower(c); }
+template <typename C> constexpr bool isDigit(C c)
+{
+    return c >= C('0') && c <= C('9');
+}
+template <typename C> constexpr bool isUpper(C c)
+{
+    return c >= C('A') && c <= C('Z');
+}
+template <typename C> constexpr bool isLower(C c)
+{
+    return c >= C('a') && c <= C('z');
+}
+template <typename C> constexpr bool isLetter(C c)
+{
+    return isUpper(c) || isLower(c);
+}
 
-template <typename C> constexpr C toUpper(C c) { return isLower(c) ? static_cast<C>(c - 'a' + 'A') : c; }
-template <typename C> constexpr C toLower(C c) { return isUpper(c) ? static_cast<C>(c - 'A' + 'a') : c; }
+template <typename C> constexpr C toUpper(C c)
+{
+    return isLower(c) ? static_cast<C>(c - 'a' + 'A') : c;
+}
+template <typename C> constexpr C toLower(C c)
+{
+    return isUpper(c) ? static_cast<C>(c - 'A' + 'a') : c;
+}
 
 // Length of the run of ASCII digits in `text` starting at `at` (none when `at` is past the end).
 // `Text` is any sequence with size() and operator[].
@@ -32,7 +50,10 @@ template <typename Text> size_t digitRun(const Text &text, size_t at)
 }
 
 // True when every byte of `text` is an ASCII digit (an empty text is).
-inline bool allDigits(std::string_view text) { return digitRun(text, 0) == text.size(); }
+inline bool allDigits(std::string_view text)
+{
+    return digitRun(text, 0) == text.size();
+}
 
 // The length of the leading part of `text` that is all ASCII. Bank text is mostly ASCII, so it
 // is passed eight bytes at a time.
@@ -51,7 +72,10 @@ inline size_t asciiPrefixLength(std::string_view text)
 }
 
 // True when every byte of `text` is ASCII.
-inline bool isASCII(std::string_view text) { return asciiPrefixLength(text) == text.size(); }
+inline bool isASCII(std::string_view text)
+{
+    return asciiPrefixLength(text) == text.size();
+}
 
 // `text` with A to Z lowered (or raised); other bytes stay as they are.
 inline std::string lowered(std::string_view text)

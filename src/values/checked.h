@@ -32,6 +32,9 @@ inline std::optional<int64_t> negate(int64_t value)
     return -value;
 }
 
-inline std::optional<int64_t> magnitude(int64_t value) { return value < 0 ? negate(value) : value; }
+inline std::optional<int64_t> magnitude(int64_t value)
+{
+    return value < 0 ? negate(value) : value;
+}
 
 }  // namespace OstrelChecked

@@ -20,7 +20,10 @@ constexpr std::array<std::string_view, 12> monthAbbreviations{"JAN", "FEB", "MAR
 using OstrelASCII::digitRun;
 
 // ^[0-9]{8}$
-bool isEightDigits(std::string_view s) { return s.size() == 8 && digitRun(s, 0) == 8; }
+bool isEightDigits(std::string_view s)
+{
+    return s.size() == 8 && digitRun(s, 0) == 8;
+}
 
 // ^(?:[0-9]{4}([/.-])[0-9]{1,2}\1[0-9]{1,2}|[0-9]{1,2}([/.-])[0-9]{1,2}\2(?:[0-9]{2}|[0-9]{4}))$
 // as the three digit runs it separates: the same separator twice, and either a four-digit year
@@ -79,8 +82,8 @@ std::optional<int> readMonth(std::string_view s, size_t &at)
 {
     skipFieldWhitespace(s, at);
     static constexpr std::array<std::string_view, 12> fullNames{
-        "JANUARY", "FEBRUARY", "MARCH", "APRIL", "MAY", "JUNE", "JULY", "AUGUST", "SEPTEMBER", "OCTOBER",
-        "NOVEMBER", "DECEMBER"};
+        "JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",
+        "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
     const auto startsWithName = [&](std::string_view name) {
         if (s.size() - at < name.size())
             return false;
@@ -138,9 +141,8 @@ bool readLiteral(std::string_view s, size_t &at, std::string_view literal)
             ++at;
             continue;
         }
-        const size_t runEnd = whitespaceRunEnd(s, at, [](UChar32 c) {
-            return u_isUWhiteSpace(c) || isPatternWhitespace(c);
-        });
+        const size_t runEnd =
+            whitespaceRunEnd(s, at, [](UChar32 c) { return u_isUWhiteSpace(c) || isPatternWhitespace(c); });
         if (runEnd == at)
             return false;
         at = runEnd;
@@ -180,7 +182,8 @@ int expandTwoDigitYear(int twoDigits, int month, int day, const std::chrono::yea
     const int startMonth = static_cast<int>(static_cast<unsigned>(today.month()));
     const int startDay = static_cast<int>(static_cast<unsigned>(today.day()));
     int year = startYear - startYear % 100 + twoDigits;
-    if (year < startYear || (year == startYear && (month < startMonth || (month == startMonth && day < startDay))))
+    if (year < startYear ||
+        (year == startYear && (month < startMonth || (month == startMonth && day < startDay))))
         year += 100;
     return year;
 }
@@ -304,7 +307,8 @@ std::optional<std::string> dateFromYYMMDD(std::string_view text)
     if (!OstrelASCII::allDigits(text))
         return std::nullopt;
     const int yy = digitsValue(text.substr(0, 2));
-    return isoDate(yy < 70 ? 2000 + yy : 1900 + yy, digitsValue(text.substr(2, 2)), digitsValue(text.substr(4, 2)));
+    return isoDate(yy < 70 ? 2000 + yy : 1900 + yy, digitsValue(text.substr(2, 2)),
+                   digitsValue(text.substr(4, 2)));
 }
 
 }  // namespace OstrelValue

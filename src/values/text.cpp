@@ -6,17 +6,16 @@
 
 #include "values/ascii.h"
 
-#include <unicode/uchar.h>
-#include <unicode/unistr.h>
 #include <unicode/locid.h>
 #include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
 namespace OstrelText {
 namespace {
 
-template <typename Predicate>
-std::string_view trimWith(std::string_view text, Predicate keep)
+template <typename Predicate> std::string_view trimWith(std::string_view text, Predicate keep)
 {
     const auto *bytes = reinterpret_cast<const uint8_t *>(text.data());
     const int32_t length = static_cast<int32_t>(text.size());
@@ -166,7 +165,10 @@ std::string composed(std::string_view text)
     return result;
 }
 
-bool isASCII(std::string_view text) { return OstrelASCII::isASCII(text); }
+bool isASCII(std::string_view text)
+{
+    return OstrelASCII::isASCII(text);
+}
 
 bool isValidUTF8(std::string_view text)
 {

@@ -14,11 +14,17 @@ namespace {
 const char unassignedBytes[] = "\x81\x8D\x8F\x90\x9D";
 
 // Without the code page's tables the file cannot be read at all, whatever it holds.
-[[noreturn]] void converterMissing() { throwInvalid("the statement could not be read."); }
+[[noreturn]] void converterMissing()
+{
+    throwInvalid("the statement could not be read.");
+}
 
 }  // namespace
 
-bool isUnassigned(char byte) { return std::string_view(unassignedBytes).find(byte) != std::string_view::npos; }
+bool isUnassigned(char byte)
+{
+    return std::string_view(unassignedBytes).find(byte) != std::string_view::npos;
+}
 
 size_t unassignedCount(std::string_view bytes)
 {

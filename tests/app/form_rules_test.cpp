@@ -27,7 +27,8 @@ TEST(StatementPickerTitle, CarriesAccountDateRangeAndRowCount)
     } cases[] = {
         {withDates({"2024-01-31", "2024-01-01", "2024-01-15"}), 0, false,
          "NL91ABNA0417164300 \u00B7 2024-01-01 to 2024-01-31 \u00B7 3 rows"},
-        {withDates({"2024-01-31", "2024-01-01"}), 4, true, "Statement 5 \u00B7 2024-01-01 to 2024-01-31 \u00B7 2 rows"},
+        {withDates({"2024-01-31", "2024-01-01"}), 4, true,
+         "Statement 5 \u00B7 2024-01-01 to 2024-01-31 \u00B7 2 rows"},
         {withDates({"2024-02-03"}, ""), 1, false, "Statement 2 \u00B7 2024-02-03 \u00B7 1 row"},
         {withDates({}), 0, false, "NL91ABNA0417164300 \u00B7 0 rows"},
     };
@@ -53,7 +54,8 @@ TEST(StatusReport, NamesTheFilesThatFailedAndCountsTheWholeList)
     EXPECT_EQ(report.details[1].text, "File 3 (File 3.sta): Unsupported file extension.");
     EXPECT_TRUE(report.details[1].error);
 
-    const StatusReport allFailed = statusReport(outcome.errors[1], 0, ImportOutcome{outcome.locations, {outcome.errors[1]}});
+    const StatusReport allFailed =
+        statusReport(outcome.errors[1], 0, ImportOutcome{outcome.locations, {outcome.errors[1]}});
     EXPECT_EQ(allFailed.summary.text, "No statements loaded \u00B7 1 file could not be read");
 
     const StatusReport fine = statusReport("1 statement(s) loaded", 1, ImportOutcome{{"/a.csv"}, {}});
@@ -77,7 +79,8 @@ TEST(StatusReport, ShowsOtherOutcomesAsTheyStand)
 TEST(FileErrorLine, LeavesMessagesWithoutAKnownFileAlone)
 {
     const std::vector<std::filesystem::path> files{"/a/one.csv"};
-    for (const char *message : {"File 2: No rows.", "File x: No rows.", "File 1 No rows.", "Files 1: x", "File : x"})
+    for (const char *message :
+         {"File 2: No rows.", "File x: No rows.", "File 1 No rows.", "Files 1: x", "File : x"})
         EXPECT_EQ(fileErrorLine(message, files), message) << message;
     EXPECT_EQ(fileErrorLine("File 1: No rows.", files), "File 1 (one.csv): No rows.");
 }
@@ -85,8 +88,12 @@ TEST(FileErrorLine, LeavesMessagesWithoutAKnownFileAlone)
 // The marks agree with the writer's own rules: no mark exactly when the settings pass.
 TEST(InvalidQBOFields, MarksOnlyVisibleFieldsThatBreakARule)
 {
-    const ExportForm valid{.accountID = "ACC-1", .bankID = "021000021", .currency = "eur", .bid = "12345",
-                           .institution = "Bank", .hasClosingBalance = true};
+    const ExportForm valid{.accountID = "ACC-1",
+                           .bankID = "021000021",
+                           .currency = "eur",
+                           .bid = "12345",
+                           .institution = "Bank",
+                           .hasClosingBalance = true};
     struct Case {
         const char *name;
         ExportForm form;
@@ -94,7 +101,8 @@ TEST(InvalidQBOFields, MarksOnlyVisibleFieldsThatBreakARule)
     };
     std::vector<Case> cases = {
         {"valid", valid, {}},
-        {"everything empty", ExportForm{},
+        {"everything empty",
+         ExportForm{},
          {QBOField::accountID, QBOField::bankID, QBOField::currency, QBOField::intubid, QBOField::institution,
           QBOField::closingBalance}},
     };
@@ -105,15 +113,29 @@ TEST(InvalidQBOFields, MarksOnlyVisibleFieldsThatBreakARule)
     };
     with("long account", [](ExportForm &f) { f.accountID = std::string(23, 'A'); }, {QBOField::accountID});
     with("spaced bank", [](ExportForm &f) { f.bankID = " 0210"; }, {QBOField::bankID});
-    with("credit card ignores the bank", [](ExportForm &f) { f.bankID = ""; f.accountType = BankAccountType::creditCard; }, {});
+    with("credit card ignores the bank",
+         [](ExportForm &f) {
+             f.bankID = "";
+             f.accountType = BankAccountType::creditCard;
+         },
+         {});
     with("currency", [](ExportForm &f) { f.currency = "EURO"; }, {QBOField::currency});
     with("bid", [](ExportForm &f) { f.bid = "123"; }, {QBOField::intubid});
     with("institution", [](ExportForm &f) { f.institution = " \n"; }, {QBOField::institution});
     with("closing", [](ExportForm &f) { f.hasClosingBalance = false; }, {QBOField::closingBalance});
     with("sharing hides account, bank and institution",
-         [](ExportForm &f) { f.masked = true; f.accountID = f.bankID = f.institution = ""; f.bid = "1"; },
+         [](ExportForm &f) {
+             f.masked = true;
+             f.accountID = f.bankID = f.institution = "";
+             f.bid = "1";
+         },
          {QBOField::intubid});
-    with("csv formats check nothing", [](ExportForm &f) { f.format = ExportFormat::xero; f.bid = ""; }, {});
+    with("csv formats check nothing",
+         [](ExportForm &f) {
+             f.format = ExportFormat::xero;
+             f.bid = "";
+         },
+         {});
 
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -117,7 +117,7 @@ struct WorkbenchTest : ::testing::Test {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(WorkbenchTest, StartsFromTheInitialValues)
 {
@@ -283,7 +283,7 @@ TEST_F(WorkbenchTest, SelectingFillsTheFormAndKeepsTheOptions)
     bench.setRemoveUnreferenced(true);
     bench.setOpening("1");
 
-    bench.setSelected(0); // the same value: what was typed stays
+    bench.setSelected(0);  // the same value: what was typed stays
     EXPECT_EQ(bench.opening(), "1");
 
     bench.setSelected(1);
@@ -569,7 +569,7 @@ TEST_F(WorkbenchTest, ExportRendersOnItsRunnerWhileTheViewShowsItBusy)
         StatementExport::render(*bench.shownStatement(), ExportFormat::excel, std::nullopt);
     bench.setRemoveExact(false);
     bench.setMasked(true);
-    bench.exportShown(dialog, writer); // a second press while busy does nothing
+    bench.exportShown(dialog, writer);  // a second press while busy does nothing
     EXPECT_EQ(exportRunner.calls, 1);
     EXPECT_EQ(dialog.opened, 0);
 
@@ -716,7 +716,7 @@ std::vector<Statement> mixedStatements(unsigned seed)
     return statements;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(WorkbenchTest, IncrementalViewEqualsAFullDerivationAfterEveryKindOfChange)
 {

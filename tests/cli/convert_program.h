@@ -15,7 +15,8 @@ struct ProgramRun {
 // standard error (for example "2>/dev/null"), collecting standard output and the exit status.
 inline ProgramRun runConvert(const std::string &arguments, const std::string &redirect)
 {
-    const std::string command = std::string("'") + OSTREL_BIN_DIR + "/ostrel-convert' " + arguments + " " + redirect;
+    const std::string command =
+        std::string("'") + OSTREL_BIN_DIR + "/ostrel-convert' " + arguments + " " + redirect;
     ProgramRun run;
     FILE *pipe = ::popen(command.c_str(), "r");
     if (!pipe)

@@ -88,4 +88,4 @@ TEST_F(ConvertProgram, AnswersUsageAndHelp)
     EXPECT_EQ(nlohmann::json::parse(dashed.output)["errors"][0], "File 1: Unsupported file extension.");
 }
 
-} // namespace
+}  // namespace

@@ -61,7 +61,7 @@ Statement shopAndSalary(std::vector<BankRow> rows)
     return Statement{.rows = std::move(rows)};
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(ExportMode, WritesTheShownStatementAsTheWindowWould)
 {

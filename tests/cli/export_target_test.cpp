@@ -57,7 +57,7 @@ struct stat statusOf(const fs::path &path)
     return status;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(ExportTarget, AReplacedFileKeepsItsModeAndOwnerAndANewOneFollowsTheUmask)
 {

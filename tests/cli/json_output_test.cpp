@@ -13,7 +13,9 @@ namespace {
 std::string referenceJSON(const ImportResult &result)
 {
     using JSON = nlohmann::ordered_json;
-    const auto balance = [](const std::optional<int64_t> &cents) { return cents ? JSON(*cents) : JSON(nullptr); };
+    const auto balance = [](const std::optional<int64_t> &cents) {
+        return cents ? JSON(*cents) : JSON(nullptr);
+    };
     JSON statements = JSON::array();
     for (const Statement &statement : result.statements) {
         JSON rows = JSON::array();
@@ -38,9 +40,32 @@ std::string referenceJSON(const ImportResult &result)
 // continuation bytes, bytes that never start a character, overlong forms, surrogates, code
 // points past U+10FFFF, sequences cut short).
 const std::string pieces[] = {
-    "Coffee shop", "/", "\"", "\\", "\x7F", "caf\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x92\xB6", "\xEF\xBB\xBF",
-    "\x80", "\xBF", "\xC0\xAF", "\xC1\x81", "\xC2", "\xE0\x80\x80", "\xE0\xA0", "\xED\xA0\x80", "\xED\x9F\xBF",
-    "\xF4\x90\x80\x80", "\xF4\x8F\xBF\xBF", "\xF5\x80", "\xFE", "\xFF", "\xF0\x9F\x92", "\xE2\x82", "\xC3",
+    "Coffee shop",
+    "/",
+    "\"",
+    "\\",
+    "\x7F",
+    "caf\xC3\xA9",
+    "\xE2\x82\xAC",
+    "\xF0\x9F\x92\xB6",
+    "\xEF\xBB\xBF",
+    "\x80",
+    "\xBF",
+    "\xC0\xAF",
+    "\xC1\x81",
+    "\xC2",
+    "\xE0\x80\x80",
+    "\xE0\xA0",
+    "\xED\xA0\x80",
+    "\xED\x9F\xBF",
+    "\xF4\x90\x80\x80",
+    "\xF4\x8F\xBF\xBF",
+    "\xF5\x80",
+    "\xFE",
+    "\xFF",
+    "\xF0\x9F\x92",
+    "\xE2\x82",
+    "\xC3",
 };
 
 std::string randomText(std::mt19937 &random)

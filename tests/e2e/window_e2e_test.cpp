@@ -79,7 +79,7 @@ struct WindowInXServer : ::testing::Test {
     fs::path program, statement;
 };
 
-} // namespace
+}  // namespace
 
 // The shortcut, both dialogs and the background import work outside the offscreen platform,
 // and the written bytes are the Excel CSV of the rows.

@@ -16,14 +16,14 @@ TEST(QuotedCSVField, FormulaGuardQuotesAndEdges)
         {"\uFF0B1", "\"'\uFF0B1\""},
         {"\uFF0D1", "\"'\uFF0D1\""},
         {"\uFF201", "\"'\uFF201\""},
-        {"  =1 ", "\"'  =1 \""},           // the spaces stay, after the apostrophe
-        {"\n=1", "\"'\n=1\""},             // trimmed text starts with a formula sign
+        {"  =1 ", "\"'  =1 \""},  // the spaces stay, after the apostrophe
+        {"\n=1", "\"'\n=1\""},    // trimmed text starts with a formula sign
         {"\tabc", "\"'\tabc\""},
         {"\r\nabc", "\"'\r\nabc\""},
         {"\nabc", "\"\nabc\""},
         {"\rabc", "\"\rabc\""},
         {"a=b", "\"a=b\""},
-        {"-\u0301x", "\"-\u0301x\""},       // a combining mark makes the sign another character
+        {"-\u0301x", "\"-\u0301x\""},  // a combining mark makes the sign another character
         {"=\"x\"", "\"'=\"\"x\"\"\""},
         {"   ", "\"   \""},
     };
@@ -38,19 +38,18 @@ TEST(RenderCSV, XeroAndExcelLayouts)
     const Statement statement{.account = "ACC",
                               .opening = 1,
                               .closing = 2,
-                              .rows = {BankRow("2024-03-05", "Coffee", -1234, "R1"), BankRow("2024-03-06", "Pay, in", 500),
+                              .rows = {BankRow("2024-03-05", "Coffee", -1234, "R1"),
+                                       BankRow("2024-03-06", "Pay, in", 500),
                                        BankRow("2024-03-07", "Line\r\nbreak", 0)}};
-    EXPECT_EQ(renderCSV(statement, true),
-              "Date,Amount,Payee,Description,Reference\r\n"
-              "2024/03/05,-12.34,,\"Coffee\",\"R1\"\r\n"
-              "2024/03/06,5.00,,\"Pay, in\",\"\"\r\n"
-              "2024/03/07,0.00,,\"Line\r\nbreak\",\"\"\r\n");
-    EXPECT_EQ(renderCSV(statement, false),
-              "\xEF\xBB\xBF"
-              "Date,Description,Debit,Credit,Net,Reference\r\n"
-              "2024-03-05,\"Coffee\",12.34,,-12.34,\"R1\"\r\n"
-              "2024-03-06,\"Pay, in\",,5.00,5.00,\"\"\r\n"
-              "2024-03-07,\"Line\r\nbreak\",,0.00,0.00,\"\"\r\n");
+    EXPECT_EQ(renderCSV(statement, true), "Date,Amount,Payee,Description,Reference\r\n"
+                                          "2024/03/05,-12.34,,\"Coffee\",\"R1\"\r\n"
+                                          "2024/03/06,5.00,,\"Pay, in\",\"\"\r\n"
+                                          "2024/03/07,0.00,,\"Line\r\nbreak\",\"\"\r\n");
+    EXPECT_EQ(renderCSV(statement, false), "\xEF\xBB\xBF"
+                                           "Date,Description,Debit,Credit,Net,Reference\r\n"
+                                           "2024-03-05,\"Coffee\",12.34,,-12.34,\"R1\"\r\n"
+                                           "2024-03-06,\"Pay, in\",,5.00,5.00,\"\"\r\n"
+                                           "2024-03-07,\"Line\r\nbreak\",,0.00,0.00,\"\"\r\n");
 }
 
 TEST(RenderCSV, XeroCutsReferencesAt255Characters)

@@ -19,7 +19,7 @@ Statement rowsOf(size_t count, int64_t cents)
     return statement;
 }
 
-} // namespace
+}  // namespace
 
 TEST(StatementExportRender, EveryRowNeedsACanonicalISODate)
 {

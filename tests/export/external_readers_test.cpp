@@ -96,7 +96,7 @@ std::string withoutIntuBID(const std::string &document)
     return result;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(ExternalReaders, OfxdumpReadsEveryTransaction)
 {
@@ -177,7 +177,7 @@ TEST_F(ExternalReaders, DTDsAcceptBothForms)
         SCOPED_TRACE(std::string(rawValue(settings.type)));
         if (haveSGML) {
             std::string document = withoutIntuBID(render(asciiStatement(), false, settings));
-            document.erase(0, document.find("<OFX>")); // the body, without the header lines
+            document.erase(0, document.find("<OFX>"));  // the body, without the header lines
             const fs::path file = m_folder.write("body.sgml", document);
             const auto [status, output] =
                 run("/usr/bin/onsgmls -s '" + (dtdFolder / "opensp.dcl").string() + "' '" +

@@ -36,7 +36,7 @@ std::vector<std::string> values(const std::string &document, const std::string &
     return found;
 }
 
-} // namespace
+}  // namespace
 
 TEST(RenderOFX, SGMLDocumentOfOneCheckingRow)
 {
@@ -131,7 +131,7 @@ TEST(RenderOFX, DatesAccountKindsAmountsAndBalance)
     EXPECT_EQ(values(bank, "TRNTYPE"), (std::vector<std::string>{"CREDIT", "DEBIT", "CREDIT"}));
     EXPECT_EQ(values(bank, "TRNAMT"), (std::vector<std::string>{"0.00", "-0.05", "7.00"}));
     EXPECT_EQ(values(bank, "BALAMT"),
-              std::vector<std::string>{"999.99"}); // written as stated, not reconciled
+              std::vector<std::string>{"999.99"});  // written as stated, not reconciled
 
     QBOSettings savings = checking;
     savings.type = BankAccountType::savings;
@@ -167,13 +167,13 @@ TEST(FITIDAssignment, UniqueReferencesStandAndOtherRowsCountTheirContent)
                                     BankRow("2024-03-05", "Coffee", -100, "A/B"),
                                     BankRow("2024-03-05", "Coffee", -100, "R3\n"),
                                     BankRow("2024-03-05", "d", 5, std::string(64, 'r'))};
-    const std::vector<std::string> expected{"OS-" + fingerprint(rows[0]) + "-1", // R1 repeats
+    const std::vector<std::string> expected{"OS-" + fingerprint(rows[0]) + "-1",  // R1 repeats
                                             "OS-" + fingerprint(rows[1]) + "-1",
                                             "R2",
                                             "OS-" + print + "-1",
                                             "OS-" + print + "-2",
                                             "OS-" + print + "-3",
-                                            "OS-" + print + "-4", // -3 is another row's bank reference
+                                            "OS-" + print + "-4",  // -3 is another row's bank reference
                                             "OS-" + print + "-5",
                                             "OS-" + print + "-6",
                                             "OS-" + print + "-7",

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "export/ofx_text.h"
 #include "export/export_text.h"
+#include "export/ofx_text.h"
 #include "export/ofx_text_detail.h"
 
 #include <unicode/uchar.h>
@@ -28,8 +28,10 @@ TEST(OFXText, CleansCutsAndEscapes)
         {forty, 255, forty, forty},
         {"Fish & Chips <2>", 255, "Fish &amp; Chips &lt;2&gt;", "Fish &amp; Chips &lt;2&gt;"},
         {std::string(40, '&'), 32, escapedAmpersands, escapedAmpersands},
-        {"Zo\u00EB Dvo\u0159\u00E1k \u4E2D", 255, "Zo\u00EB Dvor\u00E1k ?", "Zo\u00EB Dvo\u0159\u00E1k \u4E2D"},
-        {"\u0150 \u0151 \u20AC \u0152 \u201Cq\u201D", 255, "O o \u20AC \u0152 \u201Cq\u201D", "\u0150 \u0151 \u20AC \u0152 \u201Cq\u201D"},
+        {"Zo\u00EB Dvo\u0159\u00E1k \u4E2D", 255, "Zo\u00EB Dvor\u00E1k ?",
+         "Zo\u00EB Dvo\u0159\u00E1k \u4E2D"},
+        {"\u0150 \u0151 \u20AC \u0152 \u201Cq\u201D", 255, "O o \u20AC \u0152 \u201Cq\u201D",
+         "\u0150 \u0151 \u20AC \u0152 \u201Cq\u201D"},
         {"Cafe\u0301", 255, "Caf\u00E9", "Cafe\u0301"},  // one character, written composed
         {" \u00A0\u2028\r\n\u3000 ", 32, "", ""},
         {"a\u0001b\uFFFFc\u007F", 255, "abc\u007F", "abc\u007F"},
@@ -47,8 +49,9 @@ TEST(OFXText, CleansCutsAndEscapes)
 TEST(Windows1252Character, KeepsFoldsOrReplaces)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"e", "e"}, {"\u00E9", "\u00E9"}, {"\u20AC", "\u20AC"}, {"\u0152", "\u0152"}, {"\u2019", "\u2019"},
-        {"\u0150", "O"}, {"\u0151", "o"}, {"\u0159", "r"}, {"\u4E2D", "?"}, {"e\u0301", "\u00E9"},
+        {"e", "e"},           {"\u00E9", "\u00E9"},  {"\u20AC", "\u20AC"}, {"\u0152", "\u0152"},
+        {"\u2019", "\u2019"}, {"\u0150", "O"},       {"\u0151", "o"},      {"\u0159", "r"},
+        {"\u4E2D", "?"},      {"e\u0301", "\u00E9"},
     };
     for (const auto &[character, expected] : cases) {
         SCOPED_TRACE(character);
@@ -77,8 +80,9 @@ TEST(OFXText, Latin1PathEqualsICUPath)
 {
     // Latin-1 letters and spaces among ASCII, and the characters that must send a text to ICU:
     // C1 controls, a combining accent, a broken sequence, a letter beyond U+00FF.
-    const std::vector<std::string> pieces = {"a", "Z", " ", "\t", "&", "\x01", "\x7F", "\u00E9", "\u00FF", "\u00A0",
-                                             "\u00AD", "\u00A1", "\u0085", "\u0080", "e\u0301", "\xC3", "\u0150"};
+    const std::vector<std::string> pieces = {"a",      "Z",      " ",       "\t",     "&",      "\x01",
+                                             "\x7F",   "\u00E9", "\u00FF",  "\u00A0", "\u00AD", "\u00A1",
+                                             "\u0085", "\u0080", "e\u0301", "\xC3",   "\u0150"};
     std::mt19937 random(13);
     int latin1 = 0;
     for (int i = 0; i < 20000; ++i) {
@@ -109,9 +113,23 @@ TEST(OFXText, ShortTextIsTheStartOfTheLongOne)
 {
     // The writer cleans a description once and cuts NAME from MEMO: that must equal
     // cleaning it with the shorter limit, whatever the characters.
-    const std::vector<std::string> pieces = {"a", "Z", " ", "\t", "&", "<", "\x01", "\u00E9", "e\u0301", "\u0150",
-                                             "\u4E2D", "\U0001F1E8\U0001F1ED", "\U0001F468\u200D\U0001F469",
-                                             "\u00A0", "\u200B", "\r\n", "\xC3"};
+    const std::vector<std::string> pieces = {"a",
+                                             "Z",
+                                             " ",
+                                             "\t",
+                                             "&",
+                                             "<",
+                                             "\x01",
+                                             "\u00E9",
+                                             "e\u0301",
+                                             "\u0150",
+                                             "\u4E2D",
+                                             "\U0001F1E8\U0001F1ED",
+                                             "\U0001F468\u200D\U0001F469",
+                                             "\u00A0",
+                                             "\u200B",
+                                             "\r\n",
+                                             "\xC3"};
     std::mt19937 random(5);
     for (int i = 0; i < 5000; ++i) {
         std::string text;
@@ -146,7 +164,8 @@ TEST(Windows1252Encoding, TableEqualsTheConverter)
         }
         // ICU's converter drops an invisible format character it cannot map without a word;
         // ours refuses it like any other character without a Windows-1252 form.
-        if (u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) && ExportText::windows1252WithConverter(text) == "") {
+        if (u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) &&
+            ExportText::windows1252WithConverter(text) == "") {
             ASSERT_EQ(ExportText::windows1252(text), std::nullopt) << c;
         } else {
             ASSERT_EQ(ExportText::windows1252(text), ExportText::windows1252WithConverter(text)) << c;

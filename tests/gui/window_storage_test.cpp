@@ -152,7 +152,7 @@ std::vector<fs::path> everythingUnder(const fs::path &folder)
     return found;
 }
 
-} // namespace
+}  // namespace
 
 // A write that fails part-way (here: past the file size limit, as on a full disk) leaves the
 // old file as it was and says the statement could not be saved.

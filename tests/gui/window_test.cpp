@@ -100,7 +100,7 @@ struct WindowTest : ::testing::Test {
     void SetUp() override { application(); }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(WindowTest, RowModelKeepsTheModelContract)
 {

@@ -85,7 +85,7 @@ TEST_F(StatementIntake, DecodesUTF8ElseWindows1252)
     const struct {
         const char *name;
         std::string bytes;
-        std::string description; // empty when the file must fail
+        std::string description;  // empty when the file must fail
     } cases[] = {
         {"bom.csv",
          "\xEF\xBB\xBF\r\n\r\n \xEF\xBB\xBF"
@@ -156,30 +156,37 @@ TEST_F(StatementIntake, ReadsLenientlyOnlyWhatTheStandardReadingRefuses)
          "content."},
         {"STATEMENT", mt940, "Unsupported file extension.",
          "Read leniently: the file has no extension; it was read by its content."},
-        {"statement.txt", "\x01" + mt940, "CSV needs a Date and Amount header, or Date with Debit and Credit.",
-         "Read leniently: the MT940 text begins with lines before its first tag, so it was read as MT940 rather "
+        {"statement.txt", "\x01" + mt940,
+         "CSV needs a Date and Amount header, or Date with Debit and Credit.",
+         "Read leniently: the MT940 text begins with lines before its first tag, so it was read as MT940 "
+         "rather "
          "than CSV."},
         {"statement.txt", "0000 01INGBNL2AXXXX00001\n940 00\n" + mt940,
          "CSV needs a Date and Amount header, or Date with Debit and Credit.",
-         "Read leniently: the MT940 text begins with lines before its first tag, so it was read as MT940 rather "
+         "Read leniently: the MT940 text begins with lines before its first tag, so it was read as MT940 "
+         "rather "
          "than CSV."},
-        {"unassigned.csv", "Date,Description,Amount\n2024-01-05,Tea \xA3\x81,1.00", "Unsupported text encoding.",
+        {"unassigned.csv", "Date,Description,Amount\n2024-01-05,Tea \xA3\x81,1.00",
+         "Unsupported text encoding.",
          "Read leniently: 1 byte that Windows-1252 leaves unassigned was read as control characters."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path path = write(c.name, c.bytes);
-        EXPECT_EQ(load({path}, Leniency::strict).errors, std::vector<std::string>{std::string("File 1: ") + c.strictError});
+        EXPECT_EQ(load({path}, Leniency::strict).errors,
+                  std::vector<std::string>{std::string("File 1: ") + c.strictError});
         const ImportResult lenient = load({path});
         ASSERT_EQ(lenient.statements.size(), 1u) << (lenient.errors.empty() ? "" : lenient.errors[0]);
         ASSERT_FALSE(lenient.statements[0].warnings.empty());
         EXPECT_EQ(lenient.statements[0].warnings[0], c.lenientWarning);
     }
     // An unknown extension whose text names no format keeps the extension's message.
-    EXPECT_EQ(load({write("notes.xyz", coffeeCSV)}).errors, std::vector<std::string>{"File 1: Unsupported file extension."});
+    EXPECT_EQ(load({write("notes.xyz", coffeeCSV)}).errors,
+              std::vector<std::string>{"File 1: Unsupported file extension."});
     // A standard file gives the same statements either way, warnings included.
     const fs::path standard = write("standard.sta", mt940);
-    EXPECT_EQ(load({standard}).statements.at(0).rows, load({standard}, Leniency::strict).statements.at(0).rows);
+    EXPECT_EQ(load({standard}).statements.at(0).rows,
+              load({standard}, Leniency::strict).statements.at(0).rows);
     EXPECT_TRUE(load({standard}).statements.at(0).warnings.empty());
 }
 
@@ -206,4 +213,4 @@ TEST_F(StatementIntake, PassesDateOrderAndInversionToCSV)
     EXPECT_EQ(result.statements[0].rows.at(0), BankRow("2024-04-03", "A", -100));
 }
 
-} // namespace
+}  // namespace

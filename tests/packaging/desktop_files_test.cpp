@@ -25,7 +25,7 @@ int run(const std::string &command)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-} // namespace
+}  // namespace
 
 // The files the package installs pass the desktop's own validators.
 TEST(DesktopFiles, PassTheirValidators)

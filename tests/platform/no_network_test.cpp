@@ -36,7 +36,8 @@ std::string inForbiddenChild(const std::function<std::string()> &checks)
     if (child == 0) {
         ::close(report[0]);
         const std::string problems = OstrelPlatform::forbidNetwork() ? checks() : "forbidNetwork failed";
-        const bool sent = ::write(report[1], problems.data(), problems.size()) == static_cast<ssize_t>(problems.size());
+        const bool sent =
+            ::write(report[1], problems.data(), problems.size()) == static_cast<ssize_t>(problems.size());
         ::_exit(sent ? 0 : 1);
     }
     ::close(report[1]);
@@ -58,8 +59,8 @@ std::string expectSocket(int domain, int type, int expected)
     const int error = openSocket(domain, type);
     if (error == expected)
         return "";
-    return "socket(" + std::to_string(domain) + ", " + std::to_string(type) + ") gave " + std::to_string(error)
-           + ", not " + std::to_string(expected) + "; ";
+    return "socket(" + std::to_string(domain) + ", " + std::to_string(type) + ") gave " +
+           std::to_string(error) + ", not " + std::to_string(expected) + "; ";
 }
 
 }  // namespace
@@ -68,11 +69,11 @@ TEST(NoNetwork, InternetSocketsFailOnceForbiddenAndLocalOnesStillWork)
 {
     ASSERT_EQ(openSocket(AF_INET, SOCK_STREAM), 0) << "the machine must allow sockets before the filter";
     EXPECT_EQ(inForbiddenChild([] {
-                  std::string problems = expectSocket(AF_INET, SOCK_STREAM, EACCES)
-                                         + expectSocket(AF_INET, SOCK_DGRAM, EACCES)
-                                         + expectSocket(AF_INET6, SOCK_STREAM, EACCES)
-                                         + expectSocket(AF_PACKET, SOCK_RAW, EACCES)
-                                         + expectSocket(AF_UNIX, SOCK_STREAM, 0) + expectSocket(AF_UNIX, SOCK_DGRAM, 0);
+                  std::string problems =
+                      expectSocket(AF_INET, SOCK_STREAM, EACCES) + expectSocket(AF_INET, SOCK_DGRAM, EACCES) +
+                      expectSocket(AF_INET6, SOCK_STREAM, EACCES) +
+                      expectSocket(AF_PACKET, SOCK_RAW, EACCES) + expectSocket(AF_UNIX, SOCK_STREAM, 0) +
+                      expectSocket(AF_UNIX, SOCK_DGRAM, 0);
                   int pair[2];
                   if (::socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0)
                       return problems + "no local socket pair";
@@ -91,8 +92,8 @@ TEST(NoNetwork, EveryFamilyButLocalIsRefused)
 {
     EXPECT_EQ(inForbiddenChild([] {
                   std::string problems;
-                  for (int domain : {AF_VSOCK, AF_XDP, AF_NETLINK, AF_SMC, AF_RDS, AF_RXRPC, AF_TIPC, AF_BLUETOOTH,
-                                     AF_ALG, 44, 46, 200}) {
+                  for (int domain : {AF_VSOCK, AF_XDP, AF_NETLINK, AF_SMC, AF_RDS, AF_RXRPC, AF_TIPC,
+                                     AF_BLUETOOTH, AF_ALG, 44, 46, 200}) {
                       problems += expectSocket(domain, SOCK_DGRAM, EACCES);
                       int pair[2];
                       if (::socketpair(domain, SOCK_STREAM, 0, pair) == 0 || errno != EACCES)
@@ -113,8 +114,9 @@ TEST(NoNetwork, ChildProcessesInheritTheFilter)
                       ::_exit(openSocket(AF_INET6, SOCK_DGRAM) == EACCES ? 0 : 1);
                   int status = 0;
                   ::waitpid(grandchild, &status, 0);
-                  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? std::string()
-                                                                        : std::string("the grandchild had the network");
+                  return WIFEXITED(status) && WEXITSTATUS(status) == 0
+                             ? std::string()
+                             : std::string("the grandchild had the network");
               }),
               "");
 }

@@ -6,8 +6,9 @@ TEST(PDFTextWire, PagesComeBackAsSent)
 {
     using Pages = std::vector<std::string>;
     // An empty page, a NUL and the answer's own marker bytes inside the text, a long page.
-    for (const Pages &pages : {Pages{}, Pages{""}, Pages{"01/15/2024 Coffee 4.50", std::string("a\0b", 3), "PE\nN"},
-                               Pages{std::string(70000, 'x'), "last"}}) {
+    for (const Pages &pages :
+         {Pages{}, Pages{""}, Pages{"01/15/2024 Coffee 4.50", std::string("a\0b", 3), "PE\nN"},
+          Pages{std::string(70000, 'x'), "last"}}) {
         const std::string answer = PDFTextWire::encodePages(pages);
         EXPECT_EQ(PDFTextWire::decodePages(answer), pages);
     }
@@ -19,10 +20,10 @@ TEST(PDFTextWire, PagesComeBackAsSent)
 TEST(PDFTextWire, RefusesWhatTheHelperCannotHaveWritten)
 {
     const std::string good = PDFTextWire::encodePages({"page one", "page two"});
-    for (const std::string &answer : {std::string(), std::string("N"), std::string("L"), std::string("P"),
-                                      std::string("E"), good.substr(0, good.size() - 1), good.substr(1),
-                                      good.substr(0, 5) + "E",  // a length cut short
-                                      good.substr(0, good.size() - 2) + "E"}) {  // text shorter than announced
+    for (const std::string &answer :
+         {std::string(), std::string("N"), std::string("L"), std::string("P"), std::string("E"),
+          good.substr(0, good.size() - 1), good.substr(1), good.substr(0, 5) + "E",  // a length cut short
+          good.substr(0, good.size() - 2) + "E"}) {  // text shorter than announced
         SCOPED_TRACE(answer);
         EXPECT_FALSE(PDFTextWire::decodePages(answer));
     }

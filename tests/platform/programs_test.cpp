@@ -144,7 +144,7 @@ protected:
     TestSupport::ScratchFolder folder{"programs"};
 };
 
-} // namespace
+}  // namespace
 
 // Without the filter neither program may run: the command line must not import, the window
 // must not open.

@@ -28,7 +28,7 @@ protected:
     TestSupport::ScratchFolder folder{"safe-file"};
 };
 
-} // namespace
+}  // namespace
 
 // A write stopped by a signal while its temporary file exists: the file is private while it
 // is written, and the signal removes it before the program ends.

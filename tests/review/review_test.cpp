@@ -26,7 +26,7 @@ std::vector<std::string> descriptions(const Statement &statement)
     return result;
 }
 
-} // namespace
+}  // namespace
 
 TEST(Fingerprint, DigestOfDateAmountAndNormalisedDescription)
 {
@@ -42,7 +42,7 @@ TEST(Fingerprint, EqualForCaseSpaceCompositionAndReferenceOnly)
     const BankRow sameContent[] = {
         BankRow("2024-03-05", "CAFÉ SHOP", -1234),
         BankRow("2024-03-05", "  café\t\u2003shop\r\n", -1234),
-        BankRow("2024-03-05", "Cafe\u0301 Shop", -1234), // decomposed é
+        BankRow("2024-03-05", "Cafe\u0301 Shop", -1234),  // decomposed é
         BankRow("2024-03-05", "Café Shop", -1234, "R1"),
     };
     for (const BankRow &row : sameContent) {
@@ -192,7 +192,7 @@ TEST(Reconcile, RefusesEveryOverflow)
     const std::string balance = "The statement balance exceeds the supported range.";
     const Case cases[] = {
         {std::nullopt, std::nullopt, {int64Min}, "Debit exceeds the supported range."},
-        {std::nullopt, std::nullopt, {int64Max, 1, int64Min}, balance}, // the first failure wins
+        {std::nullopt, std::nullopt, {int64Max, 1, int64Min}, balance},  // the first failure wins
         {std::nullopt, std::nullopt, {int64_t{1} << 62, int64_t{1} << 62}, balance},
         {std::nullopt, std::nullopt, {-int64Max, -1}, balance},
         {int64Max, std::nullopt, {1}, balance},

@@ -8,9 +8,9 @@
 // EXPECT_THROW_MSG(expression, Exception, message): the expression throws Exception whose what()
 // is exactly `message`. A different message, another exception or none at all fails, and the
 // failure shows what happened instead.
-#define EXPECT_THROW_MSG(expression, Exception, message)                                                  \
+#define EXPECT_THROW_MSG(expression, Exception, message)                                                     \
     EXPECT_TRUE(::TestSupport::throwsWithMessage<Exception>([&] { static_cast<void>(expression); }, message))
-#define ASSERT_THROW_MSG(expression, Exception, message)                                                  \
+#define ASSERT_THROW_MSG(expression, Exception, message)                                                     \
     ASSERT_TRUE(::TestSupport::throwsWithMessage<Exception>([&] { static_cast<void>(expression); }, message))
 
 namespace TestSupport {
@@ -23,8 +23,8 @@ template <typename Exception, typename Run>
     } catch (const Exception &error) {
         if (std::string_view(error.what()) == expected)
             return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "threw \"" << error.what() << "\"\n  expected \"" << expected
-                                             << "\"";
+        return ::testing::AssertionFailure()
+               << "threw \"" << error.what() << "\"\n  expected \"" << expected << "\"";
     } catch (const std::exception &error) {
         return ::testing::AssertionFailure() << "threw another kind of exception: \"" << error.what() << "\"";
     } catch (...) {

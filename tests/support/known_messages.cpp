@@ -49,7 +49,8 @@ constexpr std::string_view fixedMessages[] = {
     "SHA-256 is not available.",
     "SHA-256 failed.",
     "The statement could not be saved.",
-    "The network filter could not be installed, so the program does not start: statements must not leave this "
+    "The network filter could not be installed, so the program does not start: statements must not leave "
+    "this "
     "computer.",
     "Select a regular file up to 32 MiB.",
     "Unsupported file extension.",
@@ -75,22 +76,29 @@ constexpr std::string_view fixedMessages[] = {
 // Sentences that carry a line number, record number or record code.
 constexpr std::string_view numberedMessages[] = {
     "^MT940 line [1-9][0-9]* has an invalid (?:balance or currency|transaction)\\.$",
-    "^camt line [1-9][0-9]* has (?:an invalid amount|an amount in fractions of a cent|an invalid credit or debit "
-    "indicator|an invalid date|an entry without a booking or value date|an amount in a currency other than the "
+    "^camt line [1-9][0-9]* has (?:an invalid amount|an amount in fractions of a cent|an invalid credit or "
+    "debit "
+    "indicator|an invalid date|an entry without a booking or value date|an amount in a currency other than "
+    "the "
     "statement's|an entry too large to read)\\.$",
     "^The camt XML is not well-formed at line [1-9][0-9]*\\.$",
     "^(?:1 pending camt entry was|[1-9][0-9]* pending camt entries were) skipped\\.$",
-    "^(?:1 camt entry given for information only was|[1-9][0-9]* camt entries given for information only were) "
+    "^(?:1 camt entry given for information only was|[1-9][0-9]* camt entries given for information only "
+    "were) "
     "skipped\\.$",
-    "^(?:1 camt entry without a booking or value date was|[1-9][0-9]* camt entries without a booking or value "
+    "^(?:1 camt entry without a booking or value date was|[1-9][0-9]* camt entries without a booking or "
+    "value "
     "date were) given the closing balance date\\.$",
-    "^(?:1 camt entry in another currency was read at its amount|[1-9][0-9]* camt entries in another currency "
+    "^(?:1 camt entry in another currency was read at its amount|[1-9][0-9]* camt entries in another "
+    "currency "
     "were read at their amounts) in the account's currency\\.$",
     "^BAI2 record [^\\n]* is out of order or incomplete\\.$",
     "^CSV row [1-9][0-9]* skipped because its date or amount is invalid\\.$",
     "^PDF text line [1-9][0-9]* looks like an unreadable transaction\\.$",
-    "^OFX transaction [1-9][0-9]* has (?:an invalid posting date|an invalid amount|an amount with a fraction of a cent)\\.$",
-    "^OFX statement [1-9][0-9]* has (?:an invalid ledger balance|a ledger balance with a fraction of a cent)\\.$",
+    "^OFX transaction [1-9][0-9]* has (?:an invalid posting date|an invalid amount|an amount with a fraction "
+    "of a cent)\\.$",
+    "^OFX statement [1-9][0-9]* has (?:an invalid ledger balance|a ledger balance with a fraction of a "
+    "cent)\\.$",
     "^CSV dates read (?:day|month) first, as row [1-9][0-9]* shows\\.$",
     "^CSV amounts take their sign from the debit and credit words of column [1-9][0-9]*, as row [1-9][0-9]* "
     "shows\\.$",

@@ -12,8 +12,9 @@ namespace TestSupport {
 ScratchFolder::ScratchFolder(std::string_view purpose)
 {
     static std::atomic<unsigned> made{0};
-    folder = std::filesystem::temp_directory_path() /
-             ("ostrel-" + std::string(purpose) + "-" + std::to_string(::getpid()) + "-" + std::to_string(made++));
+    folder =
+        std::filesystem::temp_directory_path() /
+        ("ostrel-" + std::string(purpose) + "-" + std::to_string(::getpid()) + "-" + std::to_string(made++));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
 }

@@ -22,15 +22,15 @@ std::string assemble(const std::vector<std::string> &objects)
         std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
         pdf += entry;
     }
-    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
-        + std::to_string(xref) + "\n%%EOF\n";
+    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
     return pdf;
 }
 
 std::string stream(const std::string &dictionary, const std::string &data)
 {
-    return "<< " + dictionary + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data
-        + "\nendstream";
+    return "<< " + dictionary + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data +
+           "\nendstream";
 }
 
 // Codes 1 to 5 map to the ligature characters U+FB00 to U+FB04, as embedded fonts often say;
@@ -71,8 +71,8 @@ std::vector<std::string> documentWithPages(size_t pageCount)
 
 std::string page(size_t k, const std::string &resources)
 {
-    return "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources " + resources + " /Contents "
-        + std::to_string(6 + 2 * k) + " 0 R >>";
+    return "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources " + resources + " /Contents " +
+           std::to_string(6 + 2 * k) + " 0 R >>";
 }
 
 }  // namespace

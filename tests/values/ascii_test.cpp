@@ -42,7 +42,8 @@ TEST(ASCIITest, DigitRuns)
     EXPECT_EQ(OstrelASCII::digitRun(std::string_view("2024-01-31"), 4), 0u);
     EXPECT_EQ(OstrelASCII::digitRun(std::string_view("2024-01-31"), 8), 2u);
     EXPECT_EQ(OstrelASCII::digitRun(std::string_view("12"), 2), 0u);
-    EXPECT_EQ(OstrelASCII::digitRun(std::u32string(U"\u0661\u06623"), 0), 0u);  // Arabic-Indic digits are not ASCII
+    EXPECT_EQ(OstrelASCII::digitRun(std::u32string(U"\u0661\u06623"), 0),
+              0u);  // Arabic-Indic digits are not ASCII
     EXPECT_TRUE(OstrelASCII::allDigits("0123456789"));
     EXPECT_TRUE(OstrelASCII::allDigits(""));
     EXPECT_FALSE(OstrelASCII::allDigits("12a4"));

@@ -100,10 +100,10 @@ TEST(NormalizeDate, TwoDigitYearWindowFollowsTheGivenDay)
         const char *input;
         const char *iso;
     } cases[] = {
-        {2026y / June / 15, "15-Jun-46", "1946-06-15"}, {2026y / June / 15, "14-Jun-46", "2046-06-14"},
-        {2026y / June / 15, "31-Dec-99", "1999-12-31"}, {2026y / June / 15, "01-Jan-00", "2000-01-01"},
+        {2026y / June / 15, "15-Jun-46", "1946-06-15"},   {2026y / June / 15, "14-Jun-46", "2046-06-14"},
+        {2026y / June / 15, "31-Dec-99", "1999-12-31"},   {2026y / June / 15, "01-Jan-00", "2000-01-01"},
         {2000y / January / 1, "01-Jan-20", "1920-01-01"}, {2000y / January / 1, "31-Dec-19", "2019-12-31"},
-        {2100y / March / 1, "28-Feb-20", "2120-02-28"},  {2100y / March / 1, "01-Mar-20", "2020-03-01"},
+        {2100y / March / 1, "28-Feb-20", "2120-02-28"},   {2100y / March / 1, "01-Mar-20", "2020-03-01"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(normalizeDate(c.input, monthFirst, c.today), c.iso) << c.input;
@@ -115,8 +115,8 @@ TEST(DateFromYYMMDD, ReadsSixDigitsOnly)
         const char *input;
         std::optional<std::string> iso;
     } cases[] = {
-        {"240115", "2024-01-15"}, {"991231", "1999-12-31"}, {"700101", "1970-01-01"},
-        {"690101", "2069-01-01"}, {"240230", std::nullopt}, {"24011", std::nullopt},
+        {"240115", "2024-01-15"},  {"991231", "1999-12-31"}, {"700101", "1970-01-01"},
+        {"690101", "2069-01-01"},  {"240230", std::nullopt}, {"24011", std::nullopt},
         {"2401150", std::nullopt}, {" 24011", std::nullopt}, {"24o115", std::nullopt},
     };
     for (const auto &c : cases) {
@@ -129,7 +129,8 @@ TEST(DateFromYYMMDD, ReadsSixDigitsOnly)
 TEST(IsoDate, AgreesWithTheCalendarForEveryDay)
 {
     using namespace std::chrono;
-    for (sys_days day = sys_days(1900y / January / 1); day <= sys_days(2100y / December / 31); day += days(1)) {
+    for (sys_days day = sys_days(1900y / January / 1); day <= sys_days(2100y / December / 31);
+         day += days(1)) {
         const year_month_day ymd(day);
         const int y = static_cast<int>(ymd.year());
         const int m = static_cast<int>(static_cast<unsigned>(ymd.month()));

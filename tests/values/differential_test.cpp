@@ -50,15 +50,20 @@ std::string escaped(std::string_view text)
     return out;
 }
 
-int below(std::mt19937 &random, int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); }
+int below(std::mt19937 &random, int n)
+{
+    return std::uniform_int_distribution<int>(0, n - 1)(random);
+}
 
 // Free-form texts from the characters that matter to amounts, and texts shaped like amounts.
 std::string generatedAmount(std::mt19937 &random)
 {
     static const std::vector<std::string> tokens = {
-        "0", "1", "2", "5", "9", "00", "123", "4567", ",", ".", ".", ",", " ", "'", "\u00A0", "\u202F", "\u2019",
-        "-", "+", "(", ")", "DR", "CR", "dr", "Cr", "USD", "usd", "EUR", "CHF", "JPY", "US", "$", "\u00A3",
-        "\u20AC", "\u00A5", "\u2212", "\u2014", "\u2013", "\t", "\n", "A", "x", "_", "\u00E9", "\u2003", "\u0301"};
+        "0",  "1",  "2",      "5",      "9",      "00",     "123",    "4567",   ",",   ".",
+        ".",  ",",  " ",      "'",      "\u00A0", "\u202F", "\u2019", "-",      "+",   "(",
+        ")",  "DR", "CR",     "dr",     "Cr",     "USD",    "usd",    "EUR",    "CHF", "JPY",
+        "US", "$",  "\u00A3", "\u20AC", "\u00A5", "\u2212", "\u2014", "\u2013", "\t",  "\n",
+        "A",  "x",  "_",      "\u00E9", "\u2003", "\u0301"};
     if (below(random, 2) == 0) {
         std::string out;
         const int count = 1 + below(random, 10);
@@ -71,11 +76,15 @@ std::string generatedAmount(std::mt19937 &random)
     const int groups = below(random, 5);
     const std::string separator = pick(random, separators);
     for (int i = 0; i < groups; ++i)
-        out += (below(random, 8) == 0 ? pick(random, separators) : separator) + digits(random, below(random, 8) == 0 ? 2 : 3);
+        out += (below(random, 8) == 0 ? pick(random, separators) : separator) +
+               digits(random, below(random, 8) == 0 ? 2 : 3);
     if (below(random, 2) == 0)
-        out += pick(random, {".", ","}) + digits(random, below(random, 5)) + (below(random, 4) == 0 ? "000" : "");
-    static const std::vector<std::string> prefixes = {"", "", "-", "+", "(", "$", "\u20AC", "USD ", "\u2212", " "};
-    static const std::vector<std::string> suffixes = {"", "", ")", "-", " DR", " CR", "CR", " USD", " ", "\u00A0"};
+        out += pick(random, {".", ","}) + digits(random, below(random, 5)) +
+               (below(random, 4) == 0 ? "000" : "");
+    static const std::vector<std::string> prefixes = {"",  "",       "-",    "+",      "(",
+                                                      "$", "\u20AC", "USD ", "\u2212", " "};
+    static const std::vector<std::string> suffixes = {"",    "",   ")",    "-", " DR",
+                                                      " CR", "CR", " USD", " ", "\u00A0"};
     return pick(random, prefixes) + out + pick(random, suffixes);
 }
 
@@ -92,7 +101,8 @@ TEST(AmountDifferential, HandWrittenReadingEqualsThePatterns)
             continue;
         ++decided;
         accepted += fast->has_value();
-        ASSERT_EQ(*fast, OstrelValue::detail::parseAmountWithPatterns(input)) << "input: [" << escaped(input) << "]";
+        ASSERT_EQ(*fast, OstrelValue::detail::parseAmountWithPatterns(input))
+            << "input: [" << escaped(input) << "]";
     }
     // The comparison must cover both outcomes on most inputs.
     EXPECT_GT(decided, inputCount * 8 / 10);
@@ -112,7 +122,8 @@ std::optional<std::string> referenceDate(std::string_view text, DateOrder order)
 {
     const std::string s(OstrelText::trimmed(text));
     if (OstrelPattern::matches(eightDigitsPattern, s))
-        return OstrelValue::isoDate(std::stoi(s.substr(0, 4)), std::stoi(s.substr(4, 2)), std::stoi(s.substr(6, 2)));
+        return OstrelValue::isoDate(std::stoi(s.substr(0, 4)), std::stoi(s.substr(4, 2)),
+                                    std::stoi(s.substr(6, 2)));
     std::vector<std::string> pieces;
     std::string piece;
     for (char c : s + "/") {
@@ -143,15 +154,18 @@ std::optional<std::string> referenceDate(std::string_view text, DateOrder order)
     }
 
     size_t yearDigits = 0;
-    while (yearDigits < s.size() && s[s.size() - 1 - yearDigits] >= '0' && s[s.size() - 1 - yearDigits] <= '9')
+    while (yearDigits < s.size() && s[s.size() - 1 - yearDigits] >= '0' &&
+           s[s.size() - 1 - yearDigits] <= '9')
         ++yearDigits;
-    static constexpr std::array<const char *, 4> patterns = {"d MMM yyyy", "MMM d, yyyy", "dd-MMM-yyyy", "dd-MMM-yy"};
+    static constexpr std::array<const char *, 4> patterns = {"d MMM yyyy", "MMM d, yyyy", "dd-MMM-yyyy",
+                                                             "dd-MMM-yy"};
     static const auto formatters = [] {
         std::array<std::unique_ptr<icu::SimpleDateFormat>, 5> made;
         for (size_t i = 0; i <= patterns.size(); ++i) {
             UErrorCode status = U_ZERO_ERROR;
             made[i] = std::make_unique<icu::SimpleDateFormat>(
-                icu::UnicodeString(i < patterns.size() ? patterns[i] : "yyyy-MM-dd"), OstrelValue::posixLocale(), status);
+                icu::UnicodeString(i < patterns.size() ? patterns[i] : "yyyy-MM-dd"),
+                OstrelValue::posixLocale(), status);
             // ISO dates name days of the proleptic Gregorian calendar: no Julian years
             // before 1582, and no days missing from that October.
             auto calendar = std::make_unique<icu::GregorianCalendar>(*icu::TimeZone::getGMT(), status);
@@ -181,29 +195,41 @@ std::optional<std::string> referenceDate(std::string_view text, DateOrder order)
 
 std::string generatedDate(std::mt19937 &random)
 {
-    static const std::vector<std::string> months = {"Jan", "FEB", "mar", "Apr", "May", "jun", "Jul", "Aug",
-                                                    "Sep", "OCT", "Nov", "Dec", "Sept", "January", "Foo"};
+    static const std::vector<std::string> months = {"Jan", "FEB", "mar",  "Apr",     "May",
+                                                    "jun", "Jul", "Aug",  "Sep",     "OCT",
+                                                    "Nov", "Dec", "Sept", "January", "Foo"};
     static const std::vector<std::string> separators = {"/", "-", ".", " "};
     const std::string day = digits(random, 1 + below(random, 2 + (below(random, 10) == 0)));
-    std::string year = digits(random, below(random, 6) == 0 ? 1 + below(random, 5) : (below(random, 2) ? 2 : 4));
+    std::string year =
+        digits(random, below(random, 6) == 0 ? 1 + below(random, 5) : (below(random, 2) ? 2 : 4));
     if (year.size() == 4 && below(random, 2))
         year[0] = below(random, 2) ? '1' : '2';
     const std::string month = pick(random, months);
     switch (below(random, 8)) {
-    case 0: return digits(random, 7 + below(random, 3));
+    case 0:
+        return digits(random, 7 + below(random, 3));
     case 1: {
         const std::string separator = pick(random, separators);
         const std::string other = below(random, 10) == 0 ? pick(random, separators) : separator;
-        return digits(random, 1 + below(random, 4)) + separator + digits(random, 1 + below(random, 3)) + other + year;
+        return digits(random, 1 + below(random, 4)) + separator + digits(random, 1 + below(random, 3)) +
+               other + year;
     }
-    case 2: return day + " " + month + " " + year;
-    case 3: return month + " " + day + ", " + year;
-    case 4: return day + "-" + month + "-" + year;
-    case 5: return (below(random, 2) ? " " : "") + day + pick(random, {"-", " ", "  ", "/", "\u00A0", "\t", ""}) +
-                   month + pick(random, {"-", " ", ", ", ",", "- ", " -"}) + year + (below(random, 2) ? "\t" : "");
-    case 6: return month + pick(random, {" ", "  ", "", "\u2003"}) + day + pick(random, {", ", ",", ",  ", " ,", ", \t"}) + year;
+    case 2:
+        return day + " " + month + " " + year;
+    case 3:
+        return month + " " + day + ", " + year;
+    case 4:
+        return day + "-" + month + "-" + year;
+    case 5:
+        return (below(random, 2) ? " " : "") + day + pick(random, {"-", " ", "  ", "/", "\u00A0", "\t", ""}) +
+               month + pick(random, {"-", " ", ", ", ",", "- ", " -"}) + year +
+               (below(random, 2) ? "\t" : "");
+    case 6:
+        return month + pick(random, {" ", "  ", "", "\u2003"}) + day +
+               pick(random, {", ", ",", ",  ", " ,", ", \t"}) + year;
     default: {
-        static const std::vector<std::string> tokens = {"1", "2", "0", "9", "-", "/", ".", " ", ",", "Jan", "T", ":"};
+        static const std::vector<std::string> tokens = {"1", "2", "0", "9",   "-", "/",
+                                                        ".", " ", ",", "Jan", "T", ":"};
         std::string out;
         for (int i = below(random, 9); i >= 0; --i)
             out += pick(random, tokens);

@@ -15,7 +15,8 @@ TEST(Pattern, MatchesAnywhereWithOptionalCaseInsensitivity)
     EXPECT_TRUE(matches("(?i)x", "X"));
     // Without the multi-line option "$" anchors at the end of the whole text.
     EXPECT_FALSE(matches("^a$", "a\nb"));
-    EXPECT_TRUE(matches("^\\u00A3[0-9]$", "\xC2\xA3" "5"));
+    EXPECT_TRUE(matches("^\\u00A3[0-9]$", "\xC2\xA3"
+                                          "5"));
 }
 
 TEST(Pattern, ReplaceAllIsLiteralAndLeftToRight)

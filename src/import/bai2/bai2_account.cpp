@@ -13,9 +13,13 @@ __extension__ typedef unsigned __int128 UnsignedTotal;
 
 constexpr size_t amountDigits = 15;  // amounts stay below 10^15
 constexpr int64_t maxDistributions = 1000;
-constexpr std::string_view accountTrailerWarning = "BAI2 account trailer total or record count differs from the records.";
+constexpr std::string_view accountTrailerWarning =
+    "BAI2 account trailer total or record count differs from the records.";
 
-bool isEmptyOrMissing(const std::string *field) { return !field || field->empty(); }
+bool isEmptyOrMissing(const std::string *field)
+{
+    return !field || field->empty();
+}
 
 // A number as BAI2 writes it: an optional sign, digits and, where `fraction` allows, a full
 // stop with more digits.
@@ -44,21 +48,22 @@ std::optional<Number> readNumber(std::string_view text, bool fraction = false)
         text.remove_prefix(1);
     }
     std::string_view decimals;
-    if (const size_t point = fraction ? text.find('.') : std::string_view::npos; point != std::string_view::npos) {
+    if (const size_t point = fraction ? text.find('.') : std::string_view::npos;
+        point != std::string_view::npos) {
         decimals = text.substr(point + 1);
         text = text.substr(0, point);
     }
     if (text.empty() || !allDigits(text) || !allDigits(decimals))
         return std::nullopt;
     const size_t firstNonZero = text.find_first_not_of('0');
-    number.significant = firstNonZero == std::string_view::npos ? std::string_view() : text.substr(firstNonZero);
+    number.significant =
+        firstNonZero == std::string_view::npos ? std::string_view() : text.substr(firstNonZero);
     number.wholeValue = decimals.find_first_not_of('0') == std::string_view::npos;
     return number;
 }
 
 // The magnitude of significant digits that `Unsigned` holds (the caller checks their count).
-template <typename Unsigned>
-Unsigned magnitudeOf(std::string_view significant)
+template <typename Unsigned> Unsigned magnitudeOf(std::string_view significant)
 {
     Unsigned value = 0;
     for (char c : significant)
@@ -67,7 +72,10 @@ Unsigned magnitudeOf(std::string_view significant)
 }
 
 // A summary type code: three characters that read as a whole integer.
-bool isTypeCode(const std::string &field) { return field.size() == 3 && wholeInteger(field); }
+bool isTypeCode(const std::string &field)
+{
+    return field.size() == 3 && wholeInteger(field);
+}
 
 int minorUnitDigits(const std::string &currency)
 {
@@ -99,8 +107,9 @@ std::optional<int> currencyDigits(const std::string &currency)
     thread_local std::optional<int> lastDigits;
     thread_local bool known = false;
     if (!known || currency != lastCurrency) {
-        lastDigits = OstrelPattern::matches("^[A-Z]{3}$", currency) ? std::optional<int>(minorUnitDigits(currency))
-                                                                     : std::nullopt;
+        lastDigits = OstrelPattern::matches("^[A-Z]{3}$", currency)
+                         ? std::optional<int>(minorUnitDigits(currency))
+                         : std::nullopt;
         lastCurrency = currency;
         known = true;
     }
@@ -207,16 +216,14 @@ size_t fundsFieldCount(const std::vector<std::string> &fields, size_t position)
     throwInvalid("BAI2 has an unsupported funds availability type.");
 }
 
-Account::Account(std::string number, std::string currency, std::vector<std::string> summary, std::string asOfDate,
-                 bool lenient)
+Account::Account(std::string number, std::string currency, std::vector<std::string> summary,
+                 std::string asOfDate, bool lenient)
     : m_statement{.account = std::move(number),
                   .currency = std::move(currency),
                   .opening = std::nullopt,
                   .closing = std::nullopt,
                   .rows = {}},
-      m_asOfDate(std::move(asOfDate)),
-      m_lenient(lenient),
-      m_summary(std::move(summary))
+      m_asOfDate(std::move(asOfDate)), m_lenient(lenient), m_summary(std::move(summary))
 {
 }
 
@@ -251,7 +258,8 @@ Statement Account::close(const std::vector<std::string> &trailer)
                                                "account summary field where a type code belongs is empty",
                                                "account summary fields where a type code belongs are empty"));
     if (m_skippedDetails > 0)
-        m_statement.warnings.push_back(counted(m_skippedDetails, "transaction detail has no amount and was skipped",
+        m_statement.warnings.push_back(counted(m_skippedDetails,
+                                               "transaction detail has no amount and was skipped",
                                                "transaction details have no amount and were skipped"));
     return std::move(m_statement);
 }
@@ -316,7 +324,8 @@ void Account::emitDetail()
     std::string reference;
     if (const std::string *bankReference = fieldAt(values, k + 3); !isEmptyOrMissing(bankReference))
         reference = *bankReference;
-    else if (const std::string *customerReference = fieldAt(values, k + 4); !isEmptyOrMissing(customerReference))
+    else if (const std::string *customerReference = fieldAt(values, k + 4);
+             !isEmptyOrMissing(customerReference))
         reference = *customerReference;
     // The detail is used up here, so a single text field can be taken over as it is.
     std::string text;

@@ -14,7 +14,8 @@
 namespace BAI2Statement {
 namespace {
 
-constexpr std::string_view groupTrailerWarning = "BAI2 group trailer total or counts differ from the records.";
+constexpr std::string_view groupTrailerWarning =
+    "BAI2 group trailer total or counts differ from the records.";
 constexpr std::string_view fileTrailerWarning = "BAI2 file trailer total or counts differ from the records.";
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
@@ -103,8 +104,9 @@ private:
     {
         if (m_joinedLines > 0)
             m_fileWarnings.push_back("Read leniently: " + std::to_string(m_joinedLines) +
-                                     (m_joinedLines == 1 ? " line without a record code continues the record before it."
-                                                         : " lines without a record code continue the record before them."));
+                                     (m_joinedLines == 1
+                                          ? " line without a record code continues the record before it."
+                                          : " lines without a record code continue the record before them."));
         if (!m_version.empty())
             m_fileWarnings.push_back("Read leniently: the file header gives version " + m_version +
                                      " (BTRS) rather than 2.");
@@ -194,7 +196,8 @@ private:
         std::vector<std::string> summary(values.size() > 2 ? std::make_move_iterator(values.begin() + 2)
                                                            : std::make_move_iterator(values.end()),
                                          std::make_move_iterator(values.end()));
-        m_account.emplace(*number, currency && !currency->empty() ? OstrelText::upper(*currency) : m_groupCurrency,
+        m_account.emplace(*number,
+                          currency && !currency->empty() ? OstrelText::upper(*currency) : m_groupCurrency,
                           std::move(summary), m_asOfDate, m_lenient);
     }
 
@@ -226,7 +229,8 @@ private:
     {
         if (!m_groupOpen || m_account)
             failOrder("98");
-        if (!totalMatches(fieldAt(values, 1), m_groupTotal) || !countMatches(fieldAt(values, 2), m_accountCount) ||
+        if (!totalMatches(fieldAt(values, 1), m_groupTotal) ||
+            !countMatches(fieldAt(values, 2), m_accountCount) ||
             !countMatches(fieldAt(values, 3), m_groupRecords)) {
             for (size_t i = m_groupFirstStatement; i < m_result.size(); ++i)
                 m_result[i].warnings.emplace_back(groupTrailerWarning);
@@ -239,7 +243,8 @@ private:
     {
         if (!m_fileOpen || m_groupOpen)
             failOrder("99");
-        if (!totalMatches(fieldAt(values, 1), m_fileTotal) || !countMatches(fieldAt(values, 2), m_groupCount) ||
+        if (!totalMatches(fieldAt(values, 1), m_fileTotal) ||
+            !countMatches(fieldAt(values, 2), m_groupCount) ||
             !countMatches(fieldAt(values, 3), m_fileRecords))
             m_fileWarnings.emplace_back(fileTrailerWarning);
         m_fileOpen = false;
@@ -262,8 +267,8 @@ private:
     std::vector<std::string_view> m_records;  // one buffer for the records of every line
     std::vector<std::string> m_fileWarnings;
     std::vector<Statement> m_result;
-    size_t m_joinedLines = 0;     // lenient: lines that continue a record without a code
-    std::string m_version;        // lenient: the BTRS version the header gave
+    size_t m_joinedLines = 0;       // lenient: lines that continue a record without a code
+    std::string m_version;          // lenient: the BTRS version the header gave
     bool m_versionMissing = false;  // lenient: a header without a version
 };
 

@@ -55,7 +55,8 @@ AmountReading readAmount(std::string_view text, int64_t &cents)
         text.remove_prefix(1);
     const size_t point = text.find('.');
     std::string_view whole = text.substr(0, point);
-    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
     if (whole.empty() && fraction.empty())
         return AmountReading::unreadable;
     for (std::string_view digits : {whole, fraction}) {
@@ -275,7 +276,8 @@ const Node *transactionAmount(const Part &part, const Node &transaction)
 
 // The signed amounts of a batch's transactions when each has its own exact amount in the
 // entry's currency and together they make the entry's signed amount; nothing otherwise.
-std::optional<std::vector<int64_t>> batchAmounts(const Part &part, const std::vector<const Node *> &transactions,
+std::optional<std::vector<int64_t>> batchAmounts(const Part &part,
+                                                 const std::vector<const Node *> &transactions,
                                                  const Node &entryAmount, int64_t entryCents, int entrySign)
 {
     std::vector<int64_t> amounts;
@@ -284,7 +286,8 @@ std::optional<std::vector<int64_t>> batchAmounts(const Part &part, const std::ve
         const Node *amount = transactionAmount(part, *transaction);
         int64_t cents = 0;
         if (!amount || readAmount(amount->text, cents) != AmountReading::cents ||
-            (!amount->currency.empty() && !entryAmount.currency.empty() && amount->currency != entryAmount.currency))
+            (!amount->currency.empty() && !entryAmount.currency.empty() &&
+             amount->currency != entryAmount.currency))
             return std::nullopt;
         int sign = entrySign;
         if (part.child(*transaction, "CdtDbtInd")) {
@@ -335,7 +338,8 @@ public:
 
     void statementBegins(int) override
     {
-        m_open = Statement{.account = "", .currency = "", .opening = std::nullopt, .closing = std::nullopt, .rows = {}};
+        m_open = Statement{
+            .account = "", .currency = "", .opening = std::nullopt, .closing = std::nullopt, .rows = {}};
         m_opening = m_previousClosing = m_closing = m_interim = std::nullopt;
         m_closingDate = std::nullopt;
         m_pending = m_informational = m_undated = m_converted = 0;
@@ -360,16 +364,17 @@ public:
             m_open.warnings.push_back(countedSentence(m_pending, " pending camt entry was skipped.",
                                                       " pending camt entries were skipped."));
         if (m_informational > 0)
-            m_open.warnings.push_back(countedSentence(m_informational,
-                                                      " camt entry given for information only was skipped.",
-                                                      " camt entries given for information only were skipped."));
-        if (m_undated > 0)
             m_open.warnings.push_back(
-                countedSentence(m_undated, " camt entry without a booking or value date was given the closing balance date.",
-                                " camt entries without a booking or value date were given the closing balance date."));
+                countedSentence(m_informational, " camt entry given for information only was skipped.",
+                                " camt entries given for information only were skipped."));
+        if (m_undated > 0)
+            m_open.warnings.push_back(countedSentence(
+                m_undated, " camt entry without a booking or value date was given the closing balance date.",
+                " camt entries without a booking or value date were given the closing balance date."));
         if (m_converted > 0)
             m_open.warnings.push_back(countedSentence(
-                m_converted, " camt entry in another currency was read at its amount in the account's currency.",
+                m_converted,
+                " camt entry in another currency was read at its amount in the account's currency.",
                 " camt entries in another currency were read at their amounts in the account's currency."));
         // A statement with nothing in it (an empty intraday report) gives the user nothing to review.
         if (m_open.opening || m_open.closing || !m_open.rows.empty() || !m_open.warnings.empty())
@@ -382,7 +387,10 @@ private:
         const Node *id = part.child(account, "Id");
         if (id) {
             for (std::initializer_list<std::string_view> path :
-                 {std::initializer_list<std::string_view>{"IBAN"}, {"Othr", "Id"}, {"BBAN"}, {"PrtryAcct", "Id"},
+                 {std::initializer_list<std::string_view>{"IBAN"},
+                  {"Othr", "Id"},
+                  {"BBAN"},
+                  {"PrtryAcct", "Id"},
                   {"UPIC"}}) {
                 const std::string_view value = part.text(*id, path);
                 if (!value.empty()) {

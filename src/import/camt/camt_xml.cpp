@@ -24,13 +24,13 @@ constexpr size_t maxTextSize = 33'554'432;
 // The elements of an account, balance or entry that the statement reader looks at; the rest
 // (agents, charges, purposes, addresses ...) is passed over unkept.
 constexpr std::string_view keptNames[] = {
-    "Id",        "IBAN",     "Othr",       "Ccy",         "Tp",         "CdOrPrtry",    "Cd",
-    "Prtry",     "Amt",      "CdtDbtInd",  "RvslInd",     "Sts",        "BookgDt",      "ValDt",
-    "Dt",        "DtTm",     "AcctSvcrRef", "AddtlNtryInf", "NtryDtls", "TxDtls",       "Refs",
-    "EndToEndId", "AmtDtls", "TxAmt",      "RltdPties",   "Dbtr",       "Cdtr",         "Pty",
-    "Nm",        "RmtInf",   "Ustrd",      "Strd",        "CdtrRefInf", "Ref",          "AddtlTxInf",
-    "BkTxCd",    "Domn",     "Fmly",       "SubFmlyCd",   "PrtryAcct",  "BBAN",         "UPIC",
-    "InstdAmt",  "CntrValAmt", "AnncdPstngAmt",
+    "Id",         "IBAN",       "Othr",          "Ccy",          "Tp",         "CdOrPrtry", "Cd",
+    "Prtry",      "Amt",        "CdtDbtInd",     "RvslInd",      "Sts",        "BookgDt",   "ValDt",
+    "Dt",         "DtTm",       "AcctSvcrRef",   "AddtlNtryInf", "NtryDtls",   "TxDtls",    "Refs",
+    "EndToEndId", "AmtDtls",    "TxAmt",         "RltdPties",    "Dbtr",       "Cdtr",      "Pty",
+    "Nm",         "RmtInf",     "Ustrd",         "Strd",         "CdtrRefInf", "Ref",       "AddtlTxInf",
+    "BkTxCd",     "Domn",       "Fmly",          "SubFmlyCd",    "PrtryAcct",  "BBAN",      "UPIC",
+    "InstdAmt",   "CntrValAmt", "AnncdPstngAmt",
 };
 
 constexpr std::string_view partNames[] = {"Acct", "Bal", "Ntry"};

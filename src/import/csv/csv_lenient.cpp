@@ -78,8 +78,8 @@ bool isStandardKey(const std::string &key)
 
 struct LenientHeader {
     CSVColumns columns;
-    std::vector<std::string> keys;                   // folded, per cell
-    std::vector<std::optional<KnownKey>> recognised; // per cell that serves a column
+    std::vector<std::string> keys;                    // folded, per cell
+    std::vector<std::optional<KnownKey>> recognised;  // per cell that serves a column
 };
 
 LenientHeader lenientColumns(const CSVRecord &header)
@@ -294,7 +294,7 @@ std::optional<CSVColumns> inferredColumns(std::span<const CSVRecord> records, Da
     return columns;
 }
 
-} // namespace
+}  // namespace
 
 namespace CSVStatement {
 
@@ -414,4 +414,4 @@ Statement parseLenient(std::string_view text, DateOrder dateOrder, bool invert)
     throwInvalid("CSV needs a Date and Amount header, or Date with Debit and Credit.");
 }
 
-} // namespace CSVStatement
+}  // namespace CSVStatement

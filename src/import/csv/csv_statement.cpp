@@ -35,7 +35,7 @@ std::string phrasePattern(std::span<const std::string_view> phrases)
     return pattern + R"()\b)";
 }
 
-} // namespace
+}  // namespace
 
 CSVReading::ColumnField CSVReading::columnField(CSVTables::ColumnKind kind)
 {
@@ -126,7 +126,7 @@ bool hasMoneyHeader(const CSVColumns &columns)
     return columns.date && (columns.amount || columns.debit || columns.credit);
 }
 
-} // namespace
+}  // namespace
 
 namespace CSVStatement {
 
@@ -239,7 +239,7 @@ Statement parse(std::string_view text, DateOrder dateOrder, bool invert)
     throwInvalid("CSV needs a Date and Amount header, or Date with Debit and Credit.");
 }
 
-} // namespace CSVStatement
+}  // namespace CSVStatement
 
 namespace CSVReading {
 
@@ -390,7 +390,7 @@ bool isBalancePhrase(std::string_view description)
            std::ranges::find(closingPhrases, phrase) != closingPhrases.end();
 }
 
-} // namespace
+}  // namespace
 
 std::string_view lenientDateCell(std::string_view cell, std::string &buffer, Findings &findings)
 {
@@ -559,4 +559,4 @@ Statement readTable(std::span<const CSVRecord> records, const CSVColumns &header
     return statement;
 }
 
-} // namespace CSVReading
+}  // namespace CSVReading

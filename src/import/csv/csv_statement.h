@@ -67,4 +67,4 @@ Statement parseLenient(std::string_view text, DateOrder dateOrder, bool invert);
 bool isOpeningBalanceText(std::string_view text);
 bool isClosingBalanceText(std::string_view text);
 
-} // namespace CSVStatement
+}  // namespace CSVStatement

@@ -34,7 +34,7 @@ int32_t graphemeBreak(UChar32 c)
     return c < 0 ? U_GCB_OTHER : u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK);
 }
 
-} // namespace
+}  // namespace
 
 namespace CSVStatement {
 
@@ -272,7 +272,7 @@ std::optional<std::vector<CSVRecord>> allRecords(std::string_view text, char del
     return found;
 }
 
-} // namespace CSVStatement
+}  // namespace CSVStatement
 
 CSVRecord::CSVRecord(std::initializer_list<std::string_view> fields)
 {

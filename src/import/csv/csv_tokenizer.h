@@ -53,7 +53,7 @@ private:
     size_t m_pos = 0;
     bool m_inQuotes = false;
     bool m_quoteClosed = false;
-    bool m_visible = false; // the current record holds a visible character
+    bool m_visible = false;  // the current record holds a visible character
     bool m_done = false;
     std::optional<QuotingFault> m_fault;
 };
@@ -85,4 +85,4 @@ inline std::string_view withoutByteOrderMark(std::string_view text)
     return text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text;
 }
 
-} // namespace CSVStatement
+}  // namespace CSVStatement

@@ -13,7 +13,10 @@ namespace {
 
 using OstrelASCII::allDigits;
 using OstrelASCII::isDigit;
-constexpr bool isCapital(char c) { return OstrelASCII::isUpper(c); }
+constexpr bool isCapital(char c)
+{
+    return OstrelASCII::isUpper(c);
+}
 
 // "[0-9]+,[0-9]{0,2}" from `at`; gives the end of the amount, or nothing.
 std::optional<size_t> amountEnd(std::string_view text, size_t at)
@@ -104,8 +107,8 @@ std::optional<LenientAmount> lenientAmountAt(std::string_view text, size_t at, b
 // The value date, the optional entry date, the credit or debit mark and the optional funds
 // code at the start of a statement line; gives where the amount begins. The lenient reading
 // also takes an entry date written as four blanks, and says so in `blankEntryDate`.
-std::optional<size_t> readDatesAndMark(std::string_view content, StatementLine &line, bool blankEntryDateAllowed,
-                                       bool *blankEntryDate = nullptr)
+std::optional<size_t> readDatesAndMark(std::string_view content, StatementLine &line,
+                                       bool blankEntryDateAllowed, bool *blankEntryDate = nullptr)
 {
     if (content.size() < 6 || !allDigits(content.substr(0, 6)))
         return std::nullopt;

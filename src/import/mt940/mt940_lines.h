@@ -66,7 +66,10 @@ struct LenientBalanceLine {
     unsigned forms = 0;
 };
 
-constexpr unsigned bit(Form form) { return 1u << static_cast<unsigned>(form); }
+constexpr unsigned bit(Form form)
+{
+    return 1u << static_cast<unsigned>(form);
+}
 
 // Nothing when the content is not in a standard or a known bank form either.
 std::optional<LenientStatementLine> matchStatementLineLeniently(std::string_view content);

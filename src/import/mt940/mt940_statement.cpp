@@ -19,7 +19,8 @@ constexpr std::string_view noBalanceWarning = "MT940 has no opening or closing l
 Statement emptyStatement()
 {
     // Nothing carries over between statements, not even the model's default currency.
-    return Statement{.account = "", .currency = "", .opening = std::nullopt, .closing = std::nullopt, .rows = {}};
+    return Statement{
+        .account = "", .currency = "", .opening = std::nullopt, .closing = std::nullopt, .rows = {}};
 }
 
 [[noreturn]] void failBalance(size_t lineNumber)
@@ -94,14 +95,17 @@ constexpr FormWording formWording[MT940Lines::formCount] = {
      "statement lines have a transaction type code shorter than four characters, ended by a space"},
     {"statement line has a space before the transaction type code",
      "statement lines have a space before the transaction type code"},
-    {"statement line has blanks in place of its entry date", "statement lines have blanks in place of their entry date"},
-    {"statement line has an amount without a decimal comma", "statement lines have an amount without a decimal comma"},
+    {"statement line has blanks in place of its entry date",
+     "statement lines have blanks in place of their entry date"},
+    {"statement line has an amount without a decimal comma",
+     "statement lines have an amount without a decimal comma"},
     {"statement line has no transaction type code", "statement lines have no transaction type code"},
     {"statement line has a value date that is not a real day, so its entry date was used",
      "statement lines have a value date that is not a real day, so their entry date was used"},
     {"amount has more than twelve digits before the decimal comma, padded with zeros",
      "amounts have more than twelve digits before the decimal comma, padded with zeros"},
-    {"amount has a full stop as its decimal separator", "amounts have a full stop as their decimal separator"},
+    {"amount has a full stop as its decimal separator",
+     "amounts have a full stop as their decimal separator"},
 };
 
 class Reader {
@@ -166,7 +170,8 @@ private:
         if (!balance || !amount || !OstrelValue::dateFromYYMMDD(balance->date)) {
             if (!m_lenient)
                 failBalance(lineNumber);
-            std::optional<MT940Lines::LenientBalanceLine> lenient = MT940Lines::matchBalanceLeniently(content);
+            std::optional<MT940Lines::LenientBalanceLine> lenient =
+                MT940Lines::matchBalanceLeniently(content);
             amount = lenient ? OstrelValue::parseAmount(lenient->amount) : std::nullopt;
             if (!amount || !OstrelValue::dateFromYYMMDD(lenient->line.date))
                 failBalance(lineNumber);
@@ -206,7 +211,8 @@ private:
         }
         // RC reverses a credit, so the money goes out; RD reverses a debit and brings it back.
         const bool debit = line->mark == "D" || line->mark == "RC";
-        m_pending.emplace(std::move(*date), std::string(typeCode), debit ? -*amount : *amount, referenceFrom(rest));
+        m_pending.emplace(std::move(*date), std::string(typeCode), debit ? -*amount : *amount,
+                          referenceFrom(rest));
         m_lastPiece = {};
     }
 
@@ -224,7 +230,8 @@ private:
         date = OstrelValue::dateFromYYMMDD(line.valueDate);
         if (!date && !line.entryDate.empty()) {
             // A value date such as 30 February: the entry date, in the value date's year, is a real day.
-            date = OstrelValue::dateFromYYMMDD(std::string(line.valueDate.substr(0, 2)) + std::string(line.entryDate));
+            date = OstrelValue::dateFromYYMMDD(std::string(line.valueDate.substr(0, 2)) +
+                                               std::string(line.entryDate));
             forms |= MT940Lines::bit(Form::entryDateUsed);
         }
         amount = OstrelValue::parseAmount(lenient->amount);
@@ -280,7 +287,8 @@ private:
             const size_t count = m_formCounts[form];
             if (count > 0)
                 m_open.warnings.push_back("Read leniently: " + std::to_string(count) + " " +
-                                          (count == 1 ? formWording[form].one : formWording[form].many) + ".");
+                                          (count == 1 ? formWording[form].one : formWording[form].many) +
+                                          ".");
         }
     }
 

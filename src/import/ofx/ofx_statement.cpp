@@ -14,7 +14,8 @@ namespace {
 
 constexpr std::string_view investmentMessage =
     "OFX investment statements are not supported. Import a bank or credit card statement.";
-constexpr std::string_view investmentSkippedWarning = "The investment statement in this OFX file was not read.";
+constexpr std::string_view investmentSkippedWarning =
+    "The investment statement in this OFX file was not read.";
 
 // The elements and aggregates the reader looks at; every other tag passes by unread.
 enum class Tag {
@@ -45,15 +46,24 @@ struct TagName {
 };
 
 constexpr TagName tagNames[] = {
-    {"STMTRS", Tag::bankStatement},        {"CCSTMTRS", Tag::cardStatement},
-    {"INVSTMTRS", Tag::investmentStatement}, {"STMTTRN", Tag::transaction},
-    {"BANKACCTFROM", Tag::bankAccountFrom}, {"CCACCTFROM", Tag::cardAccountFrom},
-    {"LEDGERBAL", Tag::ledgerBalance},     {"AVAILBAL", Tag::availableBalance},
-    {"PAYEE", Tag::payee},                 {"CURDEF", Tag::currency},
-    {"ACCTID", Tag::accountID},            {"BALAMT", Tag::balanceAmount},
-    {"DTPOSTED", Tag::datePosted},         {"TRNAMT", Tag::amount},
-    {"FITID", Tag::transactionID},         {"NAME", Tag::name},
-    {"MEMO", Tag::memo},                   {"SEVERITY", Tag::severity},
+    {"STMTRS", Tag::bankStatement},
+    {"CCSTMTRS", Tag::cardStatement},
+    {"INVSTMTRS", Tag::investmentStatement},
+    {"STMTTRN", Tag::transaction},
+    {"BANKACCTFROM", Tag::bankAccountFrom},
+    {"CCACCTFROM", Tag::cardAccountFrom},
+    {"LEDGERBAL", Tag::ledgerBalance},
+    {"AVAILBAL", Tag::availableBalance},
+    {"PAYEE", Tag::payee},
+    {"CURDEF", Tag::currency},
+    {"ACCTID", Tag::accountID},
+    {"BALAMT", Tag::balanceAmount},
+    {"DTPOSTED", Tag::datePosted},
+    {"TRNAMT", Tag::amount},
+    {"FITID", Tag::transactionID},
+    {"NAME", Tag::name},
+    {"MEMO", Tag::memo},
+    {"SEVERITY", Tag::severity},
 };
 
 // OFX names are upper case, but a few writers lower-case them.
@@ -205,7 +215,8 @@ private:
         case Tag::bankStatement:
         case Tag::cardStatement:
             finishStatement();
-            m_open = Statement{.account = "", .currency = "", .opening = std::nullopt, .closing = std::nullopt, .rows = {}};
+            m_open = Statement{
+                .account = "", .currency = "", .opening = std::nullopt, .closing = std::nullopt, .rows = {}};
             m_open.rows.reserve(m_expectedRows);
             m_statementOpen = true;
             ++m_statementNumber;
@@ -302,7 +313,8 @@ private:
             m_open.closing = cents;
             return;
         case AmountReading::invalid:
-            throwInvalid("OFX statement " + std::to_string(m_statementNumber) + " has an invalid ledger balance.");
+            throwInvalid("OFX statement " + std::to_string(m_statementNumber) +
+                         " has an invalid ledger balance.");
         case AmountReading::fractionOfCent:
             throwInvalid("OFX statement " + std::to_string(m_statementNumber) +
                          " has a ledger balance with a fraction of a cent.");
@@ -384,7 +396,8 @@ private:
     static size_t occurrences(std::string_view text, std::string_view part)
     {
         size_t count = 0;
-        for (size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + part.size()))
+        for (size_t at = text.find(part); at != std::string_view::npos;
+             at = text.find(part, at + part.size()))
             ++count;
         return count;
     }

@@ -19,13 +19,13 @@ namespace {
 
 // (1,234.56)  -$12.00  45.10 CR  12,50-  : always two decimals, so a page number or a year
 // never passes for money.
-const std::string amountToken =
-    "(?:\\(\\s*)?(?:[-+\u2212]\\s*)?[$\u00A3\u20AC]?[0-9][0-9.,]*[.,][0-9]{2}(?:\\s*\\))?(?:[ \\t]*(?:CR|DR)|-)?";
+const std::string amountToken = "(?:\\(\\s*)?(?:[-+\u2212]\\s*)?[$\u00A3\u20AC]?[0-9][0-9.,]*[.,][0-9]{2}(?:"
+                                "\\s*\\))?(?:[ \\t]*(?:CR|DR)|-)?";
 const std::string oneAmount = "(" + amountToken + ")";
 const std::string amountAndBalance = "(" + amountToken + ")\\s+(" + amountToken + ")";
 
-const std::string datePattern =
-    "((?:[0-9]{4}-[0-9]{2}-[0-9]{2}|[0-9]{1,2}[/.-][0-9]{1,2}[/.-][0-9]{2,4}|[0-9]{1,2} [A-Za-z]{3} [0-9]{4}))";
+const std::string datePattern = "((?:[0-9]{4}-[0-9]{2}-[0-9]{2}|[0-9]{1,2}[/.-][0-9]{1,2}[/"
+                                ".-][0-9]{2,4}|[0-9]{1,2} [A-Za-z]{3} [0-9]{4}))";
 const std::string dateAndDescription = "^" + datePattern + "\\s+(.+?)\\s+";
 const std::string transactionWithOneAmount = dateAndDescription + oneAmount + "$";
 const std::string transactionWithBalance = dateAndDescription + amountAndBalance + "$";
@@ -38,7 +38,8 @@ const std::string accountLine = "(?i)^account(?:\\s+(?:number|no\\.?|id))?[:#]\\
 const std::string balanceLine =
     "(?i)^(opening|closing|beginning|ending) (?:ledger )?balance\\s*[: ]\\s*(" + amountToken + ")$";
 
-const char *const noTextLayer = "The PDF has no usable text layer. Import a bank CSV or a text-layer statement.";
+const char *const noTextLayer =
+    "The PDF has no usable text layer. Import a bank CSV or a text-layer statement.";
 
 // The page text as printed. PDF fonts draw ff, fi, fl, ffi, ffl, long-s t and st as one
 // glyph (U+FB00 to U+FB06); spelled out, "Coffee" reads as printed. The page layout pads
@@ -103,7 +104,8 @@ Statement parseText(std::string_view text, DateOrder dateOrder, bool invert)
     bool hasBalanceColumn = false;
     for (std::string_view line : lines) {
         if (OstrelPattern::matches(debitAndCreditHeader, line, true))
-            throwInvalid("This PDF has separate debit and credit columns. Export a bank CSV to preserve signs.");
+            throwInvalid(
+                "This PDF has separate debit and credit columns. Export a bank CSV to preserve signs.");
         if (!hasBalanceColumn && OstrelPattern::matches(amountAndBalanceHeader, line, true))
             hasBalanceColumn = true;
     }
@@ -139,7 +141,8 @@ Statement parseText(std::string_view text, DateOrder dateOrder, bool invert)
                 dayFirstLine = index + 1;
             else if (shape == CSVReading::DateShape::monthFirst && !monthFirstLine)
                 monthFirstLine = index + 1;
-            const std::optional<std::string> date = OstrelValue::normalizeDate((*groups)[1], dateOrder, today);
+            const std::optional<std::string> date =
+                OstrelValue::normalizeDate((*groups)[1], dateOrder, today);
             const std::optional<int64_t> cents = OstrelValue::parseAmount((*groups)[3]);
             if (date && cents) {
                 if (shape == CSVReading::DateShape::ambiguous)
@@ -151,8 +154,8 @@ Statement parseText(std::string_view text, DateOrder dateOrder, bool invert)
         }
 
         if (OstrelPattern::firstMatchGroups(dateStart, line))
-            statement.warnings.push_back("PDF text line " + std::to_string(index + 1)
-                                         + " looks like an unreadable transaction.");
+            statement.warnings.push_back("PDF text line " + std::to_string(index + 1) +
+                                         " looks like an unreadable transaction.");
     }
 
     if (statement.rows.empty())
@@ -161,15 +164,17 @@ Statement parseText(std::string_view text, DateOrder dateOrder, bool invert)
 
     // The dates of one statement share one order: a date that only one order reads proves it.
     if (dayFirstLine && monthFirstLine) {
-        statement.warnings.insert(statement.warnings.begin(), "PDF dates mix day-first and month-first forms.");
+        statement.warnings.insert(statement.warnings.begin(),
+                                  "PDF dates mix day-first and month-first forms.");
     } else if (dayFirstLine || monthFirstLine) {
         const DateOrder proven = dayFirstLine ? DateOrder::dayFirst : DateOrder::monthFirst;
         if (proven != dateOrder) {
             for (size_t row : ambiguousRows)
                 CSVReading::swapMonthAndDay(statement.rows[row].date);
             statement.warnings.insert(statement.warnings.begin(),
-                                      std::string("PDF dates read ") + (dayFirstLine ? "day first" : "month first") +
-                                          ", as text line " + std::to_string(dayFirstLine ? *dayFirstLine : *monthFirstLine) +
+                                      std::string("PDF dates read ") +
+                                          (dayFirstLine ? "day first" : "month first") + ", as text line " +
+                                          std::to_string(dayFirstLine ? *dayFirstLine : *monthFirstLine) +
                                           " shows.");
         }
     }

@@ -50,7 +50,7 @@ const std::string badDistribution = "BAI2 has invalid distributed funds availabi
 const std::string badCurrency = "BAI2 account has an invalid currency code.";
 const std::string fractionalCent = "BAI2 amount contains a fractional cent.";
 
-} // namespace
+}  // namespace
 
 TEST(BAI2Detail, TurnsADetailIntoOneRow)
 {
@@ -68,12 +68,12 @@ TEST(BAI2Detail, TurnsADetailIntoOneRow)
         {"195,100,S,10,20,70,B,C,Text", "USD", 100, "Text", "B", 100},
         {"195,100,D,2,0,50,1,50,B,C,Text", "USD", 100, "Text", "B", 100},
         {"195,100,V,240115,1200,,C,Text,with,commas ", "USD", 100, "Text,with,commas", "C", 100},
-        {"195,100,D,1000", "USD", 100, "BAI2 195", "", 100}, // the group runs past the record
+        {"195,100,D,1000", "USD", 100, "BAI2 195", "", 100},  // the group runs past the record
         {"100,1,Z", "USD", 1, "BAI2 100", "", 1},
         {"399,1,U", "USD", 1, "BAI2 399", "", 1},
         {"400,1,2", "USD", -1, "BAI2 400", "", 1},
         {"+0699,1,1", "USD", -1, "BAI2 699", "", 1},
-        {"195,-100,0", "USD", 100, "BAI2 195", "", -100}, // the code, not the sign, gives the direction
+        {"195,-100,0", "USD", 100, "BAI2 195", "", -100},  // the code, not the sign, gives the direction
         {"475,+00100,", "USD", -100, "BAI2 475", "", 100},
         {"195,1500,0", "JPY", 150000, "BAI2 195", "", 1500},
         {"195,1500,0", "BHD", 150, "BAI2 195", "", 1500},

@@ -37,7 +37,7 @@ ImportResult importOne(const std::filesystem::path &file, Leniency leniency)
     return loadStatements({file}, DateOrder::dayFirst, false, leniency);
 }
 
-} // namespace
+}  // namespace
 
 // Real files either import or fail with one of the reader's own messages, never otherwise.
 TEST(BAI2Corpus, EveryFileImportsOrFailsWithAReaderMessage)
@@ -51,7 +51,7 @@ TEST(BAI2Corpus, EveryFileImportsOrFailsWithAReaderMessage)
         SCOPED_TRACE(file.filename().string());
         const std::optional<std::string> decoded = decodedStatementText(TestCorpus::bytes(file));
         if (!decoded)
-            continue; // intake refuses the file before any reader sees it
+            continue;  // intake refuses the file before any reader sees it
         const std::string &text = *decoded;
         try {
             const std::vector<Statement> statements = BAI2Statement::parse(text);
@@ -114,7 +114,7 @@ TEST(BAI2Corpus, RealFilesImportAsBanksWriteThem)
                 EXPECT_PRED1(KnownMessages::isKnown, error);
         }
         if (!strict.errors.empty() && !lenient.errors.empty()) {
-            EXPECT_EQ(lenient.errors, strict.errors); // a file both refuse keeps the standard message
+            EXPECT_EQ(lenient.errors, strict.errors);  // a file both refuse keeps the standard message
         }
         if (!strict.errors.empty() && lenient.errors.empty()) {
             // The statements of accounts read in a bank's form say so.

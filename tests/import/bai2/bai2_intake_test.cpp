@@ -4,8 +4,9 @@
 
 TEST(BAI2Intake, BaiFileImportsThroughLoadStatements)
 {
-    const ImportResult result = loadStatements(
-        {std::filesystem::path(OSTREL_TEST_DATA_DIR) / "bai2" / "bai2_two_accounts.bai"}, DateOrder::dayFirst, true);
+    const ImportResult result =
+        loadStatements({std::filesystem::path(OSTREL_TEST_DATA_DIR) / "bai2" / "bai2_two_accounts.bai"},
+                       DateOrder::dayFirst, true);
     EXPECT_TRUE(result.errors.empty());
     ASSERT_EQ(result.statements.size(), 2u);
     const Statement &usd = result.statements[0];
@@ -27,7 +28,8 @@ TEST(BAI2Intake, BaiFileImportsThroughLoadStatements)
 // refused with the standard message when leniency is off.
 TEST(BAI2Intake, BankFormsImportLenientlyAndFailStrictly)
 {
-    const std::filesystem::path file = std::filesystem::path(OSTREL_TEST_DATA_DIR) / "bai2" / "bai2_bank_forms.bai";
+    const std::filesystem::path file =
+        std::filesystem::path(OSTREL_TEST_DATA_DIR) / "bai2" / "bai2_bank_forms.bai";
     const ImportResult result = loadStatements({file}, DateOrder::dayFirst, false);
     ASSERT_TRUE(result.errors.empty()) << result.errors[0];
     ASSERT_EQ(result.statements.size(), 1u);
@@ -47,5 +49,6 @@ TEST(BAI2Intake, BankFormsImportLenientlyAndFailStrictly)
 
     const ImportResult strict = loadStatements({file}, DateOrder::dayFirst, false, Leniency::strict);
     EXPECT_TRUE(strict.statements.empty());
-    EXPECT_EQ(strict.errors, std::vector<std::string>{"File 1: BAI2 record 01 is out of order or incomplete."});
+    EXPECT_EQ(strict.errors,
+              std::vector<std::string>{"File 1: BAI2 record 01 is out of order or incomplete."});
 }

@@ -11,8 +11,29 @@
 TEST(BAI2Records, AgreeWithTheBoundaryPattern)
 {
     static const std::string pieces[] = {
-        "/", "/", "/", "16,", "88,", "01,", "99,", "49,", "1,", "17,", ",", "0", "6", "8", "x", " ", "\t",
-        "\x1C", "\xC2\xA0", "\xE2\x80\x83", "\xE3\x80\x80", "\xE2\x80\x8B", "\xC3\xA9",
+        "/",
+        "/",
+        "/",
+        "16,",
+        "88,",
+        "01,",
+        "99,",
+        "49,",
+        "1,",
+        "17,",
+        ",",
+        "0",
+        "6",
+        "8",
+        "x",
+        " ",
+        "\t",
+        "\x1C",
+        "\xC2\xA0",
+        "\xE2\x80\x83",
+        "\xE3\x80\x80",
+        "\xE2\x80\x8B",
+        "\xC3\xA9",
     };
     std::mt19937 random(2);
     size_t cut = 0;
@@ -26,7 +47,8 @@ TEST(BAI2Records, AgreeWithTheBoundaryPattern)
         std::vector<std::string> expected;
         const std::string replaced = OstrelPattern::replaceAll(BAI2Records::boundaryPattern, line, "/\n");
         size_t start = 0;
-        for (size_t feed = replaced.find('\n'); feed != std::string::npos; feed = replaced.find('\n', start)) {
+        for (size_t feed = replaced.find('\n'); feed != std::string::npos;
+             feed = replaced.find('\n', start)) {
             expected.push_back(replaced.substr(start, feed - start));
             start = feed + 1;
         }

@@ -203,7 +203,8 @@ TEST(BAI2Statement, LenientReadingTakesOtherVersionsAndRecordsRunOnOverLines)
     runOn[3] = "16,195,50000,0,B1,C1,Depo";
     runOn.insert(runOn.begin() + 4, "sit/");
     const Case cases[] = {
-        {{"01,S,R,240115,1200,1,,,3/"}, "Read leniently: the file header gives version 3 (BTRS) rather than 2."},
+        {{"01,S,R,240115,1200,1,,,3/"},
+         "Read leniently: the file header gives version 3 (BTRS) rather than 2."},
         {{"01,S,R,240115,1200,1,,,/"}, "Read leniently: the file header gives no version number."},
         {{"01,S,R,240115,1200,1/"}, "Read leniently: the file header gives no version number."},
         {{}, "Read leniently: 1 line without a record code continues the record before it."},
@@ -225,8 +226,10 @@ TEST(BAI2Statement, LenientReadingTakesOtherVersionsAndRecordsRunOnOverLines)
     // Other versions, and a line after a finished record, still fail with the standard message.
     std::vector<std::string> version4 = minimalFile();
     version4[0] = "01,S,R,240115,1200,1,,,4/";
-    EXPECT_THROW_MSG(BAI2Statement::parseLenient(joined(version4)), OstrelError, "BAI2 record 01 is out of order or incomplete.");
+    EXPECT_THROW_MSG(BAI2Statement::parseLenient(joined(version4)), OstrelError,
+                     "BAI2 record 01 is out of order or incomplete.");
     std::vector<std::string> stray = minimalFile();
     stray.insert(stray.begin() + 4, "sit/");
-    EXPECT_THROW_MSG(BAI2Statement::parseLenient(joined(stray)), OstrelError, "BAI2 contains an unsupported record type.");
+    EXPECT_THROW_MSG(BAI2Statement::parseLenient(joined(stray)), OstrelError,
+                     "BAI2 contains an unsupported record type.");
 }

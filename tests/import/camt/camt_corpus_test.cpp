@@ -45,7 +45,7 @@ int64_t computedClosing(const Statement &statement)
     return total;
 }
 
-} // namespace
+}  // namespace
 
 // Real files either import or fail with one of the reader's own messages, never otherwise.
 TEST(CamtCorpus, EveryFileImportsOrFailsWithAReaderMessage)

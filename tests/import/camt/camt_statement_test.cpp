@@ -44,7 +44,7 @@ std::filesystem::path fixture(const char *name)
     return std::filesystem::path(OSTREL_TEST_DATA_DIR) / "camt" / name;
 }
 
-} // namespace
+}  // namespace
 
 TEST(CamtStatement, ReadsStatementBatchReversalAndPendingEntry)
 {
@@ -54,7 +54,7 @@ TEST(CamtStatement, ReadsStatementBatchReversalAndPendingEntry)
     const Statement &statement = statements[0];
     EXPECT_EQ(statement.account, "DE89370400440532013000");
     EXPECT_EQ(statement.currency, "EUR");
-    EXPECT_EQ(statement.opening, 100000); // OPBD wins over PRCD
+    EXPECT_EQ(statement.opening, 100000);  // OPBD wins over PRCD
     EXPECT_EQ(statement.closing, 124950);
     const std::vector<BankRow> expected{
         BankRow("2024-01-15", "Anna Example - Invoice 17 and 18 & 19", 25000, "BANK-REF-1"),
@@ -84,9 +84,9 @@ TEST(CamtStatement, ReadsWrappedReportsWithPrefixesAndLaterVersions)
         CamtStatement::parse(TestCorpus::bytes(fixture("camt052_v13_wrapped_two_reports.xml")));
     ASSERT_EQ(statements.size(), 2u);
     EXPECT_EQ(statements[0].account, "0012345678");
-    EXPECT_EQ(statements[0].currency, "CHF"); // from the balances, the account names none
+    EXPECT_EQ(statements[0].currency, "CHF");  // from the balances, the account names none
     EXPECT_EQ(statements[0].opening, -5000);
-    EXPECT_EQ(statements[0].closing, 7000); // the interim booked balance of an intraday report
+    EXPECT_EQ(statements[0].closing, 7000);  // the interim booked balance of an intraday report
     EXPECT_EQ(statements[0].rows,
               std::vector<BankRow>{BankRow("2024-03-01", "M\xC3\xBCller AG", 12000, "Z\xC3\x9CRICH-42")});
     EXPECT_EQ(statements[0].warnings, std::vector<std::string>{"1 pending camt entry was skipped."});
@@ -194,7 +194,7 @@ TEST(CamtStatement, ReadsForeignEntriesAndUndatedEntriesWithWarnings)
     const std::vector<Statement> statements =
         CamtStatement::parse(statementWith(closing + foreign + entry("<Sts>BOOK</Sts>")));
     ASSERT_EQ(statements.size(), 1u);
-    EXPECT_EQ(statements[0].closing, 100); // a BAI2 type code as proprietary balance type
+    EXPECT_EQ(statements[0].closing, 100);  // a BAI2 type code as proprietary balance type
     EXPECT_EQ(statements[0].rows,
               (std::vector<BankRow>{BankRow("2024-01-15", "", -2000), BankRow("2024-05-31", "", -1234)}));
     EXPECT_EQ(statements[0].warnings,
@@ -273,5 +273,5 @@ TEST(CamtIntake, XmlAndBankExtensionsImportThroughLoadStatements)
     EXPECT_TRUE(result.errors.empty()) << result.errors.front();
     ASSERT_EQ(result.statements.size(), files.size());
     for (const Statement &statement : result.statements)
-        EXPECT_EQ(statement.rows.at(0).cents, -150000); // the invert option never reaches camt
+        EXPECT_EQ(statement.rows.at(0).cents, -150000);  // the invert option never reaches camt
 }

@@ -63,7 +63,7 @@ private:
     int m_port = 0;
 };
 
-} // namespace
+}  // namespace
 
 TEST(CamtXmlSafety, RefusesExternalEntityWithoutReadingTheFile)
 {

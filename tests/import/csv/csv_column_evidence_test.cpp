@@ -37,7 +37,8 @@ void expectRead(const EvidenceCase &c)
     EXPECT_EQ(statement.opening, c.opening);
 }
 
-const std::string ukFile = "Date,Description,Amount\n15/01/2024,A,1.00\n12/01/2024,B,2.00\n01/12/2023,C,3.00\n";
+const std::string ukFile =
+    "Date,Description,Amount\n15/01/2024,A,1.00\n12/01/2024,B,2.00\n01/12/2023,C,3.00\n";
 
 TEST(CSVDateOrder, OneColumnIsReadInTheOrderItsDatesProve)
 {
@@ -71,7 +72,8 @@ TEST(CSVDateOrder, OneColumnIsReadInTheOrderItsDatesProve)
          DateOrder::monthFirst,
          false,
          {{"2024-04-03", "B", 100}},
-         {"CSV dates read day first, as row 2 shows.", "CSV row 2 skipped because its date or amount is invalid."}},
+         {"CSV dates read day first, as row 2 shows.",
+          "CSV row 2 skipped because its date or amount is invalid."}},
         {"a dated balance line proves nothing",
          "Date,Description,Amount\n13/01/2024,Opening balance,5.00\n03/04/2024,B,1.00\n",
          DateOrder::monthFirst,
@@ -100,21 +102,24 @@ TEST(CSVDirectionColumn, DebitAndCreditWordsSetTheSign)
 {
     const EvidenceCase cases[] = {
         {"unsigned amounts beside debit and credit; an empty cell leaves the amount",
-         "Date,Description,Amount,Transaction Type\n2017-03-27,Amazon,7.99,debit\n2017-03-28,Refund,5.00,CREDIT\n"
+         "Date,Description,Amount,Transaction "
+         "Type\n2017-03-27,Amazon,7.99,debit\n2017-03-28,Refund,5.00,CREDIT\n"
          "2017-03-29,Fee,1.00,\n",
          DateOrder::monthFirst,
          false,
          {{"2017-03-27", "Amazon", -799}, {"2017-03-28", "Refund", 500}, {"2017-03-29", "Fee", 100}},
          {"CSV amounts take their sign from the debit and credit words of column 4, as row 2 shows."}},
         {"invert changes only the rows without a direction word",
-         "Date,Description,Amount,Transaction Type\n2017-03-27,Amazon,7.99,debit\n2017-03-28,Refund,5.00,CREDIT\n"
+         "Date,Description,Amount,Transaction "
+         "Type\n2017-03-27,Amazon,7.99,debit\n2017-03-28,Refund,5.00,CREDIT\n"
          "2017-03-29,Fee,1.00,\n",
          DateOrder::monthFirst,
          true,
          {{"2017-03-27", "Amazon", -799}, {"2017-03-28", "Refund", 500}, {"2017-03-29", "Fee", -100}},
          {"CSV amounts take their sign from the debit and credit words of column 4, as row 2 shows."}},
         {"DR and CR override a written sign; balance lines keep their amounts",
-         "Date,Description,Amount,Kind\n,Opening balance,-10.00,DR\n2024-01-02,A,-7.99,DR\n2024-01-03,B,-5.00,cr\n",
+         "Date,Description,Amount,Kind\n,Opening "
+         "balance,-10.00,DR\n2024-01-02,A,-7.99,DR\n2024-01-03,B,-5.00,cr\n",
          DateOrder::monthFirst,
          false,
          {{"2024-01-02", "A", -799}, {"2024-01-03", "B", 500}},

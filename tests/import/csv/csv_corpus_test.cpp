@@ -93,7 +93,7 @@ std::set<std::string> importedNames(Leniency leniency)
     return imported;
 }
 
-} // namespace
+}  // namespace
 
 // Every real bank export either imports or fails with one of the import's own messages.
 TEST(CSVCorpus, ImportsOrFailsWithAKnownMessage)

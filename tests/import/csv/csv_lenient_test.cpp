@@ -18,7 +18,9 @@ TEST(CSVFoldedKey, FoldsAccentsCaseCamelCaseAndBracketedCurrency)
         std::string key;
     } cases[] = {
         {"W\xC3\xA4hrung", "wahrung"},
-        {"D\xC3\xA9" "bit", "debit"},
+        {"D\xC3\xA9"
+         "bit",
+         "debit"},
         {"Bedrag (EUR)", "bedrag"},
         {"Amount (EUR)", "amount"},
         {"Debit (\xC2\xA3)", "debit"},
@@ -27,9 +29,15 @@ TEST(CSVFoldedKey, FoldsAccentsCaseCamelCaseAndBracketedCurrency)
         {"Naam / Omschrijving", "naam omschrijving"},
         {"Auftraggeber/Empf\xC3\xA4nger", "auftraggeber empfanger"},
         {"Kirjausp\xC3\xA4iv\xC3\xA4", "kirjauspaiva"},
-        {"Bel\xC3\xB8" "b", "belob"},
-        {"Stra\xC3\x9F" "e", "strasse"},
-        {"Obci\xC4\x85\xC5\xBC" "enia", "obciazenia"},
+        {"Bel\xC3\xB8"
+         "b",
+         "belob"},
+        {"Stra\xC3\x9F"
+         "e",
+         "strasse"},
+        {"Obci\xC4\x85\xC5\xBC"
+         "enia",
+         "obciazenia"},
         {"N\xC2\xB0 de transaction", "n de transaction"},
         {"  TRANSACTION_DATE ", "transaction date"},
         {"(EUR)", "eur"},
@@ -110,26 +118,33 @@ TEST(CSVParseLenient, ReadsExportsInOtherLanguages)
          "\"20200213\",\"Kosten\",\"Af\",\"1,25\"\n\"20200214\",\"Terug\",\"Bij\",\"1,25\"\n",
          DateOrder::monthFirst,
          {{"2020-02-13", "Kosten", -125}, {"2020-02-14", "Terug", 125}},
-         {"Read leniently: Dutch column names (Datum, Naam / Omschrijving, Bedrag (EUR)); directions from the "
+         {"Read leniently: Dutch column names (Datum, Naam / Omschrijving, Bedrag (EUR)); directions from "
+          "the "
           "column Af Bij."}},
         {"Dutch CreditDebet with D and C",
          "Transactiedatum;CreditDebet;Bedrag;Omschrijving\n21-06-2019;D;827,75;Huur\n21-06-2019;C;10,00;\n",
          DateOrder::dayFirst,
          {{"2019-06-21", "Huur", -82775}, {"2019-06-21", "Transaction", 1000}},
-         {"Read leniently: Dutch column names (Transactiedatum, Bedrag, Omschrijving); directions from the column "
+         {"Read leniently: Dutch column names (Transactiedatum, Bedrag, Omschrijving); directions from the "
+          "column "
           "CreditDebet."}},
         {"German S H",
          "Buchungsdatum;Buchungstext;Umsatz;S/H\n02.01.2024;Kaffee;3,50;S\n03.01.2024;Lohn;100,00;H\n",
          DateOrder::dayFirst,
          {{"2024-01-02", "Kaffee", -350}, {"2024-01-03", "Lohn", 10000}},
-         {"Read leniently: German column names (Buchungsdatum, Buchungstext, Umsatz); directions from the column "
+         {"Read leniently: German column names (Buchungsdatum, Buchungstext, Umsatz); directions from the "
+          "column "
           "S/H."}},
         {"French with accents",
-         "Date de valeur;Libell\xC3\xA9;D\xC3\xA9" "bit;Cr\xC3\xA9" "dit;Solde\n31.03.2019;Frais;10.00;;100.00\n"
+         "Date de valeur;Libell\xC3\xA9;D\xC3\xA9"
+         "bit;Cr\xC3\xA9"
+         "dit;Solde\n31.03.2019;Frais;10.00;;100.00\n"
          "28.02.2019;Virement;;240.00;110.00\n",
          DateOrder::dayFirst,
          {{"2019-03-31", "Frais", -1000}, {"2019-02-28", "Virement", 24000}},
-         {"Read leniently: French column names (Date de valeur, Libell\xC3\xA9, D\xC3\xA9" "bit, Cr\xC3\xA9" "dit, "
+         {"Read leniently: French column names (Date de valeur, Libell\xC3\xA9, D\xC3\xA9"
+          "bit, Cr\xC3\xA9"
+          "dit, "
           "Solde)."}},
         {"Spanish",
          "Fecha,Concepto,Importe\n2024-02-01,Nomina,1500.00\n",
@@ -160,7 +175,8 @@ TEST(CSVParseLenient, ReadsExportsInOtherLanguages)
          "Kirjausp\xC3\xA4iv\xC3\xA4;Selite;M\xC3\xA4\xC3\xA4r\xC3\xA4\n01.02.2024;K-Market;-12,00\n",
          DateOrder::dayFirst,
          {{"2024-02-01", "K-Market", -1200}},
-         {"Read leniently: Finnish column names (Kirjausp\xC3\xA4iv\xC3\xA4, Selite, M\xC3\xA4\xC3\xA4r\xC3\xA4)."}},
+         {"Read leniently: Finnish column names (Kirjausp\xC3\xA4iv\xC3\xA4, Selite, "
+          "M\xC3\xA4\xC3\xA4r\xC3\xA4)."}},
         {"standard names that need folding only",
          "Date,Payee,Amount (EUR)\n2024-02-01,Shop,-1.00\n",
          DateOrder::monthFirst,
@@ -172,7 +188,8 @@ TEST(CSVParseLenient, ReadsExportsInOtherLanguages)
          {{"2021-09-05", "Transfer", -25000}, {"2021-09-05", "Food", -485}},
          {"Read leniently: dates with a time of day."}},
         {"English layout with a completed date",
-         "Type,Started Date,Completed Date,Description,Amount\nCARD,2021-09-03 18:13:48,2021-09-05 18:22:20,Cafe,-9.5\n",
+         "Type,Started Date,Completed Date,Description,Amount\nCARD,2021-09-03 18:13:48,2021-09-05 "
+         "18:22:20,Cafe,-9.5\n",
          DateOrder::monthFirst,
          {{"2021-09-05", "Cafe", -950}},
          {"Read leniently: English column names (Completed Date); dates with a time of day."}},
@@ -181,7 +198,8 @@ TEST(CSVParseLenient, ReadsExportsInOtherLanguages)
          "AT12;Zinsen HABEN        BG/2;01.01.2014;31.12.2013;+1,23;EUR\n",
          DateOrder::dayFirst,
          {{"2014-01-01", "Einbehaltene KESt   BG/1", -42}, {"2014-01-01", "Zinsen HABEN        BG/2", 123}},
-         {"Read leniently: a file without header (dates from column 3, descriptions from column 2, amounts from "
+         {"Read leniently: a file without header (dates from column 3, descriptions from column 2, amounts "
+          "from "
           "column 5)."}},
     };
     for (const LenientCase &c : cases) {
@@ -211,20 +229,24 @@ TEST(CSVParseLenient, DirectionWordsIgnoreInvert)
 TEST(CSVParseLenient, KeepsFalseFriendsApartAndRefusesWhatItCannotRead)
 {
     // In German exports Valuta is the value date, never the currency.
-    const Statement statement =
-        CSVStatement::parseLenient("Valuta;Buchungstext;Betrag\n02.01.2024;Kaffee;-3,50\n", DateOrder::dayFirst, false);
+    const Statement statement = CSVStatement::parseLenient(
+        "Valuta;Buchungstext;Betrag\n02.01.2024;Kaffee;-3,50\n", DateOrder::dayFirst, false);
     EXPECT_EQ(statement.currency, "");
     EXPECT_EQ(statement.rows.at(0).date, "2024-01-02");
 
     const std::string headerMessage = "CSV needs a Date and Amount header, or Date with Debit and Credit.";
-    EXPECT_THROW_MSG(CSVStatement::parseLenient("Foo;Bar;Baz\n1;2;3\n", DateOrder::monthFirst, false), OstrelError, headerMessage);
+    EXPECT_THROW_MSG(CSVStatement::parseLenient("Foo;Bar;Baz\n1;2;3\n", DateOrder::monthFirst, false),
+                     OstrelError, headerMessage);
     // Letters that only a direction header gives meaning to are no direction elsewhere.
-    EXPECT_EQ(CSVStatement::parseLenient("Datum;Status;Bedrag\n20200213;S;1,25\n", DateOrder::monthFirst, false)
-                  .rows.at(0)
-                  .cents,
-              125);
+    EXPECT_EQ(
+        CSVStatement::parseLenient("Datum;Status;Bedrag\n20200213;S;1,25\n", DateOrder::monthFirst, false)
+            .rows.at(0)
+            .cents,
+        125);
     // Two amount columns with cents leave a file without header undecided.
-    EXPECT_THROW_MSG(CSVStatement::parseLenient("17-06-2022;NL00;x;EUR;130.44;EUR;223.77\n", DateOrder::monthFirst, false), OstrelError, headerMessage);
+    EXPECT_THROW_MSG(
+        CSVStatement::parseLenient("17-06-2022;NL00;x;EUR;130.44;EUR;223.77\n", DateOrder::monthFirst, false),
+        OstrelError, headerMessage);
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 
 #include "import/csv/csv_statement.h"
 #include "model/ostrel_error.h"
-#include "values/pattern.h"
 #include "support/expect_message.h"
+#include "values/pattern.h"
 
 void PrintTo(const BankRow &row, std::ostream *out)
 {
@@ -41,7 +41,7 @@ TEST(CSVHeaderKey, LowersAndCollapsesPunctuation)
         {"W\xC3\xA4hrung", "w hrung"},
         {"\xE2\x84\xAA"
          "ey",
-         "key"}, // the Kelvin sign lowers to k
+         "key"},  // the Kelvin sign lowers to k
         {"", ""},
     };
     for (const auto &c : cases) {
@@ -296,8 +296,11 @@ constexpr size_t hostileSize = 32 * 1024 * 1024;
 TEST(CSVParse, SurvivesHostileText)
 {
     // A field of a megabyte, a line of delimiters as long as the largest file, and junk.
-    EXPECT_NO_THROW(CSVStatement::parse("Date,Description,Amount\n2024-01-05,\"" + std::string(1 << 20, 'x') + "\",1.00", DateOrder::monthFirst, false));
-    EXPECT_THROW_MSG(CSVStatement::parse(std::string(hostileSize, ';'), DateOrder::monthFirst, false), OstrelError, headerMessage);
+    EXPECT_NO_THROW(
+        CSVStatement::parse("Date,Description,Amount\n2024-01-05,\"" + std::string(1 << 20, 'x') + "\",1.00",
+                            DateOrder::monthFirst, false));
+    EXPECT_THROW_MSG(CSVStatement::parse(std::string(hostileSize, ';'), DateOrder::monthFirst, false),
+                     OstrelError, headerMessage);
     std::string junk;
     std::mt19937 random(3);
     for (int i = 0; i < 200000; ++i)
@@ -306,9 +309,10 @@ TEST(CSVParse, SurvivesHostileText)
         CSVStatement::parse(junk, DateOrder::monthFirst, false);
         ADD_FAILURE() << "random bytes were read as a statement";
     } catch (const OstrelError &error) {
-        EXPECT_THAT(error.what(), ::testing::AnyOf(::testing::StrEq(headerMessage),
-                                                   ::testing::StrEq("No valid transactions were found in the CSV.")));
+        EXPECT_THAT(error.what(),
+                    ::testing::AnyOf(::testing::StrEq(headerMessage),
+                                     ::testing::StrEq("No valid transactions were found in the CSV.")));
     }
 }
 
-} // namespace
+}  // namespace

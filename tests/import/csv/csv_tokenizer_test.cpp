@@ -135,7 +135,7 @@ TEST(CSVTokenizerTest, ReportsAQuotingFaultAsAValueAfterTheGoodRecords)
             ++count;
         EXPECT_EQ(count, c.goodRecords);
         EXPECT_EQ(tokenizer.fault(), c.fault);
-        EXPECT_FALSE(tokenizer.next(record)); // a stopped tokenizer stays stopped
+        EXPECT_FALSE(tokenizer.next(record));  // a stopped tokenizer stays stopped
         EXPECT_EQ(tokenizer.fault(), c.fault);
     }
 }
@@ -241,14 +241,14 @@ TEST(CSVRecords, MatchesCharacterByCharacterReference)
         "a",
         "b",
         "1",
-        "\xC3\xA9",         // é
-        "\xCC\x81",         // combining acute accent
-        "\xD8\x80",         // Arabic number sign, a prepended mark
-        "\xE2\x80\x8D",     // zero-width joiner
-        "\xE0\xA4\x83",     // Devanagari visarga, a spacing mark
-        "\xC2\xA0",         // no-break space
-        "\xE2\x80\xA8",     // line separator
-        "\xF0\x9F\x98\x80", // an emoji
+        "\xC3\xA9",          // é
+        "\xCC\x81",          // combining acute accent
+        "\xD8\x80",          // Arabic number sign, a prepended mark
+        "\xE2\x80\x8D",      // zero-width joiner
+        "\xE0\xA4\x83",      // Devanagari visarga, a spacing mark
+        "\xC2\xA0",          // no-break space
+        "\xE2\x80\xA8",      // line separator
+        "\xF0\x9F\x98\x80",  // an emoji
     };
     std::mt19937 random(20240105);
     std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1);
@@ -279,4 +279,4 @@ TEST(CSVRecords, HandlesHugeInputs)
     EXPECT_EQ(records[0][1].size(), size_t(1) << 20);
 }
 
-} // namespace
+}  // namespace

@@ -57,7 +57,7 @@ std::filesystem::path corpusFile(const std::string &name)
     return std::filesystem::path(OSTREL_CORPUS_DIR) / "mt940" / name;
 }
 
-} // namespace
+}  // namespace
 
 // Real files either import or fail with one of the reader's own messages, never otherwise.
 TEST(MT940Corpus, EveryFileImportsOrFailsWithAReaderMessage)
@@ -71,7 +71,7 @@ TEST(MT940Corpus, EveryFileImportsOrFailsWithAReaderMessage)
         SCOPED_TRACE(file.filename().string());
         const std::optional<std::string> decoded = decodedStatementText(TestCorpus::bytes(file));
         if (!decoded)
-            continue; // intake refuses the file before any reader sees it
+            continue;  // intake refuses the file before any reader sees it
         const std::string &text = *decoded;
         try {
             const std::vector<Statement> statements = MT940Statement::parse(text);
@@ -123,7 +123,7 @@ TEST(MT940Corpus, RealFilesImportAsBanksWriteThem)
         if (strict.errors.empty()) {
             ++strictCount;
         } else if (!lenient.errors.empty()) {
-            EXPECT_EQ(lenient.errors, strict.errors); // a file both refuse keeps the standard message
+            EXPECT_EQ(lenient.errors, strict.errors);  // a file both refuse keeps the standard message
         }
         if (!strict.errors.empty() && lenient.errors.empty()) {
             // The statements whose lines were read in a bank's form say so.

@@ -19,7 +19,8 @@ TEST(MT940Intake, StaFileImportsThroughLoadStatements)
     EXPECT_EQ(first.rows[0], BankRow("2024-01-02", "Rent January Housing Ltd", -25050, "B-1001"));
     EXPECT_EQ(first.rows[1], BankRow("2024-01-05", "Salary", 120000, "SALARY"));
     const Statement &second = result.statements[1];
-    EXPECT_EQ(second.rows, std::vector<BankRow>{BankRow("2024-02-03", "Cheque 100 \xE2\x80\x94 returned", -1500)});
+    EXPECT_EQ(second.rows,
+              std::vector<BankRow>{BankRow("2024-02-03", "Cheque 100 \xE2\x80\x94 returned", -1500)});
     EXPECT_EQ(second.warnings, std::vector<std::string>{"MT940 has no opening or closing ledger balance."});
 }
 
@@ -27,7 +28,8 @@ TEST(MT940Intake, StaFileImportsThroughLoadStatements)
 // refused with the standard message when leniency is off.
 TEST(MT940Intake, BankFormsImportLenientlyAndFailStrictly)
 {
-    const std::filesystem::path file = std::filesystem::path(OSTREL_TEST_DATA_DIR) / "mt940" / "mt940_bank_forms.txt";
+    const std::filesystem::path file =
+        std::filesystem::path(OSTREL_TEST_DATA_DIR) / "mt940" / "mt940_bank_forms.txt";
     const ImportResult result = loadStatements({file}, DateOrder::dayFirst, false);
     ASSERT_TRUE(result.errors.empty()) << result.errors[0];
     ASSERT_EQ(result.statements.size(), 1u);
@@ -35,35 +37,41 @@ TEST(MT940Intake, BankFormsImportLenientlyAndFailStrictly)
     EXPECT_EQ(statement.account, "0001234567");
     EXPECT_EQ(statement.opening, 100089);
     EXPECT_EQ(statement.closing, 1023543);
-    EXPECT_EQ(statement.rows,
-              (std::vector<BankRow>{
-                  BankRow("2010-07-22",
-                          "/EREF/02-04-2013 22:56 1120000153447185/BENM//NAME/Nespresso Nederland B.V./REMI/674725433",
-                          -2503),
-                  BankRow("2014-07-29", "Salary", 50000, "B4G29"),
-                  BankRow("2024-03-12", "NMSC", -21239),
-                  BankRow("2020-06-08", "NRTI", -1235, "2016021783252833"),
-                  BankRow("2016-03-01", "N024", -600),
-                  BankRow("2020-11-30", "", 22000, "19239782213"),
-              }));
-    const std::string routed =
-        "Read leniently: the MT940 text begins with lines before its first tag, so it was read as MT940 rather than CSV.";
-    EXPECT_EQ(statement.warnings,
-              (std::vector<std::string>{
-                  routed,
-                  "Read leniently: 1 statement line has a transaction type code shorter than four characters, "
-                  "ended by a space.",
-                  "Read leniently: 1 statement line has a space before the transaction type code.",
-                  "Read leniently: 1 statement line has blanks in place of its entry date.",
-                  "Read leniently: 1 statement line has an amount without a decimal comma.",
-                  "Read leniently: 1 statement line has no transaction type code.",
-                  "Read leniently: 1 statement line has a value date that is not a real day, so its entry date was used.",
-                  "Read leniently: 1 amount has more than twelve digits before the decimal comma, padded with zeros.",
-                  "Read leniently: 1 amount has a full stop as its decimal separator.",
-              }));
+    EXPECT_EQ(
+        statement.rows,
+        (std::vector<BankRow>{
+            BankRow(
+                "2010-07-22",
+                "/EREF/02-04-2013 22:56 1120000153447185/BENM//NAME/Nespresso Nederland B.V./REMI/674725433",
+                -2503),
+            BankRow("2014-07-29", "Salary", 50000, "B4G29"),
+            BankRow("2024-03-12", "NMSC", -21239),
+            BankRow("2020-06-08", "NRTI", -1235, "2016021783252833"),
+            BankRow("2016-03-01", "N024", -600),
+            BankRow("2020-11-30", "", 22000, "19239782213"),
+        }));
+    const std::string routed = "Read leniently: the MT940 text begins with lines before its first tag, so it "
+                               "was read as MT940 rather than CSV.";
+    EXPECT_EQ(
+        statement.warnings,
+        (std::vector<std::string>{
+            routed,
+            "Read leniently: 1 statement line has a transaction type code shorter than four characters, "
+            "ended by a space.",
+            "Read leniently: 1 statement line has a space before the transaction type code.",
+            "Read leniently: 1 statement line has blanks in place of its entry date.",
+            "Read leniently: 1 statement line has an amount without a decimal comma.",
+            "Read leniently: 1 statement line has no transaction type code.",
+            "Read leniently: 1 statement line has a value date that is not a real day, so its entry date was "
+            "used.",
+            "Read leniently: 1 amount has more than twelve digits before the decimal comma, padded with "
+            "zeros.",
+            "Read leniently: 1 amount has a full stop as its decimal separator.",
+        }));
 
     const ImportResult strict = loadStatements({file}, DateOrder::dayFirst, false, Leniency::strict);
     EXPECT_TRUE(strict.statements.empty());
     EXPECT_EQ(strict.errors,
-              std::vector<std::string>{"File 1: CSV needs a Date and Amount header, or Date with Debit and Credit."});
+              std::vector<std::string>{
+                  "File 1: CSV needs a Date and Amount header, or Date with Debit and Credit."});
 }

@@ -23,9 +23,16 @@ public:
     std::string next()
     {
         static const std::string seeds[] = {
-            ":20:REF",      ":86:text",           ":60F:C240101EUR1,00", ":28C:1/1",
-            "C240101EUR1,", "D991231USD123,4",    "2401150115RC100,00NTRFNONREF//B123",
-            "240115C5,NMSCAB-77", "240115DR0,5S202ref", "2401150115D1,NTRF//x//y",
+            ":20:REF",
+            ":86:text",
+            ":60F:C240101EUR1,00",
+            ":28C:1/1",
+            "C240101EUR1,",
+            "D991231USD123,4",
+            "2401150115RC100,00NTRFNONREF//B123",
+            "240115C5,NMSCAB-77",
+            "240115DR0,5S202ref",
+            "2401150115D1,NTRF//x//y",
         };
         static const std::string alphabet = ":0123456789ACDFMNRTUXZ,/ -\xC3\xA9";
         std::string line = seeds[pick(std::size(seeds))];
@@ -70,7 +77,8 @@ TEST(MT940Lines, AgreeWithTheirPatterns)
         const auto tag = MT940Lines::matchTag(line);
         ASSERT_EQ(tag.has_value(), tagGroups.has_value());
         if (tag) {
-            EXPECT_EQ(asStrings({tag->tag, tag->content}), std::vector<std::string>(tagGroups->begin() + 1, tagGroups->end()));
+            EXPECT_EQ(asStrings({tag->tag, tag->content}),
+                      std::vector<std::string>(tagGroups->begin() + 1, tagGroups->end()));
             ++matched[0];
         }
 
@@ -87,8 +95,8 @@ TEST(MT940Lines, AgreeWithTheirPatterns)
         const auto statement = MT940Lines::matchStatementLine(line);
         ASSERT_EQ(statement.has_value(), statementGroups.has_value());
         if (statement) {
-            EXPECT_EQ(asStrings({statement->valueDate, statement->entryDate, statement->mark, statement->amount,
-                                 statement->typeCode, statement->rest}),
+            EXPECT_EQ(asStrings({statement->valueDate, statement->entryDate, statement->mark,
+                                 statement->amount, statement->typeCode, statement->rest}),
                       std::vector<std::string>(statementGroups->begin() + 1, statementGroups->end()));
             ++matched[2];
         }
@@ -117,8 +125,8 @@ TEST(MT940Lines, LenientReadersAgreeWithTheStandardOnes)
             EXPECT_EQ(asStrings({lenientStatement->line.valueDate, lenientStatement->line.entryDate,
                                  lenientStatement->line.mark, lenientStatement->line.amount,
                                  lenientStatement->line.typeCode, lenientStatement->line.rest}),
-                      asStrings({statement->valueDate, statement->entryDate, statement->mark, statement->amount,
-                                 statement->typeCode, statement->rest}));
+                      asStrings({statement->valueDate, statement->entryDate, statement->mark,
+                                 statement->amount, statement->typeCode, statement->rest}));
         } else if (lenientStatement && !statement) {
             EXPECT_NE(lenientStatement->forms, 0u);
             ++lenientOnly;
@@ -139,11 +147,13 @@ TEST(MT940Lines, LenientReadersAgreeWithTheStandardOnes)
 TEST(MT940Lines, LineCuttingAgreesWithAPlainScan)
 {
     const auto plainScan = [](std::string_view text) {
-        static const std::string_view breaks[] = {"\r\n", "\n", "\r", "\v", "\f", "\xC2\x85", "\xE2\x80\xA8", "\xE2\x80\xA9"};
+        static const std::string_view breaks[] = {"\r\n", "\n",       "\r",           "\v",
+                                                  "\f",   "\xC2\x85", "\xE2\x80\xA8", "\xE2\x80\xA9"};
         std::vector<std::string> lines(1);
         for (size_t i = 0; i < text.size();) {
-            const auto found = std::find_if(std::begin(breaks), std::end(breaks),
-                                            [&](std::string_view b) { return text.substr(i).starts_with(b); });
+            const auto found = std::find_if(std::begin(breaks), std::end(breaks), [&](std::string_view b) {
+                return text.substr(i).starts_with(b);
+            });
             if (found == std::end(breaks)) {
                 lines.back().push_back(text[i++]);
             } else {
@@ -153,9 +163,26 @@ TEST(MT940Lines, LineCuttingAgreesWithAPlainScan)
         }
         return lines;
     };
-    static const std::string pieces[] = {"a", "b", "x", ":", "\r\n", "\n", "\r", "\v", "\f", "\t", "\x0E",
-                                         "\x1F", "\xC2\x85", "\xC2\xA0", "\xE2\x80\xA8", "\xE2\x80\xA9",
-                                         "\xE2\x80\x83", "\xC3\xA9", "\x7F", "abcdefgh"};
+    static const std::string pieces[] = {"a",
+                                         "b",
+                                         "x",
+                                         ":",
+                                         "\r\n",
+                                         "\n",
+                                         "\r",
+                                         "\v",
+                                         "\f",
+                                         "\t",
+                                         "\x0E",
+                                         "\x1F",
+                                         "\xC2\x85",
+                                         "\xC2\xA0",
+                                         "\xE2\x80\xA8",
+                                         "\xE2\x80\xA9",
+                                         "\xE2\x80\x83",
+                                         "\xC3\xA9",
+                                         "\x7F",
+                                         "abcdefgh"};
     std::mt19937 random(7);
     for (int i = 0; i < 20000; ++i) {
         std::string text;

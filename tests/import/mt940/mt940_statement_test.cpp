@@ -62,14 +62,16 @@ TEST(MT940Statement, RefusesUnreadableLinesWithTheirLineNumber)
         {":20:A\n\n:61:240230D1,00NTRF", "MT940 line 3 has an invalid transaction."},
         {":20:A\n:61:240115D1234567890123,00NTRF", "MT940 line 2 has an invalid transaction."},
         {":20:A\n:61:240115X1,00NTRF", "MT940 line 2 has an invalid transaction."},
-        {":20:A\n:60F:C240101EUR1,00\n:62F:C240131USD2,00", "MT940 line 3 has an invalid balance or currency."},
+        {":20:A\n:60F:C240101EUR1,00\n:62F:C240131USD2,00",
+         "MT940 line 3 has an invalid balance or currency."},
         {":60F:C240230EUR1,00", "MT940 line 1 has an invalid balance or currency."},
         {":60F:C240101EUR1,000", "MT940 line 1 has an invalid balance or currency."},
         {":62M:C240101EUR99999999999999,00", "MT940 line 1 has an invalid balance or currency."},
         {":62F:C240101eur1,00", "MT940 line 1 has an invalid balance or currency."},
         // CR LF, CR, VT and the Unicode separators each end one line; blank lines count.
         {":20:A\r\n:25:B\r\n\r\n:61:bad", "MT940 line 4 has an invalid transaction."},
-        {":20:A\r:25:B\v\f\xE2\x80\xA8\xC2\x85\xE2\x80\xA9:61:bad", "MT940 line 7 has an invalid transaction."},
+        {":20:A\r:25:B\v\f\xE2\x80\xA8\xC2\x85\xE2\x80\xA9:61:bad",
+         "MT940 line 7 has an invalid transaction."},
         {":20:A\n:25:B\n:28C:1", "No MT940 statement was found."},
         {"", "No MT940 statement was found."},
         {"{1:F01}{2:I940}{4:\n-}", "No MT940 statement was found."},
@@ -84,26 +86,25 @@ TEST(MT940Statement, RefusesUnreadableLinesWithTheirLineNumber)
 
 TEST(MT940Statement, JoinsInformationLinesOntoTheirRow)
 {
-    const std::vector<Statement> statements = MT940Statement::parse(
-        ":20:X\n"
-        ":61:240115C1,00NTRF\n"
-        ":86:  Payment from\n"
-        "  ACME Ltd  \n"
-        "invoice 7\n"
-        "-\n"
-        "-}\n"
-        ":61:240116C2,00NMSC\n"
-        ":86:first\n"
-        ":86:second\n"
-        ":61:240117C3,00NCHK\n"
-        ":86:\n"
-        "line one\n"
-        "line two\n"
-        ":61:240118C4,00NTRF\n"
-        "supplementary details\n"
-        ":62F:C240131EUR10,00\n"
-        ":86:after the balance\n"
-        "more text\n");
+    const std::vector<Statement> statements = MT940Statement::parse(":20:X\n"
+                                                                    ":61:240115C1,00NTRF\n"
+                                                                    ":86:  Payment from\n"
+                                                                    "  ACME Ltd  \n"
+                                                                    "invoice 7\n"
+                                                                    "-\n"
+                                                                    "-}\n"
+                                                                    ":61:240116C2,00NMSC\n"
+                                                                    ":86:first\n"
+                                                                    ":86:second\n"
+                                                                    ":61:240117C3,00NCHK\n"
+                                                                    ":86:\n"
+                                                                    "line one\n"
+                                                                    "line two\n"
+                                                                    ":61:240118C4,00NTRF\n"
+                                                                    "supplementary details\n"
+                                                                    ":62F:C240131EUR10,00\n"
+                                                                    ":86:after the balance\n"
+                                                                    "more text\n");
     ASSERT_EQ(statements.size(), 1u);
     const std::vector<BankRow> &rows = statements[0].rows;
     ASSERT_EQ(rows.size(), 4u);
@@ -115,24 +116,23 @@ TEST(MT940Statement, JoinsInformationLinesOntoTheirRow)
 
 TEST(MT940Statement, SplitsStatementsAtEachTransactionReference)
 {
-    const std::vector<Statement> statements = MT940Statement::parse(
-        ":20:FIRST\n"
-        ":25:NL91ABNA0417164300\n"
-        ":60F:D240101EUR10,5\n"
-        ":61:240102D1,00NTRF\n"
-        ":60M:C240101EUR11,\n"
-        ":62F:C240131EUR2,00\n"
-        ":62M:C240131EUR3,00\n"
-        ":20:EMPTY\n"
-        ":25:dropped\n"
-        ":20:SECOND\n"
-        ":25P:not an account\n"
-        ":61:240103C5,00NTRF\n"
-        ":20:THIRD\n"
-        ":25:\n"
-        ":60F:C240101USD1,00\n"
-        ":61:240104C6,00NTRF\n"
-        ":64:C240131USD9,00\n");
+    const std::vector<Statement> statements = MT940Statement::parse(":20:FIRST\n"
+                                                                    ":25:NL91ABNA0417164300\n"
+                                                                    ":60F:D240101EUR10,5\n"
+                                                                    ":61:240102D1,00NTRF\n"
+                                                                    ":60M:C240101EUR11,\n"
+                                                                    ":62F:C240131EUR2,00\n"
+                                                                    ":62M:C240131EUR3,00\n"
+                                                                    ":20:EMPTY\n"
+                                                                    ":25:dropped\n"
+                                                                    ":20:SECOND\n"
+                                                                    ":25P:not an account\n"
+                                                                    ":61:240103C5,00NTRF\n"
+                                                                    ":20:THIRD\n"
+                                                                    ":25:\n"
+                                                                    ":60F:C240101USD1,00\n"
+                                                                    ":61:240104C6,00NTRF\n"
+                                                                    ":64:C240131USD9,00\n");
     ASSERT_EQ(statements.size(), 3u);
     EXPECT_EQ(statements[0].account, "NL91ABNA0417164300");
     EXPECT_EQ(statements[0].currency, "EUR");
@@ -154,11 +154,12 @@ TEST(MT940Statement, SplitsStatementsAtEachTransactionReference)
 
 TEST(MT940Statement, WarnsWhenTheLastStatementHasNoLedgerBalance)
 {
-    const std::vector<Statement> warned = MT940Statement::parse(
-        ":20:A\n:61:240102C1,00NTRF\n:20:B\n:61:240103C1,00NTRF");
+    const std::vector<Statement> warned =
+        MT940Statement::parse(":20:A\n:61:240102C1,00NTRF\n:20:B\n:61:240103C1,00NTRF");
     ASSERT_EQ(warned.size(), 2u);
     EXPECT_TRUE(warned[0].warnings.empty());
-    EXPECT_EQ(warned[1].warnings, std::vector<std::string>{"MT940 has no opening or closing ledger balance."});
+    EXPECT_EQ(warned[1].warnings,
+              std::vector<std::string>{"MT940 has no opening or closing ledger balance."});
 
     // Without any :20: line there is no transaction reference, and so no warning.
     const std::vector<Statement> silent = MT940Statement::parse(":61:240102C1,00NTRF");
@@ -169,14 +170,16 @@ TEST(MT940Statement, WarnsWhenTheLastStatementHasNoLedgerBalance)
 TEST(MT940Statement, SurvivesHugeLinesAndNumbers)
 {
     const std::string longText(1 << 20, 'x');
-    const std::vector<Statement> statements =
-        MT940Statement::parse(":20:A\n:61:240102C1,00NTRF" + longText + "\n:86:" + longText + "\n" + longText);
+    const std::vector<Statement> statements = MT940Statement::parse(":20:A\n:61:240102C1,00NTRF" + longText +
+                                                                    "\n:86:" + longText + "\n" + longText);
     ASSERT_EQ(statements.size(), 1u);
     EXPECT_EQ(statements[0].rows[0].reference, longText);
     EXPECT_EQ(statements[0].rows[0].description.size(), 2 * longText.size() + 1);
 
-    EXPECT_THROW_MSG(MT940Statement::parse(":61:240102C" + std::string(100000, '9') + ",00NTRF"), OstrelError, "MT940 line 1 has an invalid transaction.");
-    EXPECT_THROW_MSG(MT940Statement::parse(":60F:C240101EUR" + std::string(100000, '9') + ","), OstrelError, "MT940 line 1 has an invalid balance or currency.");
+    EXPECT_THROW_MSG(MT940Statement::parse(":61:240102C" + std::string(100000, '9') + ",00NTRF"), OstrelError,
+                     "MT940 line 1 has an invalid transaction.");
+    EXPECT_THROW_MSG(MT940Statement::parse(":60F:C240101EUR" + std::string(100000, '9') + ","), OstrelError,
+                     "MT940 line 1 has an invalid balance or currency.");
 }
 
 // Placeholder words where the reference goes are no reference, so payments of the same day and
@@ -218,7 +221,8 @@ TEST(MT940Statement, JoinsNarrativeCutAtTheWrapWidthWithoutASpace)
 {
     const std::string full = "/EREF/02-04-2013 22:56 1120000153447185/BENM//NAME/Nespresso Nede";
     ASSERT_EQ(full.size(), 65u);
-    const std::string accented = "/NAME/Caf\xC3\xA9 de la Gare/REMI/" + std::string(38, 'x');  // 65 characters, 66 bytes
+    const std::string accented =
+        "/NAME/Caf\xC3\xA9 de la Gare/REMI/" + std::string(38, 'x');  // 65 characters, 66 bytes
     struct Case {
         std::string narrative;
         std::string description;
@@ -226,7 +230,7 @@ TEST(MT940Statement, JoinsNarrativeCutAtTheWrapWidthWithoutASpace)
     const Case cases[] = {
         {":86:" + full + "\nrland B.V./REMI/6747", full + "rland B.V./REMI/6747"},
         {":86:  " + full + "  \nrland", full + "rland"},  // trimmed, the content is still the full width
-        {":86:" + full + "\n rland", full + " rland"},  // written indented: a new word
+        {":86:" + full + "\n rland", full + " rland"},    // written indented: a new word
         {":86:" + full.substr(1) + "\nrland", full.substr(1) + " rland"},
         {":86:" + full + "x\nrland", full + "x rland"},
         {":86:" + accented + "\nend", accented + "end"},
@@ -237,7 +241,8 @@ TEST(MT940Statement, JoinsNarrativeCutAtTheWrapWidthWithoutASpace)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.narrative);
-        const std::vector<Statement> statements = MT940Statement::parse(":20:A\n:61:240115C1,00NTRF\n" + c.narrative);
+        const std::vector<Statement> statements =
+            MT940Statement::parse(":20:A\n:61:240115C1,00NTRF\n" + c.narrative);
         EXPECT_EQ(statements.at(0).rows.at(0).description, c.description);
     }
 }
@@ -275,12 +280,14 @@ TEST(MT940Statement, LenientReadingTakesTheFormsBanksWrite)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.line);
         const std::string text = ":20:A\n:61:" + std::string(c.line) + "\n:62F:C240131EUR1,00";
-        EXPECT_THROW_MSG(MT940Statement::parse(text), OstrelError, "MT940 line 2 has an invalid transaction.");
+        EXPECT_THROW_MSG(MT940Statement::parse(text), OstrelError,
+                         "MT940 line 2 has an invalid transaction.");
         const std::vector<Statement> statements = MT940Statement::parseLenient(text);
         ASSERT_EQ(statements.size(), 1u);
         ASSERT_EQ(statements[0].rows.size(), 1u);
         EXPECT_EQ(statements[0].rows[0], BankRow(c.date, c.description, c.cents, c.reference));
-        EXPECT_EQ(statements[0].warnings, std::vector<std::string>{std::string("Read leniently: ") + c.warning});
+        EXPECT_EQ(statements[0].warnings,
+                  std::vector<std::string>{std::string("Read leniently: ") + c.warning});
     }
 }
 
@@ -295,23 +302,28 @@ TEST(MT940Statement, LenientWarningsCountEachFormPerStatement)
                              ":20:B\n"
                              ":61:100725D1,00NOV NONREF\n"
                              ":62F:C100731EUR1,00\n";
-    EXPECT_THROW_MSG(MT940Statement::parse(text), OstrelError, "MT940 line 2 has an invalid balance or currency.");
+    EXPECT_THROW_MSG(MT940Statement::parse(text), OstrelError,
+                     "MT940 line 2 has an invalid balance or currency.");
     const std::vector<Statement> statements = MT940Statement::parseLenient(text);
     ASSERT_EQ(statements.size(), 2u);
     EXPECT_EQ(statements[0].opening, 100089);
     EXPECT_EQ(statements[0].closing, 1023543);
-    EXPECT_EQ(statements[0].warnings,
-              (std::vector<std::string>{
-                  "Read leniently: 2 statement lines have a transaction type code shorter than four characters, "
-                  "ended by a space.",
-                  "Read leniently: 1 amount has more than twelve digits before the decimal comma, padded with zeros.",
-                  "Read leniently: 1 amount has a full stop as its decimal separator.",
-              }));
-    EXPECT_EQ(statements[1].warnings,
-              std::vector<std::string>{"Read leniently: 1 statement line has a transaction type code shorter than "
-                                       "four characters, ended by a space."});
+    EXPECT_EQ(
+        statements[0].warnings,
+        (std::vector<std::string>{
+            "Read leniently: 2 statement lines have a transaction type code shorter than four characters, "
+            "ended by a space.",
+            "Read leniently: 1 amount has more than twelve digits before the decimal comma, padded with "
+            "zeros.",
+            "Read leniently: 1 amount has a full stop as its decimal separator.",
+        }));
+    EXPECT_EQ(
+        statements[1].warnings,
+        std::vector<std::string>{"Read leniently: 1 statement line has a transaction type code shorter than "
+                                 "four characters, ended by a space."});
 
     // A text the standard reading accepts reads the same either way.
-    const std::string standard = ":20:A\n:60F:C240101EUR1,00\n:61:240115C1,00NTRFX//Y\n:86:text\n:62F:C240131EUR2,00";
+    const std::string standard =
+        ":20:A\n:60F:C240101EUR1,00\n:61:240115C1,00NTRFX//Y\n:86:text\n:62F:C240131EUR2,00";
     expectSameStatements(MT940Statement::parseLenient(standard), MT940Statement::parse(standard));
 }

@@ -32,7 +32,7 @@ constexpr const char *readerMessages =
 
 struct Outcome {
     std::vector<Statement> statements;
-    std::string message; // empty when read
+    std::string message;  // empty when read
 };
 
 Outcome readFile(const fs::path &file)
@@ -61,7 +61,7 @@ bool endsWith(const fs::path &file, std::string_view suffix)
     return file.filename().string().ends_with(suffix);
 }
 
-} // namespace
+}  // namespace
 
 TEST(OFXCorpus, EveryFileImportsOrFailsWithAReaderMessage)
 {
@@ -299,7 +299,7 @@ Dump ofxdump(const fs::path &file, const std::string &zone)
             if (auto date = valueAfter("Date posted: "))
                 open->date = isoFromDump(*date);
             else if (auto amount = valueAfter("Total money amount: "))
-                open->amount = *amount == "-0.00" ? "0.00" : *amount; // a double's negative zero
+                open->amount = *amount == "-0.00" ? "0.00" : *amount;  // a double's negative zero
             else if (auto fitid = valueAfter("Financial institution's ID for this transaction: "))
                 open->fitid = *fitid;
         }
@@ -307,7 +307,7 @@ Dump ofxdump(const fs::path &file, const std::string &zone)
     return dump;
 }
 
-} // namespace
+}  // namespace
 
 // For every corpus file that ofxdump reads a statement from: the same number of transactions,
 // and for each the same amount, day and FITID; or one of the refusals the reader makes on

@@ -18,18 +18,19 @@ Statement writtenStatement()
         .closing = -123456,
         .rows = {BankRow("2024-03-05", "Fish & Chips <2>", -1234, "R1"),
                  BankRow("2024-03-01", "Salary", 250000, "DUP"),
-                 BankRow("2024-03-01", "Salary", 250000, "DUP"),
-                 BankRow("2024-02-29", "Fee refund", 0),
+                 BankRow("2024-03-01", "Salary", 250000, "DUP"), BankRow("2024-02-29", "Fee refund", 0),
                  BankRow("2024-02-29", "Fee refund", 0),
                  BankRow("2024-03-07", "Caf\u00E9 Zo\u00EB \u20AC 5", -50, "has space"),
-                 BankRow("2024-03-08", "Card payment to a merchant with a very long name in London GB", -9999, "Z.9_x-1"),
+                 BankRow("2024-03-08", "Card payment to a merchant with a very long name in London GB", -9999,
+                         "Z.9_x-1"),
                  BankRow("2023-12-31", "Year end", 1, "")}};
 }
 
 std::vector<std::string> fitidsOf(const std::string &document)
 {
     std::vector<std::string> fitids;
-    for (size_t at = document.find("<FITID>"); at != std::string::npos; at = document.find("<FITID>", at + 1)) {
+    for (size_t at = document.find("<FITID>"); at != std::string::npos;
+         at = document.find("<FITID>", at + 1)) {
         const size_t start = at + 7;
         fitids.push_back(document.substr(start, document.find_first_of("<\r", start) - start));
     }

@@ -30,7 +30,7 @@ std::string transaction(const std::string &date, const std::string &amount,
     return "<STMTTRN><TRNTYPE>OTHER<DTPOSTED>" + date + "<TRNAMT>" + amount + rest + "</STMTTRN>";
 }
 
-} // namespace
+}  // namespace
 
 // OFX 1 SGML in Windows-1252 with unclosed elements, a bare "&", a payee aggregate, a
 // transfer's target account and a bank and a card statement, read through the intake.
@@ -166,7 +166,7 @@ TEST(OFXStatement, TakesTheDayAsWrittenWhateverTimeAndZoneFollow)
 {
     struct Case {
         const char *posted;
-        const char *date; // nullptr: refused
+        const char *date;  // nullptr: refused
     };
     const Case cases[] = {
         {"20240105", "2024-01-05"},
@@ -226,7 +226,7 @@ TEST(OFXStatement, ReadsLedgerBalanceAsClosingAndLeavesOpeningOpen)
     struct Case {
         const char *balance;
         std::optional<int64_t> closing;
-        const char *message; // nullptr: read
+        const char *message;  // nullptr: read
     };
     const Case cases[] = {
         {"<BALAMT>-2356.38", -235638, nullptr},
@@ -316,7 +316,7 @@ TEST(OFXMarkup, ReadsTagsAndValuesOfBothForms)
 {
     struct Case {
         const char *text;
-        const char *tokens; // start tags as NAME=value, end tags as /NAME, separated by spaces
+        const char *tokens;  // start tags as NAME=value, end tags as /NAME, separated by spaces
     };
     const Case cases[] = {
         {"<A>1<B>two words\r\n</A>", "A=1 B=two words /A"},

@@ -38,7 +38,7 @@ std::string unreadable(int line)
     return "PDF text line " + std::to_string(line) + " looks like an unreadable transaction.";
 }
 
-} // namespace
+}  // namespace
 
 TEST(PDFStatementText, ReadsRowsBalancesAccountAndWarnings)
 {

@@ -51,7 +51,7 @@ protected:
     std::string pdf = pdfWithPages({"01/15/2024 Coffee -4.50"});
 };
 
-} // namespace
+}  // namespace
 
 TEST(PDFTextProcess, GivesTheSamePageTextsAsExtractionInProcess)
 {
