@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing Ostrel needs, only those missing.
-# Usage: scripts/install-deps.sh [group...], groups: build test gui fuzz package (default: all).
+# Usage: scripts/install-deps.sh [group...], groups: build test gui fuzz format package (default: all).
 # Without root it installs nothing itself: it uses sudo when that needs no password, and
 # otherwise names what is missing and stops.
 set -euo pipefail
@@ -14,12 +14,14 @@ declare -A groups=(
   [gui]="qt6-base-dev libgl-dev xvfb xdotool xauth xclip"
   # fuzzing (clang with libFuzzer and the sanitizer runtimes)
   [fuzz]="clang libclang-rt-14-dev"
+  # the formatting check (Debian 12's clang-format 14 made the tree's formatting)
+  [format]="clang-format"
   # the Debian package (cpack -G DEB) and checks of the desktop entry, AppStream and MIME files
   [package]="dpkg-dev fakeroot desktop-file-utils appstream shared-mime-info"
 )
 
 wanted=("$@")
-((${#wanted[@]} > 0)) || wanted=(build test gui fuzz package)
+((${#wanted[@]} > 0)) || wanted=(build test gui fuzz format package)
 packages=()
 for group in "${wanted[@]}"; do
   [[ -n "${groups[$group]+set}" ]] || { echo "install-deps: unknown group '$group'" >&2; exit 2; }
