@@ -51,4 +51,16 @@ void checkStatement(const Statement &statement)
         checkMessage(warning);
 }
 
+bool sameStatements(const std::vector<Statement> &a, const std::vector<Statement> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].account != b[i].account || a[i].currency != b[i].currency || a[i].opening != b[i].opening ||
+            a[i].closing != b[i].closing || a[i].rows != b[i].rows || a[i].warnings != b[i].warnings)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace FuzzSupport

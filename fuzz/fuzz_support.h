@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/statement.h"
 
@@ -25,6 +27,15 @@ void checkMessage(std::string_view message);
 // Runs `read`, accepting only success or OstrelError with a known sentence.
 template <typename Read> void expectReadOrKnownFailure(Read read);
 
+// The same accounts, currencies, balances, rows and warnings, in the same order.
+bool sameStatements(const std::vector<Statement> &a, const std::vector<Statement> &b);
+
+// The standard reading of `text`, then the lenient one: each reads or fails with a known
+// sentence, and where the standard reading succeeds the lenient one gives the very same
+// statements.
+template <typename Standard, typename Lenient>
+void checkStandardThenLenient(std::string_view text, Standard standardRead, Lenient lenientRead);
+
 // The bytes of one fuzz input as text.
 inline std::string_view asText(const uint8_t *data, size_t size)
 {
@@ -44,4 +55,26 @@ template <typename Read> void FuzzSupport::expectReadOrKnownFailure(Read read)
     } catch (const std::exception &error) {
         fail("a reader threw something other than OstrelError", error.what());
     }
+}
+
+template <typename Standard, typename Lenient>
+void FuzzSupport::checkStandardThenLenient(std::string_view text, Standard standardRead, Lenient lenientRead)
+{
+    std::optional<std::vector<Statement>> standard;
+    expectReadOrKnownFailure([&] {
+        standard = standardRead(text);
+        for (const Statement &statement : *standard)
+            checkStatement(statement);
+    });
+    bool lenientDone = false;
+    expectReadOrKnownFailure([&] {
+        const std::vector<Statement> lenient = lenientRead(text);
+        lenientDone = true;
+        for (const Statement &statement : lenient)
+            checkStatement(statement);
+        if (standard && !sameStatements(*standard, lenient))
+            fail("the lenient reading changed a text the standard reading accepts", text.substr(0, 200));
+    });
+    if (standard && !lenientDone)
+        fail("the lenient reading refused a text the standard reading accepts", text.substr(0, 200));
 }
