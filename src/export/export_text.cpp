@@ -16,6 +16,7 @@
 #include <unicode/utf8.h>
 
 #include "values/ascii.h"
+#include "values/windows1252.h"
 
 namespace ExportText {
 namespace {
@@ -135,6 +136,8 @@ std::optional<std::string> windows1252WithConverter(std::string_view text)
     if (U_FAILURE(status))
         return std::nullopt;
     bytes.resize(static_cast<size_t>(length));
+    if (OstrelWindows1252::unassignedCount(bytes) > 0)
+        return std::nullopt;
     return bytes;
 }
 
@@ -154,7 +157,9 @@ std::optional<char> windows1252Byte(UChar32 c)
             UChar unit[2] = {0, 0};
             const int32_t length = ucnv_toUChars(converter, unit, 2, &single, 1, &status);
             ucnv_close(converter);
-            if (U_SUCCESS(status) && length == 1)
+            // ICU gives the five bytes the code page leaves unassigned as C1 controls, but a
+            // strict reader of the file refuses those bytes: such a control has no form here.
+            if (U_SUCCESS(status) && length == 1 && !OstrelWindows1252::isUnassigned(single))
                 table.emplace_back(unit[0], static_cast<unsigned char>(byte));
         }
         std::sort(table.begin(), table.end());

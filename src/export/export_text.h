@@ -20,8 +20,9 @@ std::string_view firstCharacter(std::string_view text);
 // The first `limit` user-perceived characters of `text` (all of it when shorter).
 std::string_view firstCharacters(std::string_view text, size_t limit);
 
-// `text` as Windows-1252 bytes; nothing when a character has no Windows-1252 form.
-// Never substitutes.
+// `text` as Windows-1252 bytes; nothing when a character has no Windows-1252 form (the C1
+// controls U+0081, U+008D, U+008F, U+0090 and U+009D, whose bytes the code page leaves
+// unassigned, have none). Never substitutes.
 std::optional<std::string> windows1252(std::string_view text);
 
 // The same through ICU's converter as a whole; slower, kept to hold the two equal.

@@ -38,6 +38,10 @@ TEST(OFXText, CleansCutsAndEscapes)
         {"a \u0001 b", 255, "a  b", "a  b"},  // white space is joined before controls go
         {"\u00E9\u00E9\u00E9\u00E9", 2, "\u00E9\u00E9", "\u00E9\u00E9"},
         {"x\U0001F600y", 255, "x?y", "x\U0001F600y"},
+        // A C1 control whose byte Windows-1252 leaves unassigned (U+0081, as a lenient reading
+        // of such a byte gives) has no SGML form; one the code page holds as a character has
+        // none either (0x80 is the euro sign).
+        {"a\u0081b\u009Dc\u0080", 255, "a?b?c?", "a\u0081b\u009Dc\u0080"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
