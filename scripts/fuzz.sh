@@ -13,6 +13,31 @@ CC=clang CXX=clang++ bash scripts/build.sh -DOSTREL_BUILD_FUZZ=ON -DOSTREL_BUILD
   -DCMAKE_BUILD_TYPE=RelWithDebInfo
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Seeds for fuzz_pdf_text: the text the helper extracts from each real statement PDF, led by
+# the target's option byte (0: month first, not inverted).
+seed_pdf_text() {
+  local out=$1 pdf answer offset length size page
+  mkdir -p "$out"
+  for pdf in ../shared/corpus/pdf/*.pdf; do
+    [[ -f "$pdf" ]] || continue
+    answer=$(mktemp)
+    if build-fuzz/bin/ostrel-pdf-text <"$pdf" >"$answer" 2>/dev/null && [[ $(head -c1 "$answer") == P ]]; then
+      size=$(stat -c %s "$answer"); offset=1; page=$(mktemp)
+      printf '\0' >"$page"
+      while ((offset + 8 < size)); do
+        length=$(od -An -t u8 -j "$offset" -N 8 "$answer" | tr -d ' ')
+        dd if="$answer" iflag=skip_bytes,count_bytes skip=$((offset + 8)) count="$length" bs=64K \
+          status=none >>"$page"
+        printf '\n' >>"$page"
+        offset=$((offset + 8 + length))
+      done
+      # A PDF without a text layer gives no pages and no seed.
+      if (($(stat -c %s "$page") > 1)); then mv "$page" "$out/$(basename "$pdf" .pdf)"; else rm -f "$page"; fi
+    fi
+    rm -f "$answer"
+  done
+}
+
 status=0
 while read -r name regressions seeds; do
   [[ -n "$name" ]] || continue
@@ -22,6 +47,10 @@ while read -r name regressions seeds; do
   mkdir -p "$work" "$findings"
   existing=()
   for dir in $regressions $seeds; do [[ -d "$dir" ]] && existing+=("$dir"); done
+  if [[ $name == pdf_text ]]; then
+    seed_pdf_text build-fuzz/seeds/pdf_text
+    existing+=(build-fuzz/seeds/pdf_text)
+  fi
   # Real statement PDFs run to a few hundred KB; text formats stay far below 64 KB.
   max_len=65536
   [[ $name == pdf ]] && max_len=524288
