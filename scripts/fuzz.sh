@@ -17,7 +17,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # the target's option byte (0: month first, not inverted).
 seed_pdf_text() {
   local out=$1 pdf answer offset length size page
-  mkdir -p "$out"
+  rm -rf "$out" && mkdir -p "$out"
   for pdf in ../shared/corpus/pdf/*.pdf; do
     [[ -f "$pdf" ]] || continue
     answer=$(mktemp)
@@ -38,6 +38,31 @@ seed_pdf_text() {
   done
 }
 
+# Seeds for fuzz_values: the fields of the real CSV statements that hold a digit (quoted fields
+# whole, so "1,234.56" stays one), one for each shape (digits and letters alike), so the forms
+# banks write amounts and dates in are all there to start from.
+seed_values() {
+  local out=$1
+  local files=(../shared/corpus/csv/*.csv)
+  rm -rf "$out" && mkdir -p "$out"
+  [[ -f "${files[0]}" ]] || return 0
+  awk -v out="$out" '
+    {
+      for (i = 1; i <= NF; i++) {
+        field = $i
+        if (length(field) > 40 || field !~ /[0-9]/) continue
+        shape = field
+        gsub(/[0-9]/, "9", shape)
+        gsub(/[A-Za-z]/, "a", shape)
+        if (shape in seen) continue
+        seen[shape] = 1
+        printf "%s", field > (out "/" ++count)
+        close(out "/" count)
+      }
+    }' FS='\n' <(grep -aoh '"[^"]*"' "${files[@]}" | tr -d '"\r') \
+       FS='[,;\t|]' <(cat "${files[@]}" | tr -d '\r"')
+}
+
 status=0
 while read -r name regressions seeds; do
   [[ -n "$name" ]] || continue
@@ -50,6 +75,10 @@ while read -r name regressions seeds; do
   if [[ $name == pdf_text ]]; then
     seed_pdf_text build-fuzz/seeds/pdf_text
     existing+=(build-fuzz/seeds/pdf_text)
+  fi
+  if [[ $name == values ]]; then
+    seed_values build-fuzz/seeds/values
+    existing+=(build-fuzz/seeds/values)
   fi
   # Real statement PDFs run to a few hundred KB; text formats stay far below 64 KB.
   max_len=65536
