@@ -13,12 +13,14 @@ CC=clang CXX=clang++ bash scripts/build.sh -DOSTREL_BUILD_FUZZ=ON -DOSTREL_BUILD
   -DCMAKE_BUILD_TYPE=RelWithDebInfo
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# The real statements the build was configured with (empty or absent: no corpus seeds).
+corpus=$(sed -n 's/^OSTREL_CORPUS_DIR:PATH=//p' build-fuzz/CMakeCache.txt)
 # Seeds for fuzz_pdf_text: the text the helper extracts from each real statement PDF, led by
 # the target's option byte (0: month first, not inverted).
 seed_pdf_text() {
   local out=$1 pdf answer offset length size page
   rm -rf "$out" && mkdir -p "$out"
-  for pdf in ../shared/corpus/pdf/*.pdf; do
+  for pdf in "$corpus"/pdf/*.pdf; do
     [[ -f "$pdf" ]] || continue
     answer=$(mktemp)
     if build-fuzz/bin/ostrel-pdf-text <"$pdf" >"$answer" 2>/dev/null && [[ $(head -c1 "$answer") == P ]]; then
@@ -43,7 +45,7 @@ seed_pdf_text() {
 # banks write amounts and dates in are all there to start from.
 seed_values() {
   local out=$1
-  local files=(../shared/corpus/csv/*.csv)
+  local files=("$corpus"/csv/*.csv)
   rm -rf "$out" && mkdir -p "$out"
   [[ -f "${files[0]}" ]] || return 0
   awk -v out="$out" '
