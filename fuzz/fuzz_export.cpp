@@ -32,16 +32,10 @@ void exportEveryFormat(Statement statement)
     FuzzSupport::checkStatement(statement);
     if (!statement.closing)
         statement.closing = 0;
-    const QBOSettings settings{.bankID = "123456789",
-                               .accountID = "9876543210",
-                               .currency = "USD",
-                               .intubid = "3000",
-                               .institution = "Fuzz Bank",
-                               .type = BankAccountType::checking};
     for (ExportFormat format : allExportFormats) {
         FuzzSupport::expectReadOrKnownFailure([&] {
-            const std::string first = StatementExport::render(statement, format, settings);
-            const std::string second = StatementExport::render(statement, format, settings);
+            const std::string first = StatementExport::render(statement, format, FuzzSupport::qboSettings);
+            const std::string second = StatementExport::render(statement, format, FuzzSupport::qboSettings);
             if (first != second)
                 FuzzSupport::fail("export bytes differ between two runs", rawValue(format));
             if (format == ExportFormat::qboSGML && !decodesAsWindows1252(first))

@@ -31,13 +31,8 @@ void checkWrittenBack(Statement statement)
         return;
     if (!statement.closing)
         statement.closing = 0;
-    const QBOSettings settings{.bankID = "123456789",
-                               .accountID = "9876543210",
-                               .currency = "USD",
-                               .intubid = "3000",
-                               .institution = "Fuzz Bank",
-                               .type = BankAccountType::checking};
-    const std::string written = StatementExport::render(statement, ExportFormat::qboXML, settings);
+    const std::string written =
+        StatementExport::render(statement, ExportFormat::qboXML, FuzzSupport::qboSettings);
     const std::vector<Statement> again = OFXStatement::parse(written);
     if (again.size() != 1 || again[0].rows.size() != statement.rows.size())
         FuzzSupport::fail("a written statement reads back with other rows", statement.account);

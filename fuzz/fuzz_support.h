@@ -7,11 +7,20 @@
 #include <string_view>
 #include <vector>
 
+#include "export/export_format.h"
 #include "model/statement.h"
 
 // Invariants every fuzz target asserts. A broken invariant prints what broke and aborts, so
 // libFuzzer and the replay runner both report it as a finding.
 namespace FuzzSupport {
+
+// The account the targets that write QBO files export to; any valid settings do.
+inline const QBOSettings qboSettings{.bankID = "123456789",
+                                     .accountID = "9876543210",
+                                     .currency = "USD",
+                                     .intubid = "3000",
+                                     .institution = "Fuzz Bank",
+                                     .type = BankAccountType::checking};
 
 [[noreturn]] void fail(std::string_view what, std::string_view detail);
 
