@@ -15,30 +15,6 @@ export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The real statements the build was configured with (empty or absent: no corpus seeds).
 corpus=$(sed -n 's/^OSTREL_CORPUS_DIR:PATH=//p' build-fuzz/CMakeCache.txt)
-# Seeds for fuzz_pdf_text: the text the helper extracts from each real statement PDF, led by
-# the target's option byte (0: month first, not inverted).
-seed_pdf_text() {
-  local out=$1 pdf answer offset length size page
-  rm -rf "$out" && mkdir -p "$out"
-  for pdf in "$corpus"/pdf/*.pdf; do
-    [[ -f "$pdf" ]] || continue
-    answer=$(mktemp)
-    if build-fuzz/bin/ostrel-pdf-text <"$pdf" >"$answer" 2>/dev/null && [[ $(head -c1 "$answer") == P ]]; then
-      size=$(stat -c %s "$answer"); offset=1; page=$(mktemp)
-      printf '\0' >"$page"
-      while ((offset + 8 < size)); do
-        length=$(od -An -t u8 -j "$offset" -N 8 "$answer" | tr -d ' ')
-        dd if="$answer" iflag=skip_bytes,count_bytes skip=$((offset + 8)) count="$length" bs=64K \
-          status=none >>"$page"
-        printf '\n' >>"$page"
-        offset=$((offset + 8 + length))
-      done
-      # A PDF without a text layer gives no pages and no seed.
-      if (($(stat -c %s "$page") > 1)); then mv "$page" "$out/$(basename "$pdf" .pdf)"; else rm -f "$page"; fi
-    fi
-    rm -f "$answer"
-  done
-}
 
 # Seeds for fuzz_values: the fields of the real CSV statements that hold a digit (quoted fields
 # whole, so "1,234.56" stays one), one for each shape (digits and letters alike), so the forms
@@ -75,7 +51,8 @@ while read -r name regressions seeds; do
   existing=()
   for dir in $regressions $seeds; do [[ -d "$dir" ]] && existing+=("$dir"); done
   if [[ $name == pdf_text ]]; then
-    seed_pdf_text build-fuzz/seeds/pdf_text
+    rm -rf build-fuzz/seeds/pdf_text
+    build-fuzz/bin/pdf_text_seeds build-fuzz/seeds/pdf_text "$corpus"/pdf/*.pdf
     existing+=(build-fuzz/seeds/pdf_text)
   fi
   if [[ $name == values ]]; then
