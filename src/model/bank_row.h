@@ -9,6 +9,9 @@ struct BankRow {
     std::string description;
     std::string reference;  // empty when the file gives none
     int64_t cents = 0;
+    // The counterparty's name where the file gives one, else empty. It is not part of the
+    // row's identity: fingerprints and duplicate keys leave it out, so FITIDs do not move.
+    std::string payee;
 
     BankRow() = default;
     // Arguments in the order the readers have them: the reference may be left out.
