@@ -170,12 +170,40 @@ TEST_F(Programs, BothRefuseToStartWithoutTheNetworkFilter)
               std::string::npos);
 }
 
+// Whether user nobody can open every one of `paths` (programs to run, files to read), asked of
+// a child that has become that user, since only the kernel's own check answers exactly.
+static bool reachableByNobody(const std::vector<fs::path> &paths)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(1);
+        for (const fs::path &path : paths) {
+            if (::access(path.c_str(), R_OK) != 0)
+                ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child)
+        return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // Run as another user, so that a process that is not dumpable shows: the files in its /proc
 // folder then belong to root. Its core size limit shows in /proc as well.
 TEST_F(Programs, BothTurnCoreDumpsOffFirst)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "running a program as another user needs root";
+    // A checkout in a private folder (a home folder of mode 700) hides the programs and the
+    // input from that user; the test would only show that it cannot start them.
+    const std::vector<fs::path> needed = {binDir + "/ostrel-convert", folder / "in.csv"};
+    if (!reachableByNobody(needed))
+        GTEST_SKIP() << "user nobody cannot reach " << binDir << " or " << folder.path()
+                     << " (a checkout in a private folder); build in a folder others may enter to run this";
     const auto asNobody = [] {
         if (::setgid(65534) != 0 || ::setuid(65534) != 0)
             ::_exit(101);
