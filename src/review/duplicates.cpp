@@ -121,7 +121,7 @@ bool balancesAccountForRows(const Statement &statement)
 
 namespace {
 
-// "1,234,567": counts in the warnings are grouped like the amounts.
+// "1,234,567": counts in sentences are grouped by thousands.
 std::string groupedCount(std::size_t count)
 {
     const std::string digits = std::to_string(count);
