@@ -46,13 +46,15 @@ ImportedStatement::ImportedStatement(Statement read) : statement(std::move(read)
     if (done < rows.size())
         digestRows(0, rows.size());
     repeats = repeatMarks(statement, digests);
+    balancesProveRows = balancesAccountForRows(statement);
 }
 
 ShownStatement::ShownStatement(std::shared_ptr<const ImportedStatement> source,
                                std::shared_ptr<const std::vector<uint32_t>> kept, bool redacted,
-                               std::optional<int64_t> opening, std::optional<int64_t> closing)
+                               std::optional<int64_t> opening, std::optional<int64_t> closing,
+                               std::shared_ptr<const std::vector<std::string>> warnings)
     : m_source(std::move(source)), m_kept(std::move(kept)), m_redacted(redacted), m_opening(opening),
-      m_closing(closing)
+      m_closing(closing), m_warnings(std::move(warnings))
 {
 }
 
@@ -86,7 +88,7 @@ Statement ShownStatement::statement() const
                      .currency = stored.currency,
                      .opening = m_opening,
                      .closing = m_closing,
-                     .warnings = stored.warnings};
+                     .warnings = warnings()};
     result.rows.reserve(size());
     for (std::size_t i = 0; i < size(); ++i)
         result.rows.push_back(row(i));
@@ -138,6 +140,7 @@ void Workbench::deriveRows(bool rowsChanged)
         m_view.shown = ShownStatement();
         m_shownSource.reset();
         m_kept.reset();
+        m_shownWarnings.reset();
         m_rowTotals.reset();
         return;
     }
@@ -151,9 +154,21 @@ void Workbench::deriveRows(bool rowsChanged)
     if (fresh) {
         std::shared_ptr<std::vector<uint32_t>> kept;
         const std::vector<uint8_t> &repeats = source->repeats;
-        std::size_t dropped = 0;
-        for (uint8_t mark : repeats)
-            dropped += (mark & drop) != 0;
+        RepeatRemoval removal{.keptByBalances = source->balancesProveRows};
+        for (uint8_t mark : repeats) {
+            removal.exact += (mark & drop & RepeatMark::exactRepeat) != 0;
+            removal.content += (mark & drop & RepeatMark::contentRepeat) != 0;
+        }
+        const std::size_t dropped = removal.keptByBalances ? 0 : removal.exact + removal.content;
+        std::vector<std::string> sentences = repeatRemovalWarnings(removal);
+        if (sentences.empty()) {
+            m_shownWarnings.reset();
+        } else {
+            auto warnings = std::make_shared<std::vector<std::string>>(source->statement.warnings);
+            warnings->insert(warnings->end(), std::make_move_iterator(sentences.begin()),
+                             std::make_move_iterator(sentences.end()));
+            m_shownWarnings = std::move(warnings);
+        }
         if (dropped > 0) {
             kept = std::make_shared<std::vector<uint32_t>>();
             kept->reserve(repeats.size() - dropped);
@@ -185,7 +200,8 @@ void Workbench::deriveRows(bool rowsChanged)
     }
     if (fresh || !m_view.shown || m_view.shown.redacted() != m_masked)
         ++m_view.rowsRevision;
-    m_view.shown = ShownStatement(m_shownSource, m_kept, m_masked, std::nullopt, std::nullopt);
+    m_view.shown =
+        ShownStatement(m_shownSource, m_kept, m_masked, std::nullopt, std::nullopt, m_shownWarnings);
 }
 
 void Workbench::deriveRest()

@@ -28,8 +28,10 @@ struct ImportedStatement {
     Statement statement;
     // fingerprintBytes of every row, for content keys and the QuickBooks FITIDs.
     std::vector<std::array<unsigned char, 12>> digests;
-    // repeatMarks of the rows: which ones each duplicate option drops.
+    // repeatMarks of the rows: which ones each duplicate option drops, unless the statement's
+    // own balances account for every row (balancesAccountForRows), when none is dropped.
     std::vector<uint8_t> repeats;
+    bool balancesProveRows = false;
 };
 
 // The shown statement without a copy of its rows: the selected statement, the rows that the
@@ -40,7 +42,8 @@ public:
     ShownStatement() = default;
     ShownStatement(std::shared_ptr<const ImportedStatement> source,
                    std::shared_ptr<const std::vector<uint32_t>> kept, bool redacted,
-                   std::optional<int64_t> opening, std::optional<int64_t> closing);
+                   std::optional<int64_t> opening, std::optional<int64_t> closing,
+                   std::shared_ptr<const std::vector<std::string>> warnings = nullptr);
 
     // False when no statement is selected; nothing else here may be asked then.
     explicit operator bool() const { return static_cast<bool>(m_source); }
@@ -58,7 +61,11 @@ public:
 
     std::string_view account() const;
     const std::string &currency() const { return m_source->statement.currency; }
-    const std::vector<std::string> &warnings() const { return m_source->statement.warnings; }
+    // The import's warnings, then what duplicate removal did.
+    const std::vector<std::string> &warnings() const
+    {
+        return m_warnings ? *m_warnings : m_source->statement.warnings;
+    }
     const std::optional<int64_t> &opening() const { return m_opening; }
     const std::optional<int64_t> &closing() const { return m_closing; }
     bool redacted() const { return m_redacted; }
@@ -80,6 +87,7 @@ private:
     bool m_redacted = false;
     std::optional<int64_t> m_opening;
     std::optional<int64_t> m_closing;
+    std::shared_ptr<const std::vector<std::string>> m_warnings;  // null: the stored ones
 };
 
 // Which controls of the export form show, from the format, the account type and sharing mode.
@@ -341,6 +349,7 @@ private:
     std::shared_ptr<const ImportedStatement> m_shownSource;
     uint8_t m_shownDrop = 0;
     std::shared_ptr<const std::vector<uint32_t>> m_kept;
+    std::shared_ptr<const std::vector<std::string>> m_shownWarnings;  // null: the stored ones
     // The row totals of the shown rows, or nothing when they leave the range: a balance edit
     // completes them without a pass over the rows.
     std::optional<Reconciliation> m_rowTotals;

@@ -95,5 +95,9 @@ int runExportCommand(const ConvertRequest &request)
         std::cerr << outcome.message << '\n';
         return 1;
     }
+    // What the window lists under the statement it exported: rows skipped, lenient readings,
+    // repeats removed. A file written without them would look complete.
+    for (const std::string &warning : bench.view().shown.warnings())
+        std::cerr << warning << '\n';
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "export/ofx_text.h"
 #include "export/ofx_text_detail.h"
 #include "model/ostrel_error.h"
+#include "review/account_reference.h"
 #include "review/fingerprint_table.h"
 #include "review/review_text.h"
 #include "values/ostrel_value.h"
@@ -28,16 +29,19 @@ bool isUsableReference(std::string_view reference)
     return true;
 }
 
-FITIDAssigner::FITIDAssigner(std::span<const BankRow> rows, std::span<const FingerprintTable::Digest> digests)
+FITIDAssigner::FITIDAssigner(std::span<const BankRow> rows, std::span<const FingerprintTable::Digest> digests,
+                             std::string_view account)
     : m_rows(rows),
       m_digests(digests.size() == rows.size() ? digests : std::span<const FingerprintTable::Digest>()),
       m_nextNumber(rows.size())
 {
     // A bank reference identifies a transaction only when no other row carries it too.
+    // An account number is no transaction's identifier: other payments to the account share it.
+    const AccountReferences accounts(account);
     std::unordered_map<std::string_view, size_t> referenceCounts;
     referenceCounts.reserve(rows.size());
     for (const BankRow &row : rows) {
-        if (isUsableReference(row.reference))
+        if (isUsableReference(row.reference) && !accounts.namesAccount(row.reference))
             ++referenceCounts[row.reference];
     }
     // Generated identifiers collide only with unique references: every number below the
@@ -89,9 +93,10 @@ const std::string &FITIDAssigner::next()
 }
 
 std::vector<std::string> assignFITIDs(std::span<const BankRow> rows,
-                                      std::span<const FingerprintTable::Digest> digests)
+                                      std::span<const FingerprintTable::Digest> digests,
+                                      std::string_view account)
 {
-    FITIDAssigner assigner(rows, digests);
+    FITIDAssigner assigner(rows, digests, account);
     std::vector<std::string> fitids;
     fitids.reserve(rows.size());
     for (size_t i = 0; i < rows.size(); ++i)
@@ -251,7 +256,7 @@ std::string renderOFX(const Statement &statement, const QBOSettings &settings, b
     doc.line("<BANKTRANLIST>");
     doc.dateElement("DTSTART", firstDate);
     doc.dateElement("DTEND", lastDate);
-    OFXExportDetail::FITIDAssigner fitids(statement.rows, digests);
+    OFXExportDetail::FITIDAssigner fitids(statement.rows, digests, statement.account);
     for (const BankRow &row : statement.rows) {
         const std::string &fitid = fitids.next();
         // One cleaning of the description serves both elements.

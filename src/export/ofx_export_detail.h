@@ -17,12 +17,14 @@ namespace OFXExportDetail {
 bool isUsableReference(std::string_view reference);
 
 // Gives each row its FITID, in row order. A usable bank reference that no other row carries
-// is the row's FITID; every other row gets "OS-<fingerprint>-<n>", where repeats of one
+// is the row's FITID, unless it names an account (an IBAN, or the statement's own `account`),
+// which payments share; every other row gets "OS-<fingerprint>-<n>", where repeats of one
 // content count 1, 2, 3 ... in row order, stepping over any identifier a bank reference
 // already took. `digests`, when it has one entry per row, holds the rows' fingerprints.
 class FITIDAssigner {
 public:
-    FITIDAssigner(std::span<const BankRow> rows, std::span<const FingerprintTable::Digest> digests);
+    FITIDAssigner(std::span<const BankRow> rows, std::span<const FingerprintTable::Digest> digests,
+                  std::string_view account = {});
 
     // The FITID of the next row; valid until the next call. Called once per row.
     const std::string &next();
@@ -41,6 +43,7 @@ private:
 
 // Every row's FITID, as FITIDAssigner gives them.
 std::vector<std::string> assignFITIDs(std::span<const BankRow> rows,
-                                      std::span<const FingerprintTable::Digest> digests = {});
+                                      std::span<const FingerprintTable::Digest> digests = {},
+                                      std::string_view account = {});
 
 }  // namespace OFXExportDetail

@@ -4,8 +4,13 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "model/ostrel_error.h"
+#include "review/account_reference.h"
 #include "review/fingerprint_table.h"
 #include "review/review_text.h"
 #include "values/text.h"
@@ -102,6 +107,66 @@ private:
 
 }  // namespace
 
+bool balancesAccountForRows(const Statement &statement)
+{
+    if (!statement.opening || !statement.closing)
+        return false;
+    try {
+        const std::optional<int64_t> variance = reconcile(statement).variance;
+        return variance && *variance == 0;
+    } catch (const OstrelError &) {
+        return false;
+    }
+}
+
+namespace {
+
+// "1,234,567": counts in sentences are grouped by thousands.
+std::string groupedCount(std::size_t count)
+{
+    const std::string digits = std::to_string(count);
+    std::string grouped;
+    grouped.reserve(digits.size() + digits.size() / 3);
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            grouped += ',';
+        grouped += digits[i];
+    }
+    return grouped;
+}
+
+// "1 row ... was removed as a repeat of an earlier row with the same ...", or the plural.
+std::string removedSentence(std::size_t count, std::string_view row, std::string_view rows,
+                            std::string_view sameWhat)
+{
+    std::string sentence = count == 1 ? "1 " : groupedCount(count) + " ";
+    sentence += count == 1 ? row : rows;
+    sentence += count == 1 ? " was removed as a repeat of an earlier row with the same "
+                           : " were removed as repeats of earlier rows with the same ";
+    sentence += sameWhat;
+    sentence += '.';
+    return sentence;
+}
+
+}  // namespace
+
+std::vector<std::string> repeatRemovalWarnings(const RepeatRemoval &removal)
+{
+    std::vector<std::string> sentences;
+    if (removal.exact == 0 && removal.content == 0)
+        return sentences;
+    if (removal.keptByBalances) {
+        sentences.emplace_back("No repeats were removed: the statement's balances account for every row.");
+        return sentences;
+    }
+    if (removal.exact > 0)
+        sentences.push_back(removedSentence(removal.exact, "row", "rows", "reference, date and amount"));
+    if (removal.content > 0)
+        sentences.push_back(removedSentence(removal.content, "row without a reference",
+                                            "rows without a reference", "date, amount and description"));
+    return sentences;
+}
+
 Statement removeDuplicates(const Statement &statement, bool removeUnreferenced, bool removeExact)
 {
     Statement result{.account = statement.account,
@@ -109,30 +174,52 @@ Statement removeDuplicates(const Statement &statement, bool removeUnreferenced, 
                      .opening = statement.opening,
                      .closing = statement.closing,
                      .warnings = statement.warnings};
+
+    RepeatRemoval removal;
+    if ((removeExact || removeUnreferenced) && balancesAccountForRows(statement)) {
+        // Every row is real: the options only decide whether that is worth saying.
+        for (uint8_t mark : repeatMarks(statement)) {
+            removal.exact += removeExact && mark == RepeatMark::exactRepeat;
+            removal.content += removeUnreferenced && mark == RepeatMark::contentRepeat;
+        }
+        removal.keptByBalances = true;
+        result.rows = statement.rows;
+        for (std::string &sentence : repeatRemovalWarnings(removal))
+            result.warnings.push_back(std::move(sentence));
+        return result;
+    }
     result.rows.reserve(statement.rows.size());
 
     // Keys in NFC, so that canonically equivalent texts meet. Content keys are fingerprints,
     // already built from composed text.
+    const AccountReferences accounts(statement.account);
     ExactKeySet exactKeys(removeExact ? statement.rows.size() : 0);
     FingerprintTable contentKeys(removeUnreferenced ? statement.rows.size() : 0);
     for (const BankRow &row : statement.rows) {
+        const bool referenced = !row.reference.empty() && !accounts.namesAccount(row.reference);
         // A row is copied while its key's slot loads, and taken back if it is a repeat.
-        if (!row.reference.empty() && removeExact) {
+        if (referenced && removeExact) {
             const ExactKeySet::Key key = exactKeys.keyOf(row);
             exactKeys.prefetch(key);
             result.rows.push_back(row);
-            if (!exactKeys.insert(key))
+            if (!exactKeys.insert(key)) {
                 result.rows.pop_back();
-        } else if (row.reference.empty() && removeUnreferenced) {
+                ++removal.exact;
+            }
+        } else if (!referenced && removeUnreferenced) {
             const auto digest = ReviewText::fingerprintBytes(row);
             contentKeys.prefetch(digest);
             result.rows.push_back(row);
-            if (!contentKeys.insert(digest).second)
+            if (!contentKeys.insert(digest).second) {
                 result.rows.pop_back();
+                ++removal.content;
+            }
         } else {
             result.rows.push_back(row);
         }
     }
+    for (std::string &sentence : repeatRemovalWarnings(removal))
+        result.warnings.push_back(std::move(sentence));
     return result;
 }
 
@@ -140,11 +227,12 @@ std::vector<uint8_t> repeatMarks(const Statement &statement,
                                  std::span<const std::array<unsigned char, 12>> digests)
 {
     std::vector<uint8_t> marks(statement.rows.size(), 0);
+    const AccountReferences accounts(statement.account);
     ExactKeySet exactKeys(statement.rows.size());
     FingerprintTable contentKeys(statement.rows.size());
     for (size_t i = 0; i < statement.rows.size(); ++i) {
         const BankRow &row = statement.rows[i];
-        if (!row.reference.empty()) {
+        if (!row.reference.empty() && !accounts.namesAccount(row.reference)) {
             if (!exactKeys.insert(exactKeys.keyOf(row)))
                 marks[i] = RepeatMark::exactRepeat;
         } else {

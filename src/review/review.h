@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -22,14 +23,35 @@ std::string fingerprint(const BankRow &row);
 
 // `statement` without later repeats: rows with a reference are dropped when an earlier row
 // has the same date, amount and reference (`removeExact`); rows without a reference when an
-// earlier one has the same fingerprint (`removeUnreferenced`). Kept rows stay in order; every
-// other field is copied. Throws only as fingerprint does.
+// earlier one has the same fingerprint (`removeUnreferenced`). A reference that names an
+// account (see AccountReferences) counts as none. Nothing is dropped when the statement's own
+// balances account for every row. Kept rows stay in order; the warnings gain the sentences of
+// repeatRemovalWarnings; every other field is copied. Throws only as fingerprint does.
 Statement removeDuplicates(const Statement &statement, bool removeUnreferenced, bool removeExact);
 
-// What duplicate removal decides for each row of a statement, whatever the options: bit
-// `exactRepeat` when the row has a reference and an earlier row has the same date, amount
-// and reference; bit `contentRepeat` when it has none and an earlier row without one has the
-// same fingerprint. removeDuplicates drops exactly the rows whose bit its options switch on.
+// True when the statement's own opening balance plus every row gives its closing balance: then
+// the rows hold no repeat, whatever their references say.
+bool balancesAccountForRows(const Statement &statement);
+
+// What duplicate removal did to a statement: the rows it dropped under each rule, or, when the
+// balances account for every row, the rows it would have dropped and kept.
+struct RepeatRemoval {
+    std::size_t exact = 0;    // rows with the reference, date and amount of an earlier row
+    std::size_t content = 0;  // rows without a reference with the content of an earlier one
+    bool keptByBalances = false;
+
+    friend bool operator==(const RepeatRemoval &, const RepeatRemoval &) = default;
+};
+
+// The sentences that tell the user what duplicate removal did, one per rule; none when it
+// found nothing to drop.
+std::vector<std::string> repeatRemovalWarnings(const RepeatRemoval &removal);
+
+// What duplicate removal decides for each row of a statement, whatever the options and the
+// balances: bit `exactRepeat` when the row has a reference (not one naming an account) and an
+// earlier row has the same date, amount and reference; bit `contentRepeat` when it has none and
+// an earlier row without one has the same fingerprint. removeDuplicates drops exactly the rows
+// whose bit its options switch on, unless balancesAccountForRows.
 // `digests` holds fingerprintBytes of every row, or is empty to compute them here.
 namespace RepeatMark {
 inline constexpr uint8_t exactRepeat = 1;

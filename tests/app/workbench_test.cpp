@@ -412,6 +412,49 @@ TEST_F(WorkbenchTest, DuplicatesAreRemovedBeforeRedactionAndCounted)
     EXPECT_EQ(Workbench::skippedRowText(3), "3 duplicate row(s) skipped");
 }
 
+TEST_F(WorkbenchTest, WarningsSayWhatDuplicateRemovalDid)
+{
+    const std::vector<BankRow> rows = {
+        BankRow("2024-01-01", "Coffee", -300, "REF1"), BankRow("2024-01-01", "Coffee", -300, "REF1"),
+        BankRow("2024-01-02", "Lunch", -900), BankRow("2024-01-02", "lunch", -900)};
+    // 100.00 less every row is 76.00: the balances prove all four rows of the first statement.
+    std::vector<Statement> statements = {statement("ACC", 10000, 7600, rows),
+                                         statement("ACC", 10000, 8100, rows)};
+    for (Statement &each : statements)
+        each.warnings = {"W"};
+    load(std::move(statements));
+    const std::string exact =
+        "1 row was removed as a repeat of an earlier row with the same reference, date and amount.";
+    const std::string content = "1 row without a reference was removed as a repeat of an earlier row with "
+                                "the same date, amount and description.";
+    const std::string proven = "No repeats were removed: the statement's balances account for every row.";
+    const struct {
+        int64_t selected;
+        bool exact, unreferenced;
+        std::size_t rows;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {0, true, false, 4, {"W", proven}},
+        {0, true, true, 4, {"W", proven}},
+        {0, false, false, 4, {"W"}},
+        {1, true, false, 3, {"W", exact}},
+        {1, true, true, 2, {"W", exact, content}},
+        {1, false, false, 4, {"W"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.selected) + std::to_string(c.exact) + std::to_string(c.unreferenced));
+        bench.setSelected(c.selected);
+        bench.setRemoveExact(c.exact);
+        bench.setRemoveUnreferenced(c.unreferenced);
+        EXPECT_EQ(bench.view().shown.size(), c.rows);
+        EXPECT_EQ(bench.skippedRowCount(), 4 - c.rows);
+        EXPECT_EQ(bench.view().shown.warnings(), c.warnings);
+        EXPECT_EQ(bench.shownStatement()->warnings, c.warnings);
+    }
+    // The stored statement keeps the import's warnings alone.
+    EXPECT_EQ(bench.statements()[1].warnings, std::vector<std::string>{"W"});
+}
+
 TEST_F(WorkbenchTest, DisplayRowsAreNumberedFromZero)
 {
     load({statement("", {}, {},
@@ -635,11 +678,12 @@ FullDerivation deriveFully(const Workbench &bench)
     const std::optional<int64_t> opening = OstrelValue::parseAmount(bench.opening());
     const std::optional<int64_t> closing = OstrelValue::parseAmount(bench.closing());
     if (bench.selected() >= 0 && static_cast<std::size_t>(bench.selected()) < statements.size()) {
+        // Repeats are judged by the statement's own balances, not by the ones typed.
         Statement shown = statements[static_cast<std::size_t>(bench.selected())];
-        shown.opening = opening;
-        shown.closing = closing;
         if (bench.removeExact() || bench.removeUnreferenced())
             shown = removeDuplicates(shown, bench.removeUnreferenced(), bench.removeExact());
+        shown.opening = opening;
+        shown.closing = closing;
         if (bench.masked())
             shown = redacted(shown);
         try {

@@ -7,9 +7,11 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "cli/convert_program.h"
 #include "export/statement_export.h"
+#include "support/corpus.h"
 #include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
@@ -72,7 +74,8 @@ TEST_F(ExportMode, WritesTheShownStatementAsTheWindowWould)
     const fs::path target = m_folder / "out.csv";
     ExportRun run = convert("--to excel -o '" + target.string() + "' " + m_csv);
     ASSERT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.errors,
+              "1 row was removed as a repeat of an earlier row with the same reference, date and amount.\n");
     const std::string expected =
         StatementExport::render(shopAndSalary({salary, shop}), ExportFormat::excel, std::nullopt);
     EXPECT_EQ(readFile(target), expected);
@@ -146,4 +149,53 @@ TEST_F(ExportMode, ReportsEveryFailureOnStandardErrorAndLeavesTheTargetAlone)
         }
         EXPECT_EQ(readFile(target), "old");
     }
+}
+
+TEST_F(ExportMode, WarnsOnStandardErrorAsTheImportShowsInItsJSON)
+{
+    // A row with no valid date is skipped; the repeat of R2 is removed.
+    const std::string csv = write("skipped.csv", "Date,Description,Amount,Reference\n"
+                                                 "2024-03-01,Salary,50.00,R1\n"
+                                                 "soon,Bonus,10.00,R3\n"
+                                                 "2024-03-02,Shop,-20.00,R2\n"
+                                                 "2024-03-02,Shop,-20.00,R2\n");
+    const ProgramRun import = runConvert(csv, "2>/dev/null");
+    const auto warnings = nlohmann::json::parse(import.output)["statements"][0]["warnings"];
+    ASSERT_FALSE(warnings.empty()) << import.output;
+    std::string expected;
+    for (const auto &warning : warnings)
+        expected += warning.get<std::string>() + "\n";
+    expected += "1 row was removed as a repeat of an earlier row with the same reference, date and amount.\n";
+
+    const ExportRun run = convert("--to excel -o - " + csv);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, expected);
+    EXPECT_NE(run.errors.find("skipped"), std::string::npos);
+    EXPECT_EQ(run.output.find("Bonus"), std::string::npos);
+
+    // Nothing removed and nothing skipped: nothing said.
+    const ExportRun quiet = convert("--to excel -o - --keep-repeated-references " +
+                                    write("plain.csv", "Date,Description,Amount\n2024-03-01,Salary,50.00\n"));
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.errors, "");
+}
+
+TEST_F(ExportMode, KeepsRowsTheBalancesProveAndSaysSo)
+{
+    // Two pairs of entries share reference, date and amount, yet 1,000.00 + 605.00 = 1,605.00
+    // holds only with all nine rows.
+    const fs::path ing =
+        fs::path(OSTREL_CORPUS_DIR) / "camt" / "svapnil__iso20022.js__test__assets__ing__example_camt.xml";
+    if (!fs::exists(ing))
+        GTEST_SKIP() << "corpus not present";
+    const ExportRun run = convert("--to excel -o - '" + ing.string() + "'");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.errors.find("No repeats were removed: the statement's balances account for every row.\n"),
+              std::string::npos)
+        << run.errors;
+    // The Excel layout: a header line, then one line per row.
+    std::size_t lines = 0;
+    for (char c : run.output)
+        lines += c == '\n';
+    EXPECT_EQ(lines, 10u) << run.output;
 }

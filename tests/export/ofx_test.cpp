@@ -209,6 +209,26 @@ TEST(FITIDAssignment, SkipsEveryNumberAReferenceTookAndNothingElse)
     EXPECT_TRUE(OFXExportDetail::assignFITIDs({}).empty());
 }
 
+TEST(FITIDAssignment, AReferenceThatNamesAnAccountIsNoIdentifier)
+{
+    // A counterparty's IBAN, the statement's own account, and an IBAN with wrong check digits
+    // (a reference like any other in a file whose own account is a valid IBAN).
+    const std::vector<BankRow> rows{BankRow("2024-03-05", "Rent", -2000, "NL91ABNA0417164300"),
+                                    BankRow("2024-03-06", "Transfer", 500, "DE89370400440532013000"),
+                                    BankRow("2024-03-07", "Savings", 700, "GB82WEST12345698765432"),
+                                    BankRow("2024-03-08", "Fee", -10, "NL08ABNA9999999999")};
+    const std::string own = "DE89370400440532013000";
+    EXPECT_EQ(
+        OFXExportDetail::assignFITIDs(rows, {}, own),
+        (std::vector<std::string>{"OS-" + fingerprint(rows[0]) + "-1", "OS-" + fingerprint(rows[1]) + "-1",
+                                  "OS-" + fingerprint(rows[2]) + "-1", "NL08ABNA9999999999"}));
+
+    // The writer passes the statement's account.
+    const Statement statement{.account = "R9", .closing = 0, .rows = {BankRow("2024-03-05", "a", 1, "R9")}};
+    EXPECT_EQ(values(renderOFX(statement, checking, false), "FITID"),
+              (std::vector<std::string>{"OS-" + fingerprint(statement.rows[0]) + "-1"}));
+}
+
 TEST(RenderOFX, UsableReferenceEqualsItsPattern)
 {
     const std::string_view alphabet = "aZ09_.- /\xC3\xA9";

@@ -2,16 +2,19 @@
 
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "model/ostrel_error.h"
+#include "review/account_reference.h"
 #include "review/fingerprint_table.h"
 #include "review/review.h"
 #include "review/review_text.h"
 #include "support/expect_message.h"
+#include "support/known_messages.h"
 
 namespace {
 
@@ -111,7 +114,8 @@ TEST(RemoveDuplicates, ExactKeysAndContentKeysUnderEachOption)
         EXPECT_EQ(result.account, "ACC");
         EXPECT_EQ(result.opening, 10);
         EXPECT_EQ(result.closing, 20);
-        EXPECT_EQ(result.warnings, statement.warnings);
+        EXPECT_EQ(result.warnings.front(), "W");
+        EXPECT_EQ(result.warnings.size(), 1u + c.unreferenced + c.exact);
     }
     EXPECT_EQ(statement.rows.size(), 12u);
     EXPECT_TRUE(removeDuplicates(Statement{}, true, true).rows.empty());
@@ -123,6 +127,158 @@ TEST(RemoveDuplicates, ReferencesCompareUnderCanonicalEquivalence)
                                        BankRow("2024-03-05", "b", 5, "Cafe\u0301"),
                                        BankRow("2024-03-05", "c", 5, "Cafe")}};
     EXPECT_EQ(descriptions(removeDuplicates(statement, false, true)), (std::vector<std::string>{"a", "c"}));
+}
+
+TEST(RemoveDuplicates, BalancesThatAccountForEveryRowKeepEveryRow)
+{
+    // Two payments of 20.00 with one reference, and two equal rows without one.
+    const std::vector<BankRow> rows = {
+        BankRow("2024-03-05", "Shop", -2000, "R1"), BankRow("2024-03-05", "Shop", -2000, "R1"),
+        BankRow("2024-03-06", "Fee", -100), BankRow("2024-03-06", "fee", -100)};
+    const std::string exactSentence =
+        "1 row was removed as a repeat of an earlier row with the same reference, date and amount.";
+    const std::string contentSentence = "1 row without a reference was removed as a repeat of an earlier row "
+                                        "with the same date, amount and description.";
+    const std::string provenSentence =
+        "No repeats were removed: the statement's balances account for every row.";
+    struct Case {
+        const char *name;
+        std::optional<int64_t> opening, closing;
+        bool unreferenced, exact;
+        std::size_t kept;
+        std::vector<std::string> said;
+    };
+    const Case cases[] = {
+        {"balances prove all four", 10000, 5800, true, true, 4, {provenSentence}},
+        {"proven, only the exact rule on", 10000, 5800, false, true, 4, {provenSentence}},
+        {"proven, nothing to remove", 10000, 5800, false, false, 4, {}},
+        {"balances prove one repeat of each", 10000, 7900, true, true, 2, {exactSentence, contentSentence}},
+        {"balances off by a cent", 10000, 5801, false, true, 3, {exactSentence}},
+        {"no closing balance", 10000, std::nullopt, false, true, 3, {exactSentence}},
+        {"no opening balance", std::nullopt, 5800, true, false, 3, {contentSentence}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Statement statement{
+            .opening = c.opening, .closing = c.closing, .rows = rows, .warnings = {"W"}};
+        const Statement result = removeDuplicates(statement, c.unreferenced, c.exact);
+        EXPECT_EQ(result.rows.size(), c.kept);
+        std::vector<std::string> said = {"W"};
+        said.insert(said.end(), c.said.begin(), c.said.end());
+        EXPECT_EQ(result.warnings, said);
+    }
+    // Totals past the 64-bit range prove nothing.
+    EXPECT_FALSE(balancesAccountForRows(
+        Statement{.opening = int64Max, .closing = int64Max, .rows = {BankRow("2024-03-05", "a", 1)}}));
+    EXPECT_TRUE(balancesAccountForRows(Statement{.opening = 0, .closing = 0}));
+}
+
+TEST(RemoveDuplicates, SentencesCountTheRowsOfEachRule)
+{
+    EXPECT_TRUE(repeatRemovalWarnings(RepeatRemoval{}).empty());
+    EXPECT_TRUE(repeatRemovalWarnings(RepeatRemoval{.keptByBalances = true}).empty());
+    EXPECT_EQ(repeatRemovalWarnings(RepeatRemoval{.exact = 2, .content = 1234567}),
+              (std::vector<std::string>{
+                  "2 rows were removed as repeats of earlier rows with the same reference, date and amount.",
+                  "1,234,567 rows without a reference were removed as repeats of earlier rows with the same "
+                  "date, amount and description."}));
+    EXPECT_EQ(repeatRemovalWarnings(RepeatRemoval{.exact = 1000, .keptByBalances = true}),
+              (std::vector<std::string>{
+                  "No repeats were removed: the statement's balances account for every row."}));
+    // Each form is among the product's known sentences.
+    for (const RepeatRemoval &removal :
+         {RepeatRemoval{.exact = 1, .content = 1}, RepeatRemoval{.exact = 2, .content = 12345},
+          RepeatRemoval{.content = 1, .keptByBalances = true}}) {
+        for (const std::string &sentence : repeatRemovalWarnings(removal))
+            EXPECT_TRUE(KnownMessages::isKnown(sentence)) << sentence;
+    }
+}
+
+TEST(RemoveDuplicates, AReferenceThatNamesAnAccountIsNoKey)
+{
+    // The same IBAN on two payments of one day and amount but different purposes: both are kept
+    // under the reference rule, and compared by content under the other one.
+    const Statement statement{.account = "ACC-1",
+                              .rows = {BankRow("2024-03-05", "Rent March", -2000, "NL91ABNA0417164300"),
+                                       BankRow("2024-03-05", "Rent April", -2000, "NL91ABNA0417164300"),
+                                       BankRow("2024-03-05", "Rent April", -2000, "NL91ABNA0417164300"),
+                                       BankRow("2024-03-06", "Own transfer", 500, "ACC-1"),
+                                       BankRow("2024-03-06", "Own transfer", 500, "ACC-1"),
+                                       BankRow("2024-03-07", "Fee", -10, "NL91ABNA0417164301"),
+                                       BankRow("2024-03-07", "Fee", -10, "NL91ABNA0417164301")}};
+    EXPECT_EQ(descriptions(removeDuplicates(statement, false, true)),
+              (std::vector<std::string>{"Rent March", "Rent April", "Rent April", "Own transfer",
+                                        "Own transfer", "Fee"}));
+    EXPECT_EQ(descriptions(removeDuplicates(statement, true, false)),
+              (std::vector<std::string>{"Rent March", "Rent April", "Own transfer", "Fee", "Fee"}));
+    EXPECT_EQ(repeatMarks(statement),
+              (std::vector<uint8_t>{0, 0, RepeatMark::contentRepeat, 0, RepeatMark::contentRepeat, 0,
+                                    RepeatMark::exactRepeat}));
+}
+
+TEST(AccountReference, IBANFormAndCheckDigits)
+{
+    struct Case {
+        const char *text;
+        bool form, valid;
+    };
+    const Case cases[] = {
+        // Published examples, the shortest and the longest countries among them.
+        {"NL91ABNA0417164300", true, true},
+        {"GB82WEST12345698765432", true, true},
+        {"DE89370400440532013000", true, true},
+        {"FR1420041010050500013M02606", true, true},
+        {"NO9386011117947", true, true},
+        {"RU0304452522540817810538091310419", true, true},
+        {"LC55HEMM000100010012001200023015", true, true},
+        // The paper form, groups of four and one space between them.
+        {"NL91 ABNA 0417 1643 00", true, true},
+        {"GB82 WEST 1234 5698 7654 32", true, true},
+        // Wrong check digits: the form alone.
+        {"NL08ABNA9999999999", true, false},
+        {"NL92ABNA0417164300", true, false},
+        {"GB82WEST12345698765433", true, false},
+        // Wrong length for the country, unknown country, wrong characters, wrong spacing.
+        {"NL91ABNA04171643000", false, false},
+        {"NL91ABNA041716430", false, false},
+        {"GB82WEST1234569876543", false, false},
+        {"ZZ91ABNA0417164300", false, false},
+        {"nl91abna0417164300", false, false},
+        {"NL9AABNA0417164300", false, false},
+        {"NL91ABNA-417164300", false, false},
+        {"NL91 ABNA 0417 1643 00 ", false, false},
+        {"NL91 ABNA0417 164300", false, false},
+        {"NL91  ABNA 0417 1643 00", false, false},
+        {"", false, false},
+        {"NL91", false, false},
+        {"INV-2024-000123", false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(IBAN::hasForm(c.text), c.form);
+        EXPECT_EQ(IBAN::isValid(c.text), c.valid);
+    }
+}
+
+TEST(AccountReference, NamesAccountByIBANOrTheStatementsOwnAccount)
+{
+    const AccountReferences real("NL91ABNA0417164300");
+    EXPECT_TRUE(real.namesAccount("NL91ABNA0417164300"));
+    EXPECT_TRUE(real.namesAccount("GB82WEST12345698765432"));
+    EXPECT_FALSE(real.namesAccount("NL08ABNA9999999999"));
+    EXPECT_FALSE(real.namesAccount("R1"));
+    EXPECT_FALSE(real.namesAccount(""));
+
+    // A file whose numbers were masked: its own account fails the check, and so do the others.
+    const AccountReferences masked("NL81ASNB9999999999");
+    EXPECT_TRUE(masked.namesAccount("NL08ABNA9999999999"));
+    EXPECT_TRUE(masked.namesAccount("NL91ABNA0417164300"));
+    EXPECT_FALSE(masked.namesAccount("NL08ABNA999999999"));
+
+    const AccountReferences plain("123456789");
+    EXPECT_TRUE(plain.namesAccount("123456789"));
+    EXPECT_FALSE(plain.namesAccount("1234567890"));
+    EXPECT_FALSE(plain.namesAccount("NL08ABNA9999999999"));
 }
 
 TEST(Redacted, HidesTextAndKeepsMoney)

@@ -71,6 +71,7 @@ constexpr std::string_view fixedMessages[] = {
     "The investment statement in this OFX file was not read.",
     "CSV dates mix day-first and month-first forms.",
     "PDF dates mix day-first and month-first forms.",
+    "No repeats were removed: the statement's balances account for every row.",
 };
 
 // Sentences that carry a line number, record number or record code.
@@ -103,6 +104,10 @@ constexpr std::string_view numberedMessages[] = {
     "^CSV amounts take their sign from the debit and credit words of column [1-9][0-9]*, as row [1-9][0-9]* "
     "shows\\.$",
     "^PDF dates read (?:day|month) first, as text line [1-9][0-9]* shows\\.$",
+    "^(?:1 row was removed as a repeat of an earlier row|[1-9][0-9,]* rows were removed as repeats of "
+    "earlier rows) with the same reference, date and amount\\.$",
+    "^(?:1 row without a reference was removed as a repeat of an earlier row|[1-9][0-9,]* rows without a "
+    "reference were removed as repeats of earlier rows) with the same date, amount and description\\.$",
     // Each lenient reading names what it allowed in a sentence of its own.
     "^Read leniently: [^\\n]+\\.$",
 };
