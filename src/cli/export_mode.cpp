@@ -99,5 +99,11 @@ int runExportCommand(const ConvertRequest &request)
     // repeats removed. A file written without them would look complete.
     for (const std::string &warning : bench.view().shown.warnings())
         std::cerr << warning << '\n';
+    // The window shows the variance beside the table; a file whose rows do not account for
+    // its balances must not leave the command line looking like a clean export either.
+    if (const std::optional<Reconciliation> &reconciliation = bench.view().reconciliation;
+        reconciliation && Workbench::verdict(*reconciliation) == Workbench::Verdict::variance)
+        std::cerr << "The rows do not account for the balances: " << Workbench::verdictText(*reconciliation)
+                  << ".\n";
     return 0;
 }

@@ -173,6 +173,15 @@ TEST_F(ExportMode, WarnsOnStandardErrorAsTheImportShowsInItsJSON)
     EXPECT_NE(run.errors.find("skipped"), std::string::npos);
     EXPECT_EQ(run.output.find("Bonus"), std::string::npos);
 
+    // Balances the rows do not reach are named with the variance the window shows.
+    const ExportRun off = convert("--to excel -o - --opening 10.00 --closing 30.00 " + csv);
+    EXPECT_EQ(off.status, 0);
+    EXPECT_NE(off.errors.find("The rows do not account for the balances: Variance 10.00.\n"),
+              std::string::npos)
+        << off.errors;
+    const ExportRun balanced = convert("--to excel -o - --opening 10.00 --closing 40.00 " + csv);
+    EXPECT_EQ(balanced.errors.find("The rows do not account"), std::string::npos) << balanced.errors;
+
     // Nothing removed and nothing skipped: nothing said.
     const ExportRun quiet = convert("--to excel -o - --keep-repeated-references " +
                                     write("plain.csv", "Date,Description,Amount\n2024-03-01,Salary,50.00\n"));
