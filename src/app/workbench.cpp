@@ -262,10 +262,6 @@ template <typename T> void Workbench::assign(T &field, T value, unsigned what)
     changed(what);
 }
 
-void Workbench::setImporting(bool importing)
-{
-    assign(m_importing, importing);
-}
 void Workbench::setInvert(bool invert)
 {
     assign(m_invert, invert);
@@ -502,44 +498,6 @@ std::optional<Statement> Workbench::shownStatement() const
     if (!m_view.shown)
         return std::nullopt;
     return m_view.shown.statement();
-}
-
-std::vector<DisplayRow> Workbench::displayRows() const
-{
-    std::vector<DisplayRow> rows;
-    const ShownStatement &shown = m_view.shown;
-    if (!shown)
-        return rows;
-    rows.reserve(shown.size());
-    for (std::size_t i = 0; i < shown.size(); ++i)
-        rows.push_back(DisplayRow{static_cast<int>(i), shown.row(i)});
-    return rows;
-}
-
-bool Workbench::balanceEntryInvalid(const std::optional<Statement> &shown) const
-{
-    const bool openingUnread = !m_opening.empty() && !(shown && shown->opening);
-    const bool closingUnread = !m_closing.empty() && !(shown && shown->closing);
-    return openingUnread || closingUnread;
-}
-
-std::optional<Reconciliation> Workbench::reconciliation(const std::optional<Statement> &shown) const
-{
-    if (!shown)
-        return std::nullopt;
-    try {
-        return reconcile(*shown);
-    } catch (const OstrelError &) {
-        return std::nullopt;
-    }
-}
-
-std::size_t Workbench::skippedRowCount(const std::optional<Statement> &shown) const
-{
-    if (!hasSelection() || !shown)
-        return 0;
-    const std::size_t stored = m_statements[static_cast<std::size_t>(m_selected)]->statement.rows.size();
-    return stored > shown->rows.size() ? stored - shown->rows.size() : 0;
 }
 
 std::string Workbench::creditsLine(const Reconciliation &reconciliation)

@@ -16,7 +16,6 @@
 #include "export/export_format.h"
 #include "import/statement_intake.h"
 #include "model/date_order.h"
-#include "model/display_row.h"
 #include "model/reconciliation.h"
 #include "model/statement.h"
 
@@ -176,7 +175,6 @@ public:
     // Fields, with their initial values.
     StatementList statements() const { return StatementList(m_statements); }
     int64_t selected() const { return m_selected; }
-    bool importing() const { return m_importing; }
     bool reading() const { return m_reading; }
     bool exporting() const { return m_exporting; }
     bool invert() const { return m_invert; }
@@ -204,7 +202,6 @@ public:
 
     // Writing `selected` runs syncFromSelection when the value changes.
     void setSelected(int64_t selected);
-    void setImporting(bool importing);
     void setInvert(bool invert);
     void setDateOrder(DateOrder order);
     // Not shown in the window: the command line's --strict.
@@ -222,8 +219,6 @@ public:
     void setAccountType(BankAccountType type);
     void setFormat(ExportFormat format);
 
-    // The import command: opens the file picker.
-    void requestImport() { setImporting(true); }
     // The picker's completion: the chosen files, or nothing when the picker failed. Files
     // picked during an import wait for it to end.
     void handlePickedFiles(const std::optional<std::vector<std::filesystem::path>> &result);
@@ -248,18 +243,10 @@ public:
     // The selected statement with the typed balances, without duplicates as the options say,
     // redacted in sharing mode, as a value (rows copied); nothing when none is selected.
     std::optional<Statement> shownStatement() const;
-    std::vector<DisplayRow> displayRows() const;
     bool balanceEntryInvalid() const { return m_view.balanceEntryInvalid; }
     std::optional<Reconciliation> reconciliation() const { return m_view.reconciliation; }
     std::size_t skippedRowCount() const { return m_view.skippedRowCount; }
     bool canExport() const { return m_view.canExport; }
-
-    // The same values for a statement the caller derived with shownStatement(); kept for
-    // callers that have not moved to view().
-    bool balanceEntryInvalid(const std::optional<Statement> &shown) const;
-    std::optional<Reconciliation> reconciliation(const std::optional<Statement> &shown) const;
-    std::size_t skippedRowCount(const std::optional<Statement> &shown) const;
-    static bool canExport(const std::optional<Statement> &shown) { return shown && !shown->rows.empty(); }
 
     // "Credits 50.00 · Debits 20.00".
     static std::string creditsLine(const Reconciliation &reconciliation);
@@ -312,7 +299,6 @@ private:
 
     std::vector<std::shared_ptr<const ImportedStatement>> m_statements;
     int64_t m_selected = 0;
-    bool m_importing = false;
     bool m_reading = false;
     bool m_exporting = false;
     bool m_invert = false;

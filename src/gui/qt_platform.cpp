@@ -55,8 +55,3 @@ std::optional<std::filesystem::path> QtSaveDialog::chooseLocation(const std::str
         return std::nullopt;
     return toPath(dialog.selectedFiles().constFirst());
 }
-
-void QtFileWriter::write(const std::filesystem::path &location, const std::string &bytes)
-{
-    OstrelPlatform::replaceFile(location, bytes);
-}

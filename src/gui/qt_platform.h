@@ -35,11 +35,3 @@ public:
 private:
     QWidget *m_parent;
 };
-
-// The window's writer. Not QSaveFile: its commit can report success after a failed flush of
-// its buffer (a full disk), which leaves the target emptied. OstrelPlatform::replaceFile
-// checks every write and the flush before the rename, and keeps the replaced file's access.
-class QtFileWriter : public FileWriter {
-public:
-    void write(const std::filesystem::path &location, const std::string &bytes) override;
-};

@@ -111,7 +111,7 @@ WorkbenchWindow::WorkbenchWindow(std::unique_ptr<FilePicker> picker, std::unique
       m_bench(std::make_unique<Workbench>(*m_importRunner, m_exportRunner.get())),
       m_picker(picker ? std::move(picker) : std::make_unique<QtFilePicker>()),
       m_saveDialog(saveDialog ? std::move(saveDialog) : std::make_unique<QtSaveDialog>(this)),
-      m_writer(writer ? std::move(writer) : std::make_unique<QtFileWriter>())
+      m_writer(writer ? std::move(writer) : std::make_unique<AtomicFileWriter>())
 {
     setObjectName(QStringLiteral("workbench"));
     setWindowTitle(QStringLiteral("Ostrel"));
@@ -309,9 +309,7 @@ void WorkbenchWindow::connectControls()
 
 void WorkbenchWindow::requestImport()
 {
-    m_bench->requestImport();
     std::optional<std::vector<std::filesystem::path>> chosen = m_picker->pickFiles(this);
-    m_bench->setImporting(false);
     if (chosen)
         m_bench->handlePickedFiles(chosen);
 }

@@ -123,7 +123,7 @@ TEST_F(WorkbenchTest, StartsFromTheInitialValues)
 {
     EXPECT_TRUE(bench.statements().empty());
     EXPECT_EQ(bench.selected(), 0);
-    EXPECT_FALSE(bench.importing() || bench.reading() || bench.invert() || bench.masked());
+    EXPECT_FALSE(bench.reading() || bench.invert() || bench.masked());
     EXPECT_EQ(bench.dateOrder(), DateOrder::monthFirst);
     EXPECT_TRUE(bench.removeExact());
     EXPECT_FALSE(bench.removeUnreferenced());
@@ -134,7 +134,7 @@ TEST_F(WorkbenchTest, StartsFromTheInitialValues)
     EXPECT_FALSE(bench.shownStatement());
     EXPECT_FALSE(bench.canClear());
     EXPECT_FALSE(bench.canExport());
-    EXPECT_TRUE(bench.displayRows().empty());
+    EXPECT_FALSE(bench.view().shown);
 }
 
 TEST_F(WorkbenchTest, ImportsReadOnTheRunnerOneAtATimeAndQueueFilesThatArriveMeanwhile)
@@ -404,7 +404,7 @@ TEST_F(WorkbenchTest, DuplicatesAreRemovedBeforeRedactionAndCounted)
         ASSERT_TRUE(shown);
         EXPECT_EQ(shown->rows.size(), c.rows);
         EXPECT_EQ(bench.skippedRowCount(), 5 - c.rows);
-        EXPECT_EQ(bench.displayRows().size(), c.rows);
+        EXPECT_EQ(bench.view().shown.size(), c.rows);
         EXPECT_EQ(shown->rows[0].description == "Coffee", !c.masked);
         EXPECT_EQ(shown->account == "ACC", !c.masked);
     }
@@ -455,18 +455,15 @@ TEST_F(WorkbenchTest, WarningsSayWhatDuplicateRemovalDid)
     EXPECT_EQ(bench.statements()[1].warnings, std::vector<std::string>{"W"});
 }
 
-TEST_F(WorkbenchTest, DisplayRowsAreNumberedFromZero)
+TEST_F(WorkbenchTest, ShownRowsKeepTheStoredOrder)
 {
     load({statement("", {}, {},
                     {BankRow("2024-01-01", "a", 1), BankRow("2024-01-02", "b", 2),
                      BankRow("2024-01-03", "c", 3), BankRow("2024-01-04", "d", 4)})});
-    std::vector<DisplayRow> rows = bench.displayRows();
-    ASSERT_EQ(rows.size(), 4u);
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(rows[static_cast<std::size_t>(i)].id, i);
-        EXPECT_EQ(rows[static_cast<std::size_t>(i)].row,
-                  bench.statements()[0].rows[static_cast<std::size_t>(i)]);
-    }
+    const ShownStatement &shown = bench.view().shown;
+    ASSERT_EQ(shown.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(shown.row(i), bench.statements()[0].rows[i]);
 }
 
 TEST_F(WorkbenchTest, SettingsAndFileNameFollowSharingMode)

@@ -175,7 +175,6 @@ TEST_F(WindowTest, ShortcutOpensThePickerAndPickedFilesAreImported)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QTest::keySequence(&window, QKeySequence::Open);
     EXPECT_EQ(opened, 1);
-    EXPECT_FALSE(window.workbench().importing());
     EXPECT_TRUE(shown(window, "progress"));
     EXPECT_FALSE(child<QPushButton>(window, "clearButton")->isEnabled());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window.workbench().reading(); }, 10000));
