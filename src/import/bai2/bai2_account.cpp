@@ -132,6 +132,11 @@ std::string counted(size_t count, const char *one, const char *many)
 
 }  // namespace
 
+void failTooManyFields(std::string_view code)
+{
+    throwInvalid("BAI2 record " + std::string(code) + " has more than 10,000 fields.");
+}
+
 const std::string *fieldAt(const std::vector<std::string> &fields, size_t position)
 {
     return position >= 1 && position <= fields.size() ? &fields[position - 1] : nullptr;
@@ -237,6 +242,8 @@ void Account::addDetail(std::vector<std::string> values)
 bool Account::continueRecord(std::vector<std::string> values, std::string_view previousCode)
 {
     if (previousCode == "03" || (previousCode == "88" && !m_detail)) {
+        if (m_summary.size() + values.size() > maxRecordFields)
+            failTooManyFields("03");
         m_summary.insert(m_summary.end(), std::make_move_iterator(values.begin()),
                          std::make_move_iterator(values.end()));
         return true;

@@ -30,6 +30,27 @@ struct Record {
     std::vector<std::string> values;
 };
 
+// Calls `visit` with each line of `text` as OstrelText::splitLines cuts them, a piece of about a
+// mebibyte at a time: a file of line breaks alone would otherwise keep a view of each of its
+// millions of empty lines at once. Pieces end just after a CR or LF, never inside a CR LF.
+template <typename Visit> void forEachLine(std::string_view text, Visit visit)
+{
+    constexpr size_t pieceSize = 1 << 20;
+    while (text.size() > pieceSize) {
+        size_t cut = text.find_first_of("\r\n", pieceSize);
+        if (cut == std::string_view::npos)
+            break;
+        cut += text[cut] == '\r' && cut + 1 < text.size() && text[cut + 1] == '\n' ? 2 : 1;
+        const std::vector<std::string_view> lines = OstrelText::splitLines(text.substr(0, cut));
+        // The last is the empty line after the piece's closing break; the next piece goes on.
+        for (size_t i = 0; i + 1 < lines.size(); ++i)
+            visit(lines[i]);
+        text.remove_prefix(cut);
+    }
+    for (std::string_view line : OstrelText::splitLines(text))
+        visit(line);
+}
+
 Record recordOf(std::string_view text)
 {
     if (text.ends_with('/'))
@@ -37,10 +58,15 @@ Record recordOf(std::string_view text)
     Record record;
     size_t comma = text.find(',');
     record.code = text.substr(0, comma);
+    // Before the values are cut, so that a long run of commas is never taken for a record.
+    if (!BAI2Records::isRecordCode(record.code))
+        throwInvalid("BAI2 contains an unsupported record type.");
     if (comma == std::string_view::npos)
         return record;
     record.values.reserve(8);  // most records have fewer values; counting commas first cost more
     while (true) {
+        if (record.values.size() == maxRecordFields)
+            failTooManyFields(record.code);
         const size_t start = comma + 1;
         comma = text.find(',', start);
         if (comma == std::string_view::npos) {
@@ -58,15 +84,15 @@ public:
     std::vector<Statement> read(std::string_view text)
     {
         std::string joinedLine;  // lenient: a record that runs on over more lines
-        for (std::string_view line : OstrelText::splitLines(text)) {
+        forEachLine(text, [&](std::string_view line) {
             line = OstrelText::trimmed(line);
             if (line.starts_with(byteOrderMark))
                 line.remove_prefix(byteOrderMark.size());
             if (line.empty())
-                continue;
+                return;
             if (!m_lenient) {
                 readLine(line);
-                continue;
+                return;
             }
             // A line without a record code goes on with a record that its line left open
             // (no "/" at the end), as if the line break were not there.
@@ -76,12 +102,12 @@ public:
                 !BAI2Records::isRecordCode(line.substr(0, line.find_first_of(",/")))) {
                 joinedLine.append(line);
                 ++m_joinedLines;
-                continue;
+                return;
             }
             if (!joinedLine.empty())
                 readLine(joinedLine);
             joinedLine.assign(line);
-        }
+        });
         if (!joinedLine.empty())
             readLine(joinedLine);
         if (m_fileOpen || m_previousCode != "99" || m_result.empty())
