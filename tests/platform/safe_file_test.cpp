@@ -28,10 +28,6 @@ protected:
     TestSupport::ScratchFolder folder{"safe-file"};
 };
 
-}  // namespace
-
-namespace {
-
 // The writer's open file in `folder`, looked for in /proc until the child has one open (its
 // name in the folder, or "#<inode> (deleted)" for a file without a name); "" when the child
 // ended first.
@@ -52,8 +48,8 @@ std::string openTemporary(pid_t child, const fs::path &folder)
     }
 }
 
-// Starts a child that replaces `target` with 128 MiB and stops it once its temporary file is
-// open; gives the child and the path of that open file under /proc.
+// Starts a child that replaces `target` with 48 MiB and stops it while it writes its file
+// without a name; gives the child and the path of that open file under /proc.
 std::pair<pid_t, std::string> stoppedWriter(const fs::path &target, int signal)
 {
     for (int attempt = 0; attempt < 10; ++attempt) {
@@ -62,13 +58,24 @@ std::pair<pid_t, std::string> stoppedWriter(const fs::path &target, int signal)
             // A shell that starts the tests in the background leaves SIGINT ignored, and the
             // writer rightly keeps an ignored signal ignored; the case here is the default.
             std::signal(signal, SIG_DFL);
-            const std::string bytes(size_t(128) << 20, 'x');
+            const std::string bytes(size_t(48) << 20, 'x');
             OstrelPlatform::replaceFile(target, bytes);
             ::_exit(0);
         }
         const std::string open = openTemporary(child, target.parent_path());
-        if (!open.empty() && ::kill(child, SIGSTOP) == 0)
-            return {child, open};
+        if (!open.empty()) {
+            ::kill(child, SIGSTOP);
+            int status = 0;
+            ::waitpid(child, &status, WUNTRACED);
+            // Caught while it writes: the file has no name yet (the file system allows that).
+            std::error_code error;
+            if (WIFSTOPPED(status) && fs::read_symlink(open, error).string().ends_with(" (deleted)"))
+                return {child, open};
+            if (WIFSTOPPED(status)) {
+                ::kill(child, SIGCONT);
+                ::waitpid(child, &status, 0);
+            }
+        }
         // The write ended before it was seen; the old contents are written back and tried again.
         std::ofstream(target, std::ios::binary) << "old statement";
     }
