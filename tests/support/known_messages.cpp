@@ -93,7 +93,8 @@ constexpr std::string_view numberedMessages[] = {
     "currency "
     "were read at their amounts) in the account's currency\\.$",
     "^BAI2 record [^\\n]* is out of order or incomplete\\.$",
-    "^BAI2 record (?:01|02|03|16|88|49|98|99) has more than 10,000 fields\\.$",
+    "^BAI2 record (?:01|02|03|16|88|49|98|99) on line [1-9][0-9]* has more than 10,000 fields(?: with its "
+    "continuations)?\\.$",
     "^The camt XML (?:has an element with more than 256 attributes|has an element with more than 32 "
     "namespace "
     "declarations|uses more than 4,096 distinct names, far more than a statement holds) \\(line "

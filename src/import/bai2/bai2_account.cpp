@@ -132,9 +132,10 @@ std::string counted(size_t count, const char *one, const char *many)
 
 }  // namespace
 
-void failTooManyFields(std::string_view code)
+void failTooManyFields(std::string_view code, size_t line, bool withContinuations)
 {
-    throwInvalid("BAI2 record " + std::string(code) + " has more than 10,000 fields.");
+    throwInvalid("BAI2 record " + std::string(code) + " on line " + std::to_string(line) +
+                 " has more than 10,000 fields" + (withContinuations ? " with its continuations." : "."));
 }
 
 const std::string *fieldAt(const std::vector<std::string> &fields, size_t position)
@@ -242,8 +243,6 @@ void Account::addDetail(std::vector<std::string> values)
 bool Account::continueRecord(std::vector<std::string> values, std::string_view previousCode)
 {
     if (previousCode == "03" || (previousCode == "88" && !m_detail)) {
-        if (m_summary.size() + values.size() > maxRecordFields)
-            failTooManyFields("03");
         m_summary.insert(m_summary.end(), std::make_move_iterator(values.begin()),
                          std::make_move_iterator(values.end()));
         return true;

@@ -29,13 +29,13 @@ TEST(BAI2WorstCase, RecordsOfMillionsOfCommasAreRefused)
         BAI2Statement::parseLenient(commaRuns);
         ADD_FAILURE() << "the joined record was read";
     } catch (const OstrelError &error) {
-        EXPECT_STREQ(error.what(), "BAI2 record 03 has more than 10,000 fields.");
+        EXPECT_STREQ(error.what(), "BAI2 record 03 on line 3 has more than 10,000 fields.");
     }
 
     const std::string sixteen = WorstCase::bai2SixteenCommas(WorstCase::smallSize);
     for (Leniency leniency : {Leniency::strict, Leniency::lenient})
         EXPECT_EQ(imported(sixteen, leniency).errors,
-                  std::vector<std::string>{"File 1: BAI2 record 16 has more than 10,000 fields."});
+                  std::vector<std::string>{"File 1: BAI2 record 16 on line 4 has more than 10,000 fields."});
 }
 
 // The limit counts an account's summary fields over its continuations too, and a record just
@@ -58,7 +58,7 @@ TEST(BAI2WorstCase, FieldLimitCountsContinuationsAndAdmitsRecordsAtIt)
             try {
                 BAI2Statement::parse(head + oneMore + tail);
             } catch (const OstrelError &error) {
-                EXPECT_STREQ(error.what(), "BAI2 record 16 has more than 10,000 fields.");
+                EXPECT_STREQ(error.what(), "BAI2 record 16 on line 4 has more than 10,000 fields.");
                 throw;
             }
         },
@@ -71,7 +71,8 @@ TEST(BAI2WorstCase, FieldLimitCountsContinuationsAndAdmitsRecordsAtIt)
         BAI2Statement::parse(continued + tail);
         ADD_FAILURE() << "an account summary of 11,000 fields was read";
     } catch (const OstrelError &error) {
-        EXPECT_STREQ(error.what(), "BAI2 record 03 has more than 10,000 fields.");
+        EXPECT_STREQ(error.what(),
+                     "BAI2 record 03 on line 3 has more than 10,000 fields with its continuations.");
     }
 }
 
