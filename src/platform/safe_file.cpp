@@ -139,52 +139,70 @@ void keepAccess(int fd, const struct stat &old)
         throwSystemError(errno, "set permissions");
 }
 
-}  // namespace
+// The temporaries of this program are named ".<target>.ostrel-<process id>-XXXXXX".
+constexpr std::string_view temporaryMark = ".ostrel-";
 
-void replaceFile(const std::filesystem::path &location, std::string_view bytes)
+std::string temporaryPattern(const std::filesystem::path &folder, const std::filesystem::path &target)
 {
-    // What the location names once every link is followed (/dev/stdout is a link to a pipe
-    // or a terminal, for example) decides; the links themselves stay as they are.
-    struct stat old {};
-    bool replacing = true;
-    if (::stat(location.c_str(), &old) != 0) {
-        if (errno != ENOENT)
-            throwSystemError(errno, "inspect the target");
-        replacing = false;
-    } else if (!S_ISREG(old.st_mode)) {
-        throwInvalid(notARegularFile);
+    return (folder / ("." + target.filename().string() + std::string(temporaryMark) +
+                      std::to_string(::getpid()) + "-XXXXXX"))
+        .string();
+}
+
+// Removes the temporaries that an export to `folder` left when it was killed outright, which
+// no handler sees: ours, by name and owner, of a process that no longer runs or a day old.
+void sweepStaleTemporaries(const std::filesystem::path &folder)
+{
+    std::error_code error;
+    for (std::filesystem::directory_iterator entries(folder, error), end; !error && entries != end;
+         entries.increment(error)) {
+        const std::string name = entries->path().filename().string();
+        const size_t mark = name.rfind(temporaryMark);
+        if (name.size() < 8 || name[0] != '.' || mark == std::string::npos)
+            continue;
+        const std::string_view rest = std::string_view(name).substr(mark + temporaryMark.size());
+        const size_t dash = rest.find('-');
+        if (dash == std::string_view::npos || rest.size() - dash != 7)
+            continue;
+        char *parsedEnd = nullptr;
+        const std::string pidText(rest.substr(0, dash));
+        const long pid = std::strtol(pidText.c_str(), &parsedEnd, 10);
+        if (pidText.empty() || *parsedEnd != '\0' || pid <= 0)
+            continue;
+        struct stat status {};
+        if (::lstat(entries->path().c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
+            status.st_uid != ::geteuid())
+            continue;
+        const bool ended = ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+        const bool old = ::time(nullptr) - status.st_mtime > 24 * 60 * 60;
+        if ((ended || old) && pid != ::getpid())
+            ::unlink(entries->path().c_str());
     }
-    const std::filesystem::path target = throughLinks(location);
+}
 
-    // Beside the target, so that the rename never crosses a file system.
-    std::filesystem::path folder = target.parent_path();
-    if (folder.empty())
-        folder = ".";
-    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    if (temporary.size() >= sizeof pendingPath)
-        throwSystemError(ENAMETOOLONG, "create temporary file");
-    installCleanupHandlers();
+// Gives the unnamed file `fd` (O_TMPFILE) a name from `pattern` in its folder; false where the
+// system cannot link it (no /proc), and then the caller writes a named file instead.
+bool linkUnnamed(int fd, std::string &pattern)
+{
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        unsigned char random[6];
+        std::ifstream("/dev/urandom", std::ios::binary).read(reinterpret_cast<char *>(random), sizeof random);
+        for (size_t i = 0; i < sizeof random; ++i)
+            pattern[pattern.size() - 6 + i] = letters[random[i] % (sizeof letters - 1)];
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, pattern.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return true;
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
 
-    const mode_t mask = currentUmask();
-    // An interruption between creating the file and noting its name would leave it behind,
-    // so the signals wait until it is noted.
-    sigset_t cleanup, previous;
-    sigemptyset(&cleanup);
-    for (int signal : cleanupSignals)
-        sigaddset(&cleanup, signal);
-    pthread_sigmask(SIG_BLOCK, &cleanup, &previous);
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    const int createError = errno;
-    std::optional<PendingFile> pendingFile;
-    if (fd >= 0)
-        pendingFile.emplace(temporary);
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    if (fd < 0)
-        throwSystemError(createError, "create temporary file");
+void finishAndRename(int fd, const std::string &temporary, const std::filesystem::path &target,
+                     const std::filesystem::path &folder, bool replacing, const struct stat &old, mode_t mask)
+{
     try {
-        writeAll(fd, bytes);
-        if (::fsync(fd) != 0)
-            throwSystemError(errno, "flush");
         // Private while the statement is being written; its final permissions only now.
         if (replacing)
             keepAccess(fd, old);
@@ -210,6 +228,88 @@ void replaceFile(const std::filesystem::path &location, std::string_view bytes)
         ::fsync(folderFd);
         ::close(folderFd);
     }
+}
+
+}  // namespace
+
+void replaceFile(const std::filesystem::path &location, std::string_view bytes)
+{
+    // What the location names once every link is followed (/dev/stdout is a link to a pipe
+    // or a terminal, for example) decides; the links themselves stay as they are.
+    struct stat old {};
+    bool replacing = true;
+    if (::stat(location.c_str(), &old) != 0) {
+        if (errno != ENOENT)
+            throwSystemError(errno, "inspect the target");
+        replacing = false;
+    } else if (!S_ISREG(old.st_mode)) {
+        throwInvalid(notARegularFile);
+    }
+    const std::filesystem::path target = throughLinks(location);
+
+    // Beside the target, so that the rename never crosses a file system.
+    std::filesystem::path folder = target.parent_path();
+    if (folder.empty())
+        folder = ".";
+    std::string temporary = temporaryPattern(folder, target);
+    if (temporary.size() >= sizeof pendingPath)
+        throwSystemError(ENAMETOOLONG, "create temporary file");
+    installCleanupHandlers();
+    sweepStaleTemporaries(folder);
+
+    const mode_t mask = currentUmask();
+    // An interruption between creating the file and noting its name would leave it behind,
+    // so the signals wait until it is noted.
+    sigset_t cleanup, previous;
+    sigemptyset(&cleanup);
+    for (int signal : cleanupSignals)
+        sigaddset(&cleanup, signal);
+
+    // Where the file system allows, the statement is written to a file without a name, which
+    // nothing can leave behind, not even SIGKILL, and named only once it is complete.
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        try {
+            writeAll(fd, bytes);
+            if (::fsync(fd) != 0)
+                throwSystemError(errno, "flush");
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
+        pthread_sigmask(SIG_BLOCK, &cleanup, &previous);
+        const bool named = linkUnnamed(fd, temporary);
+        std::optional<PendingFile> pendingFile;
+        if (named)
+            pendingFile.emplace(temporary);
+        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+        if (named) {
+            finishAndRename(fd, temporary, target, folder, replacing, old, mask);
+            return;
+        }
+        ::close(fd);
+        temporary = temporaryPattern(folder, target);
+    }
+
+    pthread_sigmask(SIG_BLOCK, &cleanup, &previous);
+    fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    const int createError = errno;
+    std::optional<PendingFile> pendingFile;
+    if (fd >= 0)
+        pendingFile.emplace(temporary);
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    if (fd < 0)
+        throwSystemError(createError, "create temporary file");
+    try {
+        writeAll(fd, bytes);
+        if (::fsync(fd) != 0)
+            throwSystemError(errno, "flush");
+    } catch (...) {
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        throw;
+    }
+    finishAndRename(fd, temporary, target, folder, replacing, old, mask);
 }
 
 }  // namespace OstrelPlatform

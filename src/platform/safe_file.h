@@ -10,9 +10,11 @@ namespace OstrelPlatform {
 // a device, a pipe), or a link to one: such an entry is never replaced.
 inline constexpr const char *notARegularFile = "Choose a regular file to save the statement to.";
 
-// Writes `bytes` to a private temporary file beside the target (mode 0600, removed again if
-// the program is interrupted, terminated or hung up meanwhile), checks every write and the
-// flush to disk, and renames it over the target. A symbolic link is written through to the
+// Writes `bytes` to a private temporary file beside the target (mode 0600; without a name
+// while it is written where the file system allows, so that not even SIGKILL leaves it
+// behind; otherwise removed again if the program is interrupted, terminated or hung up, and
+// swept by the next write to that folder if it was killed), checks every write and the flush
+// to disk, and renames it over the target. A symbolic link is written through to the
 // file it names, as an editor does. A file that is replaced keeps its permission bits and,
 // where the system permits, its owner and group; a new file gets the usual permissions of
 // the user's umask.

@@ -73,54 +73,68 @@ std::string_view trimmedHorizontal(std::string_view text)
 
 std::vector<std::string_view> splitLines(std::string_view text)
 {
+    const size_t n = text.size();
+    // The length of the line break at `i`, 0 when none begins there.
+    const auto breakAt = [text, n](size_t i) -> size_t {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\r')
+            return (i + 1 < n && text[i + 1] == '\n') ? 2 : 1;
+        if (c == '\n' || c == 0x0B || c == 0x0C)
+            return 1;
+        if (c == 0xC2 && i + 1 < n && static_cast<unsigned char>(text[i + 1]) == 0x85)
+            return 2;  // U+0085
+        if (c == 0xE2 && i + 2 < n && static_cast<unsigned char>(text[i + 1]) == 0x80 &&
+            (static_cast<unsigned char>(text[i + 2]) == 0xA8 ||
+             static_cast<unsigned char>(text[i + 2]) == 0xA9))
+            return 3;  // U+2028, U+2029
+        return 0;
+    };
+    // Calls `onBreak(start, breakLength)` for each line break from `from` on, in order.
+    const auto scan = [text, n, &breakAt](size_t from, auto onBreak) {
+        size_t i = from;
+        while (i < n) {
+            // Statements run to 32 MiB and most bytes can begin no line break: pass eight at a
+            // time while a word holds no byte below 0x0E and no 0xC2 or 0xE2 lead byte.
+            constexpr uint64_t ones = 0x0101010101010101ULL;
+            constexpr uint64_t highBits = 0x8080808080808080ULL;
+            while (i + 8 <= n) {
+                uint64_t word;
+                std::memcpy(&word, text.data() + i, 8);
+                const uint64_t c2 = word ^ (ones * 0xC2);
+                const uint64_t e2 = word ^ (ones * 0xE2);
+                if ((((word - ones * 0x0E) & ~word) | ((c2 - ones) & ~c2) | ((e2 - ones) & ~e2)) & highBits)
+                    break;
+                i += 8;
+            }
+            if (i >= n)
+                break;
+            const unsigned char c = static_cast<unsigned char>(text[i]);
+            const size_t breakLength = c > 0x0D && c != 0xC2 && c != 0xE2 ? 0 : breakAt(i);
+            if (breakLength == 0) {
+                ++i;
+                continue;
+            }
+            onBreak(i, breakLength);
+            i += breakLength;
+        }
+    };
+
     std::vector<std::string_view> lines;
     // Statement lines run to some dozens of bytes: room for lines of 16 bytes spares a large
-    // file the copies of a growing list, and space never written costs no memory.
-    lines.reserve(text.size() / 16 + 1);
+    // file the copies of a growing list, and space never written costs no memory. A text of
+    // shorter lines (line breaks alone, say) has the rest of its lines counted once and gets
+    // exactly the room they take, rather than a list that doubles past it.
+    lines.reserve(n / 16 + 1);
     size_t lineStart = 0;
-    size_t i = 0;
-    const size_t n = text.size();
-    while (i < n) {
-        // Statements run to 32 MiB and most bytes can begin no line break: pass eight at a
-        // time while a word holds no byte below 0x0E and no 0xC2 or 0xE2 lead byte.
-        constexpr uint64_t ones = 0x0101010101010101ULL;
-        constexpr uint64_t highBits = 0x8080808080808080ULL;
-        while (i + 8 <= n) {
-            uint64_t word;
-            std::memcpy(&word, text.data() + i, 8);
-            const uint64_t c2 = word ^ (ones * 0xC2);
-            const uint64_t e2 = word ^ (ones * 0xE2);
-            if ((((word - ones * 0x0E) & ~word) | ((c2 - ones) & ~c2) | ((e2 - ones) & ~e2)) & highBits)
-                break;
-            i += 8;
+    scan(0, [&](size_t at, size_t breakLength) {
+        if (lines.size() == lines.capacity()) {
+            size_t rest = 0;
+            scan(at, [&rest](size_t, size_t) { ++rest; });
+            lines.reserve(lines.size() + rest + 1);
         }
-        if (i >= n)
-            break;
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c > 0x0D && c != 0xC2 && c != 0xE2) {
-            ++i;
-            continue;
-        }
-        size_t breakLength = 0;
-        if (c == '\r') {
-            breakLength = (i + 1 < n && text[i + 1] == '\n') ? 2 : 1;
-        } else if (c == '\n' || c == 0x0B || c == 0x0C) {
-            breakLength = 1;
-        } else if (c == 0xC2 && i + 1 < n && static_cast<unsigned char>(text[i + 1]) == 0x85) {
-            breakLength = 2;  // U+0085
-        } else if (c == 0xE2 && i + 2 < n && static_cast<unsigned char>(text[i + 1]) == 0x80 &&
-                   (static_cast<unsigned char>(text[i + 2]) == 0xA8 ||
-                    static_cast<unsigned char>(text[i + 2]) == 0xA9)) {
-            breakLength = 3;  // U+2028, U+2029
-        }
-        if (breakLength == 0) {
-            ++i;
-            continue;
-        }
-        lines.push_back(text.substr(lineStart, i - lineStart));
-        i += breakLength;
-        lineStart = i;
-    }
+        lines.push_back(text.substr(lineStart, at - lineStart));
+        lineStart = at + breakLength;
+    });
     lines.push_back(text.substr(lineStart));
     return lines;
 }

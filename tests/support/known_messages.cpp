@@ -82,7 +82,7 @@ constexpr std::string_view numberedMessages[] = {
     "indicator|an invalid date|an entry without a booking or value date|an amount in a currency other than "
     "the "
     "statement's|an entry too large to read)\\.$",
-    "^The camt XML is not well-formed at line [1-9][0-9]*\\.$",
+    "^The camt XML is not well-formed at line [1-9][0-9]*(?:, column [1-9][0-9]*)?\\.$",
     "^(?:1 pending camt entry was|[1-9][0-9]* pending camt entries were) skipped\\.$",
     "^(?:1 camt entry given for information only was|[1-9][0-9]* camt entries given for information only "
     "were) "
@@ -94,6 +94,16 @@ constexpr std::string_view numberedMessages[] = {
     "currency "
     "were read at their amounts) in the account's currency\\.$",
     "^BAI2 record [^\\n]* is out of order or incomplete\\.$",
+    "^BAI2 record (?:01|02|03|16|88|49|98|99) on line [1-9][0-9]* has more than 10,000 fields(?: with its "
+    "continuations)?\\.$",
+    "^The camt XML (?:has an element with more than 256 attributes|has an element with more than 32 "
+    "namespace "
+    "declarations|uses more than 4,096 distinct names, far more than a statement holds) \\(line "
+    "[1-9][0-9]*(?:, "
+    "column [1-9][0-9]*)?\\)\\.$",
+    "^CSV has an unclosed quoted field, opened on line [1-9][0-9]*\\.$",
+    "^(?:1 OFX statement without transactions or a balance was|[1-9][0-9]* OFX statements without "
+    "transactions or a balance were) left out\\.$",
     "^CSV row [1-9][0-9]* skipped because its date or amount is invalid\\.$",
     "^PDF text line [1-9][0-9]* looks like an unreadable transaction\\.$",
     "^OFX transaction [1-9][0-9]* has (?:an invalid posting date|an invalid amount|an amount with a fraction "

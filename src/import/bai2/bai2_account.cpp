@@ -132,6 +132,12 @@ std::string counted(size_t count, const char *one, const char *many)
 
 }  // namespace
 
+void failTooManyFields(std::string_view code, size_t line, bool withContinuations)
+{
+    throwInvalid("BAI2 record " + std::string(code) + " on line " + std::to_string(line) +
+                 " has more than 10,000 fields" + (withContinuations ? " with its continuations." : "."));
+}
+
 const std::string *fieldAt(const std::vector<std::string> &fields, size_t position)
 {
     return position >= 1 && position <= fields.size() ? &fields[position - 1] : nullptr;

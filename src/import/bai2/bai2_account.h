@@ -16,6 +16,12 @@ namespace BAI2Statement {
 // and a 32 MiB file holds fewer than 2^25 of them, so 128 bits never overflow.
 __extension__ typedef __int128 ControlTotal;
 
+// No record of a real file comes near this many fields, not even with its continuations; past
+// it a record is refused before its fields take memory in proportion to its commas. `line` is
+// where the record begins.
+inline constexpr size_t maxRecordFields = 10'000;
+[[noreturn]] void failTooManyFields(std::string_view code, size_t line, bool withContinuations = false);
+
 // The field at a 1-based position (the first value after a record code is 1), or nothing
 // past the end.
 const std::string *fieldAt(const std::vector<std::string> &fields, size_t position);
@@ -69,6 +75,9 @@ public:
     Statement close(const std::vector<std::string> &trailer);
 
     ControlTotal total() const { return m_total; }
+
+    // The summary fields gathered from the "03" record and its continuations, not yet read.
+    size_t summaryFields() const { return m_summary.size(); }
 
 private:
     void applySummaries();

@@ -30,17 +30,46 @@ struct Record {
     std::vector<std::string> values;
 };
 
-Record recordOf(std::string_view text)
+// Calls `visit` with each line of `text` as OstrelText::splitLines cuts them, and its number
+// from 1, a piece of about a
+// mebibyte at a time: a file of line breaks alone would otherwise keep a view of each of its
+// millions of empty lines at once. Pieces end just after a CR or LF, never inside a CR LF.
+template <typename Visit> void forEachLine(std::string_view text, Visit visit)
+{
+    constexpr size_t pieceSize = 1 << 20;
+    size_t number = 0;
+    while (text.size() > pieceSize) {
+        size_t cut = text.find_first_of("\r\n", pieceSize);
+        if (cut == std::string_view::npos)
+            break;
+        cut += text[cut] == '\r' && cut + 1 < text.size() && text[cut + 1] == '\n' ? 2 : 1;
+        const std::vector<std::string_view> lines = OstrelText::splitLines(text.substr(0, cut));
+        // The last is the empty line after the piece's closing break; the next piece goes on.
+        for (size_t i = 0; i + 1 < lines.size(); ++i)
+            visit(lines[i], ++number);
+        text.remove_prefix(cut);
+    }
+    for (std::string_view line : OstrelText::splitLines(text))
+        visit(line, ++number);
+}
+
+// The record of `text`, which begins on line `line`.
+Record recordOf(std::string_view text, size_t line)
 {
     if (text.ends_with('/'))
         text.remove_suffix(1);
     Record record;
     size_t comma = text.find(',');
     record.code = text.substr(0, comma);
+    // Before the values are cut, so that a long run of commas is never taken for a record.
+    if (!BAI2Records::isRecordCode(record.code))
+        throwInvalid("BAI2 contains an unsupported record type.");
     if (comma == std::string_view::npos)
         return record;
     record.values.reserve(8);  // most records have fewer values; counting commas first cost more
     while (true) {
+        if (record.values.size() == maxRecordFields)
+            failTooManyFields(record.code, line);
         const size_t start = comma + 1;
         comma = text.find(',', start);
         if (comma == std::string_view::npos) {
@@ -58,15 +87,16 @@ public:
     std::vector<Statement> read(std::string_view text)
     {
         std::string joinedLine;  // lenient: a record that runs on over more lines
-        for (std::string_view line : OstrelText::splitLines(text)) {
+        size_t joinedLineNumber = 0;
+        forEachLine(text, [&](std::string_view line, size_t number) {
             line = OstrelText::trimmed(line);
             if (line.starts_with(byteOrderMark))
                 line.remove_prefix(byteOrderMark.size());
             if (line.empty())
-                continue;
+                return;
             if (!m_lenient) {
-                readLine(line);
-                continue;
+                readLine(line, number);
+                return;
             }
             // A line without a record code goes on with a record that its line left open
             // (no "/" at the end), as if the line break were not there.
@@ -76,14 +106,15 @@ public:
                 !BAI2Records::isRecordCode(line.substr(0, line.find_first_of(",/")))) {
                 joinedLine.append(line);
                 ++m_joinedLines;
-                continue;
+                return;
             }
             if (!joinedLine.empty())
-                readLine(joinedLine);
+                readLine(joinedLine, joinedLineNumber);
             joinedLine.assign(line);
-        }
+            joinedLineNumber = number;
+        });
         if (!joinedLine.empty())
-            readLine(joinedLine);
+            readLine(joinedLine, joinedLineNumber);
         if (m_fileOpen || m_previousCode != "99" || m_result.empty())
             throwInvalid("No complete BAI2 file with an account was found.");
         addFileLeniencies();
@@ -93,11 +124,12 @@ public:
     }
 
 private:
-    void readLine(std::string_view line)
+    void readLine(std::string_view line, size_t number)
     {
+        m_line = number;
         BAI2Records::splitRecords(line, m_records);
         for (std::string_view record : m_records)
-            handle(recordOf(record));
+            handle(recordOf(record, number));
     }
 
     void addFileLeniencies()
@@ -196,6 +228,7 @@ private:
         std::vector<std::string> summary(values.size() > 2 ? std::make_move_iterator(values.begin() + 2)
                                                            : std::make_move_iterator(values.end()),
                                          std::make_move_iterator(values.end()));
+        m_accountLine = m_line;
         m_account.emplace(*number,
                           currency && !currency->empty() ? OstrelText::upper(*currency) : m_groupCurrency,
                           std::move(summary), m_asOfDate, m_lenient);
@@ -212,6 +245,9 @@ private:
     {
         if (!m_account)
             failOrder("88");
+        // Only the summaries gather the fields of continuations; a detail's text joins them.
+        if (m_account->summaryFields() + values.size() > maxRecordFields)
+            failTooManyFields("03", m_accountLine, true);
         if (!m_account->continueRecord(std::move(values), m_previousCode))
             failOrder("88");
     }
@@ -265,6 +301,8 @@ private:
     std::string m_groupCurrency;
     size_t m_groupFirstStatement = 0;
     std::vector<std::string_view> m_records;  // one buffer for the records of every line
+    size_t m_line = 0;                        // where the record being read begins
+    size_t m_accountLine = 0;                 // where the open account's "03" record begins
     std::vector<std::string> m_fileWarnings;
     std::vector<Statement> m_result;
     size_t m_joinedLines = 0;       // lenient: lines that continue a record without a code

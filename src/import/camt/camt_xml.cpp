@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <libxml/SAX2.h>
 #include <libxml/parser.h>
@@ -45,9 +46,115 @@ template <size_t N> bool among(const std::string_view (&names)[N], std::string_v
     return false;
 }
 
-[[noreturn]] void failWellFormed(int line)
+// Caps that no statement comes near, checked by a scan before libxml2 sees the text: its name
+// dictionary and its check for repeated attributes slow down with every new name, so a file of
+// millions of distinct names, or one tag with as many attributes, would take minutes.
+constexpr size_t maxAttributes = 256;            // on one element, namespace declarations included
+constexpr size_t maxNamespaceDeclarations = 32;  // on one element
+constexpr size_t maxDistinctNames = 4'096;       // element, attribute and prefix names together
+
+// Where `at` lies in `text`, as the user can find it: the line, and on a long line the column.
+std::string position(std::string_view text, size_t at)
 {
-    throwInvalid("The camt XML is not well-formed at line " + std::to_string(line < 1 ? 1 : line) + ".");
+    const std::string_view before = text.substr(0, at);
+    const size_t lineStart = before.rfind('\n');
+    const auto line = 1 + std::count(before.begin(), before.end(), '\n');
+    const size_t column = 1 + at - (lineStart == std::string_view::npos ? 0 : lineStart + 1);
+    std::string where = "line " + std::to_string(line);
+    if (column > 1000)
+        where += ", column " + std::to_string(column);
+    return where;
+}
+
+bool isNameEnd(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '/' || c == '>' || c == '=';
+}
+
+// Counts the names and attributes of every start tag; anything it cannot follow (a comment
+// left open, an attribute without quotes) ends the scan and is left to libxml2 to refuse.
+void checkNames(std::string_view text)
+{
+    std::unordered_set<std::string_view> names;
+    names.reserve(maxDistinctNames);
+    const auto addName = [&](std::string_view name, size_t at) {
+        if (names.size() < maxDistinctNames) {
+            names.insert(name);
+            return;
+        }
+        if (names.contains(name))
+            return;
+        throwInvalid("The camt XML uses more than 4,096 distinct names, far more than a statement holds (" +
+                     position(text, at) + ").");
+    };
+    const auto skipPast = [&text](size_t from, std::string_view end) {
+        const size_t found = text.find(end, from);
+        return found == std::string_view::npos ? text.size() : found + end.size();
+    };
+    const size_t n = text.size();
+    size_t i = 0;
+    while ((i = text.find('<', i)) != std::string_view::npos) {
+        const size_t tag = i++;
+        if (i >= n)
+            return;
+        if (text.substr(i).starts_with("!--")) {
+            i = skipPast(i, "-->");
+            continue;
+        }
+        if (text.substr(i).starts_with("![CDATA[")) {
+            i = skipPast(i, "]]>");
+            continue;
+        }
+        if (text[i] == '?') {
+            i = skipPast(i, "?>");
+            continue;
+        }
+        if (text[i] == '!' || text[i] == '/') {
+            i = skipPast(i, ">");
+            continue;
+        }
+        size_t end = i;
+        while (end < n && !isNameEnd(text[end]))
+            ++end;
+        addName(text.substr(i, end - i), tag);
+        size_t attributes = 0;
+        size_t declarations = 0;
+        i = end;
+        while (true) {
+            while (i < n && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n'))
+                ++i;
+            if (i >= n || text[i] == '>' || text[i] == '/')
+                break;
+            end = i;
+            while (end < n && !isNameEnd(text[end]))
+                ++end;
+            const std::string_view name = text.substr(i, end - i);
+            if (name.empty())
+                return;
+            if (++attributes > maxAttributes)
+                throwInvalid("The camt XML has an element with more than 256 attributes (" +
+                             position(text, tag) + ").");
+            if (name == "xmlns" || name.starts_with("xmlns:")) {
+                if (++declarations > maxNamespaceDeclarations)
+                    throwInvalid("The camt XML has an element with more than 32 namespace declarations (" +
+                                 position(text, tag) + ").");
+            }
+            addName(name, i);
+            i = end;
+            while (i < n && text[i] != '"' && text[i] != '\'' && text[i] != '<' && text[i] != '>')
+                ++i;
+            if (i >= n || (text[i] != '"' && text[i] != '\''))
+                return;
+            i = skipPast(i + 1, std::string_view(&text[i], 1));
+        }
+    }
+}
+
+// On a long line (a file written as one line, say) the column says where.
+[[noreturn]] void failWellFormed(int line, int column = 0)
+{
+    throwInvalid("The camt XML is not well-formed at line " + std::to_string(line < 1 ? 1 : line) +
+                 (column > 1000 ? ", column " + std::to_string(column) : std::string()) + ".");
 }
 
 class Reader {
@@ -62,6 +169,7 @@ public:
             failWellFormed(1);
         if (const size_t nul = text.find('\0'); nul != std::string_view::npos)
             failWellFormed(1 + static_cast<int>(std::count(text.begin(), text.begin() + nul, '\n')));
+        checkNames(text);
 
         xmlSAXHandler sax;
         std::memset(&sax, 0, sizeof sax);
@@ -98,7 +206,8 @@ public:
         if (m_failure)
             std::rethrow_exception(m_failure);
         if (!m_context->wellFormed)
-            failWellFormed(m_errorLine ? m_errorLine : xmlSAX2GetLineNumber(m_context));
+            failWellFormed(m_errorLine ? m_errorLine : xmlSAX2GetLineNumber(m_context),
+                           m_errorLine ? m_errorColumn : xmlSAX2GetColumnNumber(m_context));
     }
 
 private:
@@ -156,8 +265,10 @@ private:
     static void onError(void *context, xmlErrorPtr error)
     {
         Reader &reader = self(context);
-        if (error && error->level == XML_ERR_FATAL && reader.m_errorLine == 0)
+        if (error && error->level == XML_ERR_FATAL && reader.m_errorLine == 0) {
             reader.m_errorLine = error->line;
+            reader.m_errorColumn = error->int2;  // libxml2 gives the column there
+        }
     }
 
     static void onStart(void *context, const xmlChar *localName, const xmlChar *, const xmlChar *, int,
@@ -276,6 +387,7 @@ private:
     xmlParserCtxtPtr m_context = nullptr;
     std::exception_ptr m_failure;
     int m_errorLine = 0;
+    int m_errorColumn = 0;
     std::vector<std::string_view> m_names;  // open elements, outermost first
     size_t m_statementDepth = 0;            // depth of the open statement element, 0 outside one
     size_t m_skipFrom = 0;                  // depth of the element being passed over, 0 when none

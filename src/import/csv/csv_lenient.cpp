@@ -11,6 +11,7 @@
 #include <unicode/translit.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/uscript.h>
 
 #include "import/csv/csv_reading.h"
 #include "import/csv/csv_statement.h"
@@ -27,6 +28,20 @@ namespace {
 // Bank exports have tens of columns; a record far wider is data, and naming its every cell
 // would cost the lenient reading seconds on a hostile file.
 constexpr size_t widestLenientRecord = 512;
+constexpr size_t maxFoldedHeaderBytes = 4096;
+
+// Whether `text` holds a letter of the Latin script: only such text can fold to a known name.
+bool hasLatinLetter(const icu::UnicodeString &text)
+{
+    for (int32_t i = 0; i < text.length();) {
+        const UChar32 c = text.char32At(i);
+        UErrorCode status = U_ZERO_ERROR;
+        if (u_isalpha(c) && uscript_getScript(c, &status) == USCRIPT_LATIN)
+            return true;
+        i += U16_LENGTH(c);
+    }
+    return false;
+}
 
 // ICU does not promise that one transliterator serves several threads at once, so each
 // thread has its own.
@@ -88,7 +103,14 @@ LenientHeader lenientColumns(const CSVRecord &header)
     result.keys.reserve(header.size());
     result.recognised.resize(header.size());
     const auto &table = knownKeys();
+    // Folding text other than ASCII costs ICU's transliteration; a header's names need little,
+    // so a record of long non-ASCII cells is searched no further than this.
+    size_t foldedBytes = 0;
     for (size_t i = 0; i < header.size(); ++i) {
+        if (!OstrelText::isASCII(header[i]) && (foldedBytes += header[i].size()) > maxFoldedHeaderBytes) {
+            result.keys.emplace_back();
+            continue;
+        }
         result.keys.push_back(CSVStatement::foldedKey(header[i]));
         const auto found = table.find(result.keys.back());
         if (found == table.end())
@@ -324,6 +346,10 @@ std::string foldedKey(std::string_view cell)
     }
     icu::UnicodeString unicode =
         icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    // Every name in the tables is Latin; transliterating other scripts (Han above all) costs
+    // far more than the rest of the search and can give no match.
+    if (!hasLatinLetter(unicode))
+        return {};
     icu::UnicodeString split;
     UChar32 previous = 0;
     for (int32_t i = 0; i < unicode.length();) {

@@ -197,6 +197,7 @@ bool Tokenizer::next(CSVRecord &record)
             // An opening quote: spaces before it are not part of the field.
             record.clearOpenField();
             m_inQuotes = true;
+            m_quoteStart = end;
             ++m_pos;
         }
     }
@@ -210,6 +211,16 @@ bool Tokenizer::next(CSVRecord &record)
     if (record.empty() && record.openField().empty())
         return false;
     return finishRecord(record);
+}
+
+size_t Tokenizer::unclosedQuoteLine() const
+{
+    size_t line = 1;
+    for (size_t i = 0; i < m_quoteStart; ++i) {
+        if (m_text[i] == '\n' || (m_text[i] == '\r' && (i + 1 >= m_text.size() || m_text[i + 1] != '\n')))
+            ++line;
+    }
+    return line;
 }
 
 std::vector<CSVRecord> records(std::string_view text, char delimiter)
@@ -247,6 +258,9 @@ std::optional<HeadedRecords> recordsUnderHeader(std::string_view text,
         found.headerIndex = found.records.size() - 1;
         while (tokenizer.next(record))
             found.records.push_back(record);
+        if (tokenizer.fault() == QuotingFault::unclosed)
+            throwInvalid("CSV has an unclosed quoted field, opened on line " +
+                         std::to_string(tokenizer.unclosedQuoteLine()) + ".");
         if (tokenizer.fault())
             continue;
         return found;

@@ -31,6 +31,9 @@ public:
     // What stopped the records early, if anything did.
     std::optional<QuotingFault> fault() const { return m_fault; }
 
+    // The line (from 1) on which the quoted field that stopped the records opened.
+    size_t unclosedQuoteLine() const;
+
 private:
     // Whether the ASCII character at `i` is a user-perceived character of its own. Only a
     // non-ASCII neighbour can join it to another, so plain text never reaches ICU.
@@ -52,6 +55,7 @@ private:
     std::array<bool, 256> m_special{};
     size_t m_pos = 0;
     bool m_inQuotes = false;
+    size_t m_quoteStart = 0;  // where the open quoted field began
     bool m_quoteClosed = false;
     bool m_visible = false;  // the current record holds a visible character
     bool m_done = false;
@@ -65,7 +69,8 @@ inline constexpr size_t headerSearchDepth = 25;
 
 // All records of `text` split at the first of the delimiters whose quoting is sound and one of
 // whose first records `isHeader` accepts; nothing when no delimiter gives one.
-// Only the first records are split for a delimiter without a header.
+// Only the first records are split for a delimiter without a header. A quoted field below a
+// header that never closes is refused with its line: the rest of the file would be one field.
 struct HeadedRecords {
     std::vector<CSVRecord> records;
     size_t headerIndex = 0;

@@ -194,6 +194,16 @@ public:
         }
         if (m_statementOpen)
             throwInvalid("The OFX file ends before its statement is complete.");
+        if (m_result.empty() && m_firstEmpty) {
+            m_result.push_back(std::move(*m_firstEmpty));
+            --m_emptyStatements;
+        }
+        if (m_emptyStatements > 0)
+            m_result.front().warnings.push_back(
+                m_emptyStatements == 1
+                    ? std::string("1 OFX statement without transactions or a balance was left out.")
+                    : std::to_string(m_emptyStatements) +
+                          " OFX statements without transactions or a balance were left out.");
         if (m_result.empty()) {
             if (m_investmentSeen)
                 throwInvalid(std::string(investmentMessage));
@@ -387,7 +397,15 @@ private:
         if (!m_statementOpen)
             return;
         finishTransaction();
-        m_result.push_back(std::move(m_open));
+        // A statement with neither rows nor a balance says nothing; a file of millions of them
+        // keeps only the first, and only if no other statement is found.
+        if (m_open.rows.empty() && !m_open.opening && !m_open.closing && m_open.warnings.empty()) {
+            ++m_emptyStatements;
+            if (m_emptyStatements == 1)
+                m_firstEmpty = std::move(m_open);
+        } else {
+            m_result.push_back(std::move(m_open));
+        }
         m_statementOpen = false;
         m_inAccountFrom = false;
         m_inLedger = false;
@@ -404,6 +422,8 @@ private:
 
     std::vector<Statement> m_result;
     Statement m_open;
+    std::optional<Statement> m_firstEmpty;  // held back in case no other statement comes
+    size_t m_emptyStatements = 0;
     size_t m_expectedRows = 0;
     bool m_statementOpen = false;
     bool m_transactionOpen = false;

@@ -278,7 +278,8 @@ TEST(CSVParse, FailsWholeFileWithItsMessage)
          "No valid transactions were found in the CSV."},
         {"reading failure does not try the next delimiter", "Date,Description,Amount\nx;y;z\n2024;A;1",
          "No valid transactions were found in the CSV."},
-        {"unclosed quote in every split", "Date,Description,Amount\n2024-01-05,\"A,1.00", headerMessage},
+        {"unclosed quote below the header", "Date,Description,Amount\n2024-01-05,\"A,1.00",
+         "CSV has an unclosed quoted field, opened on line 2."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
