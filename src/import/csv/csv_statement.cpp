@@ -197,7 +197,7 @@ Statement readRecords(std::span<const CSVRecord> records, const CSVColumns &colu
     return CSVReading::readTable(records, columns, firstRecordNumber, dateOrder, invert, options);
 }
 
-Statement parse(std::string_view text, DateOrder dateOrder, bool invert)
+Statement parse(std::string_view text, DateOrder dateOrder, bool invert, RowText rowText)
 {
     text = withoutByteOrderMark(text);
     const std::chrono::year_month_day today = OstrelValue::today();

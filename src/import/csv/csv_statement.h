@@ -10,6 +10,7 @@
 
 #include "import/csv/csv_record.h"
 #include "model/date_order.h"
+#include "model/row_text.h"
 #include "model/statement.h"
 
 // The position of each known column in a header record, or nothing.
@@ -54,7 +55,7 @@ Statement readRecords(std::span<const CSVRecord> records, const CSVColumns &colu
 
 // The statement of a bank CSV text: finds the delimiter and the header itself, or reads a
 // header-less date, description, amount file. Throws OstrelError when it cannot be read.
-Statement parse(std::string_view text, DateOrder dateOrder, bool invert);
+Statement parse(std::string_view text, DateOrder dateOrder, bool invert, RowText rowText = RowText::standard);
 
 // The statement of a bank CSV text whose header the standard reading does not know (column
 // names in other languages, direction columns, dates with times), with a warning beginning
