@@ -111,7 +111,8 @@ void RowTableModel::rebuildOrder()
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const std::string_view description = rows.description(i), reference = rows.reference(i),
                                    payeeText = payee(i);
-            const bool match = ascii ? containsFolded(description, needle) || containsFolded(reference, needle) ||
+            const bool match = ascii ? containsFolded(description, needle) ||
+                                           containsFolded(reference, needle) ||
                                            containsFolded(payeeText, needle)
                                      : qText(description).contains(m_filter, Qt::CaseInsensitive) ||
                                            qText(reference).contains(m_filter, Qt::CaseInsensitive) ||
@@ -170,9 +171,8 @@ QString RowTableModel::rowsAsText(std::vector<int> tableRows) const
             continue;
         const std::size_t row = statementRow(tableRow);
         text += cellText(m_shown.date(row)) + QLatin1Char('\t') + cellText(payee(row)) + QLatin1Char('\t') +
-                cellText(m_shown.description(row)) +
-                QLatin1Char('\t') + QString::fromStdString(OstrelValue::formatCents(m_shown.cents(row))) +
-                QLatin1Char('\n');
+                cellText(m_shown.description(row)) + QLatin1Char('\t') +
+                QString::fromStdString(OstrelValue::formatCents(m_shown.cents(row))) + QLatin1Char('\n');
     }
     return text;
 }

@@ -241,8 +241,12 @@ std::string description(const Part &part, const Node &entry, const Node *transac
     if (text.empty())
         text = collapsed(part.text(entry, {"AddtlNtryInf"}));
     if (payee) {
+        if (text.empty())
+            text = bankTransactionCode(part, entry);
+        if (text.empty())
+            text = name;
         *payee = std::move(name);
-        return text.empty() ? bankTransactionCode(part, entry) : text;
+        return text;
     }
     if (!name.empty() && !text.empty())
         return name + " - " + text;
@@ -546,7 +550,8 @@ private:
                     const bool ownCredit = own == 0 ? credit : (own > 0) != reversed;
                     std::string payee;
                     m_open.rows.emplace_back(
-                        *date, description(part, entry, transactions[i], ownCredit, m_payees ? &payee : nullptr),
+                        *date,
+                        description(part, entry, transactions[i], ownCredit, m_payees ? &payee : nullptr),
                         own, references[i]);
                     m_open.rows.back().payee = std::move(payee);
                 }
@@ -559,7 +564,8 @@ private:
         if (reference.empty() && only)
             reference = transactionReference(part, *only);
         std::string payee;
-        m_open.rows.emplace_back(std::move(*date), description(part, entry, only, credit, m_payees ? &payee : nullptr),
+        m_open.rows.emplace_back(std::move(*date),
+                                 description(part, entry, only, credit, m_payees ? &payee : nullptr),
                                  *sign * cents, std::move(reference));
         m_open.rows.back().payee = std::move(payee);
     }

@@ -131,7 +131,8 @@ Reading readGerman(std::string_view text)
     size_t at = text.find('?');
     while (at != std::string_view::npos) {
         size_t next = at + 3;
-        while ((next = text.find('?', next)) != std::string_view::npos && !startsWithSubfield(text.substr(next)))
+        while ((next = text.find('?', next)) != std::string_view::npos &&
+               !startsWithSubfield(text.substr(next)))
             ++next;
         const std::string_view value =
             text.substr(at + 3, next == std::string_view::npos ? std::string_view::npos : next - at - 3);
@@ -156,9 +157,9 @@ Reading readGerman(std::string_view text)
 
 // The Dutch keywords a field may begin with, as "/KEY/".
 constexpr std::array<std::string_view, 31> dutchKeys = {
-    "TRTP", "IBAN", "BBAN", "BIC",  "NAME", "REMI", "EREF", "MARF", "CSID", "ORDP", "BENM",
-    "ID",   "ADDR", "ISDT", "CNTP", "ULTC", "ULTD", "ULTB", "PURP", "RTRN", "PREF",
-    "SUM",  "CD",   "TRCD", "BUSP", "OCMT", "CHGS", "EXCH", "ACCW", "CDTRREF", "CDTRREFTP"};
+    "TRTP", "IBAN", "BBAN", "BIC",  "NAME", "REMI", "EREF", "MARF",    "CSID",     "ORDP", "BENM",
+    "ID",   "ADDR", "ISDT", "CNTP", "ULTC", "ULTD", "ULTB", "PURP",    "RTRN",     "PREF", "SUM",
+    "CD",   "TRCD", "BUSP", "OCMT", "CHGS", "EXCH", "ACCW", "CDTRREF", "CDTRREFTP"};
 
 // The length of "/KEY/" at `at`, or 0.
 size_t dutchKeyAt(std::string_view text, size_t at)

@@ -119,7 +119,9 @@ constexpr FormWording formWording[MT940Lines::formCount] = {
 
 class Reader {
 public:
-    Reader(bool lenient, RowText rowText) : m_lenient(lenient), m_payees(rowText == RowText::payeeAndPurpose) {}
+    Reader(bool lenient, RowText rowText) : m_lenient(lenient), m_payees(rowText == RowText::payeeAndPurpose)
+    {
+    }
 
     std::vector<Statement> read(std::string_view text)
     {

@@ -376,8 +376,8 @@ private:
             m_open.rows.emplace_back(std::move(*m_date), std::move(text), m_cents, std::move(m_reference));
             m_open.rows.back().payee = std::move(name);
         } else {
-            m_open.rows.emplace_back(std::move(*m_date), description(std::move(name), std::move(m_memo)), m_cents,
-                                     std::move(m_reference));
+            m_open.rows.emplace_back(std::move(*m_date), description(std::move(name), std::move(m_memo)),
+                                     m_cents, std::move(m_reference));
         }
         m_transactionOpen = false;
         m_inPayee = false;
