@@ -74,8 +74,10 @@ TEST(MT940Narrative, JoinsLinesAsTheFormsAreCut)
     joined = "/REMI/USTD//Shop NLD 13-03-2015 10:23";
     MT940Narrative::appendLine(joined, "TERMINALID: 3ABC01/", 40, false);
     EXPECT_EQ(joined, "/REMI/USTD//Shop NLD 13-03-2015 10:23 TERMINALID: 3ABC01/");
+    MT940Narrative::appendLine(joined, "Y", 120, false);
+    EXPECT_EQ(joined, "/REMI/USTD//Shop NLD 13-03-2015 10:23 TERMINALID: 3ABC01/ Y");
     MT940Narrative::appendLine(joined, "X", 65, true);
-    EXPECT_EQ(joined, "/REMI/USTD//Shop NLD 13-03-2015 10:23 TERMINALID: 3ABC01/ X");
+    EXPECT_EQ(joined, "/REMI/USTD//Shop NLD 13-03-2015 10:23 TERMINALID: 3ABC01/ Y X");
     joined = "?20Miete";
     MT940Narrative::appendLine(joined, "?21Januar", 10, false);
     EXPECT_EQ(joined, "?20Miete?21Januar");

@@ -281,9 +281,10 @@ std::optional<Reading> read(std::string_view text)
 
 void appendLine(std::string &joined, std::string_view line, size_t previousLineLength, bool indented)
 {
-    // Banks cut these forms at 65 characters, or a little short of it where a word or code ends.
-    constexpr size_t nearlyFull = 60;
-    const bool cut = !indented && previousLineLength >= nearlyFull;
+    // Banks cut these forms at 65 characters, or a little short of it where a word or code ends
+    // (and a few a little past it); a line far longer was not cut at a width.
+    constexpr size_t nearlyFull = 60, widest = 80;
+    const bool cut = !indented && previousLineLength >= nearlyFull && previousLineLength <= widest;
     if (!joined.empty() && !cut && !startsWithSubfield(line))
         joined.push_back(' ');
     joined.append(line);
