@@ -18,14 +18,25 @@ size_t characterCount(std::string_view text)
     return count;
 }
 
+bool isSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
 // Runs of white space as one space, none at the ends.
 std::string collapsed(std::string_view text)
 {
+    // Most fields have single spaces between words already: they are taken as they are.
+    bool plain = text.empty() || (!isSpace(text.front()) && !isSpace(text.back()));
+    for (size_t i = 0; plain && i < text.size(); ++i)
+        plain = text[i] == ' ' ? text[i + 1] != ' ' : text[i] < '\t' || text[i] > '\r';
+    if (plain)
+        return std::string(text);
     std::string result;
     result.reserve(text.size());
     bool gap = false;
     for (char c : text) {
-        if (c == ' ' || (c >= '\t' && c <= '\r')) {
+        if (isSpace(c)) {
             gap = true;
             continue;
         }
@@ -212,10 +223,12 @@ std::optional<Reading> readDutch(std::string_view text)
     while (keyLength != 0) {
         size_t next = keyStart + keyLength - 1;
         size_t nextLength = 0;
-        for (; next < text.size(); ++next) {
+        for (; (next = text.find('/', next)) != std::string_view::npos; ++next) {
             if ((nextLength = dutchKeyAt(text, next)) != 0)
                 break;
         }
+        if (next == std::string_view::npos)
+            next = text.size();
         const std::string_view key = text.substr(keyStart + 1, keyLength - 2);
         const size_t valueStart = keyStart + keyLength;
         const std::string_view value =
