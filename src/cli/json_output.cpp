@@ -179,6 +179,11 @@ void writeStatementJSON(JSONStreamWriter &writer, const Statement &statement)
         writer.string(row.description);
         writer.raw(",\"reference\":");
         writer.string(row.reference);
+        // Only the default reading finds payees; rows without one keep the standard shape.
+        if (!row.payee.empty()) {
+            writer.raw(",\"payee\":");
+            writer.string(row.payee);
+        }
         writer.raw(",\"cents\":");
         writer.integer(row.cents);
         writer.raw("}");

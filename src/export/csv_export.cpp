@@ -68,14 +68,22 @@ std::string renderCSV(const Statement &statement, bool xero)
                 out += c == '-' ? '/' : c;
             out += ',';
             out += amount;
-            out += ",,";
+            out += ',';
+            if (!row.payee.empty())
+                appendQuoted(out, row.payee);
+            out += ',';
             appendQuoted(out, row.description);
             out += ',';
             appendQuoted(out, ExportText::firstCharacters(row.reference, 255));
         } else {
             out += row.date;
             out += ',';
-            appendQuoted(out, row.description);
+            // The layout has no payee column, so the payee leads the description.
+            if (row.payee.empty() || row.description.find(row.payee) != std::string::npos) {
+                appendQuoted(out, row.description);
+            } else {
+                appendQuoted(out, row.payee + " - " + row.description);
+            }
             out += ',';
             if (row.cents < 0)
                 out.append(amount, 1);

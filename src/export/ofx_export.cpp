@@ -266,7 +266,9 @@ std::string renderOFX(const Statement &statement, const QBOSettings &settings, b
         doc.dateElement("DTPOSTED", row.date);
         doc.element("TRNAMT", OstrelValue::formatCents(row.cents));
         doc.element("FITID", fitid);
-        doc.textElement("NAME", OFXTextDetail::firstCharacters(memo, 32));
+        // NAME is the counterparty where the reader found one, else the start of the description.
+        doc.textElement("NAME", row.payee.empty() ? OFXTextDetail::firstCharacters(memo, 32)
+                                                  : OFXTextDetail::line(row.payee, 32, xml));
         doc.textElement("MEMO", memo);
         doc.line("</STMTTRN>");
     }

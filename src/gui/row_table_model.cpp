@@ -109,11 +109,14 @@ void RowTableModel::rebuildOrder()
         std::string needle = m_filter.toStdString();
         std::transform(needle.begin(), needle.end(), needle.begin(), asciiLower);
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            const std::string_view description = rows.description(i), reference = rows.reference(i);
-            const bool match = ascii
-                                   ? containsFolded(description, needle) || containsFolded(reference, needle)
-                                   : qText(description).contains(m_filter, Qt::CaseInsensitive) ||
-                                         qText(reference).contains(m_filter, Qt::CaseInsensitive);
+            const std::string_view description = rows.description(i), reference = rows.reference(i),
+                                   payeeText = payee(i);
+            const bool match = ascii ? containsFolded(description, needle) ||
+                                           containsFolded(reference, needle) ||
+                                           containsFolded(payeeText, needle)
+                                     : qText(description).contains(m_filter, Qt::CaseInsensitive) ||
+                                           qText(reference).contains(m_filter, Qt::CaseInsensitive) ||
+                                           qText(payeeText).contains(m_filter, Qt::CaseInsensitive);
             if (match)
                 m_order.push_back(static_cast<int>(i));
         }
@@ -126,6 +129,8 @@ void RowTableModel::rebuildOrder()
         switch (m_sortColumn) {
         case dateColumn:
             return rows.date(x) < rows.date(y);
+        case payeeColumn:
+            return lessFolded(payee(x), payee(y));
         case descriptionColumn:
             return lessFolded(rows.description(x), rows.description(y));
         default:
@@ -136,6 +141,13 @@ void RowTableModel::rebuildOrder()
         std::stable_sort(m_order.begin(), m_order.end(), key);
     else
         std::stable_sort(m_order.begin(), m_order.end(), [&key](int a, int b) { return key(b, a); });
+}
+
+std::string_view RowTableModel::payee(std::size_t row) const
+{
+    if (m_shown.redacted())
+        return {};
+    return m_shown.stored().rows[m_shown.storedIndex(row)].payee;
 }
 
 int RowTableModel::statementRowCount() const
@@ -158,9 +170,9 @@ QString RowTableModel::rowsAsText(std::vector<int> tableRows) const
         if (tableRow < 0 || tableRow >= rowCount())
             continue;
         const std::size_t row = statementRow(tableRow);
-        text += cellText(m_shown.date(row)) + QLatin1Char('\t') + cellText(m_shown.description(row)) +
-                QLatin1Char('\t') + QString::fromStdString(OstrelValue::formatCents(m_shown.cents(row))) +
-                QLatin1Char('\n');
+        text += cellText(m_shown.date(row)) + QLatin1Char('\t') + cellText(payee(row)) + QLatin1Char('\t') +
+                cellText(m_shown.description(row)) + QLatin1Char('\t') +
+                QString::fromStdString(OstrelValue::formatCents(m_shown.cents(row))) + QLatin1Char('\n');
     }
     return text;
 }
@@ -187,6 +199,8 @@ QVariant RowTableModel::data(const QModelIndex &index, int role) const
         switch (index.column()) {
         case dateColumn:
             return qText(m_shown.date(position));
+        case payeeColumn:
+            return qText(payee(position));
         case descriptionColumn:
             return qText(m_shown.description(position));
         case amountColumn:
@@ -217,6 +231,8 @@ QVariant RowTableModel::headerData(int section, Qt::Orientation orientation, int
     switch (section) {
     case dateColumn:
         return QStringLiteral("Date");
+    case payeeColumn:
+        return QStringLiteral("Payee");
     case descriptionColumn:
         return QStringLiteral("Description");
     case amountColumn:

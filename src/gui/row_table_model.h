@@ -11,7 +11,7 @@
 #include "app/workbench.h"
 #include "model/statement.h"
 
-// The rows of the shown statement as a read-only table of Date, Description and Amount.
+// The rows of the shown statement as a read-only table of Date, Payee, Description and Amount.
 // It reads the Workbench's shown statement in place (no copy of the rows); a new set of rows
 // is one model reset, and cell texts are made when a cell is drawn.
 // Sorting and finding change only the order and choice of rows on screen: without either the
@@ -19,7 +19,7 @@
 class RowTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { dateColumn, descriptionColumn, amountColumn, columnCount_ };
+    enum Column { dateColumn, payeeColumn, descriptionColumn, amountColumn, columnCount_ };
     // The row's amount in cents, for callers that want the value rather than the text.
     static constexpr int centsRole = Qt::UserRole + 1;
     // The row's position in the shown statement.
@@ -34,15 +34,16 @@ public:
     void setStatement(std::optional<Statement> statement);
     const ShownStatement &shown() const { return m_shown; }
 
-    // Shows only rows whose description or reference holds `text`, ignoring letter case; an
-    // empty text shows every row.
+    // Shows only rows whose payee, description or reference holds `text`, ignoring letter case;
+    // an empty text shows every row.
     void setFilter(const QString &text);
     const QString &filter() const { return m_filter; }
     // The number of rows of the statement, whatever the filter.
     int statementRowCount() const;
     // The statement row shown at table row `row`.
     std::size_t statementRow(int row) const;
-    // Tab-separated lines (date, description, amount) of the given table rows, in table order.
+    // Tab-separated lines (date, payee, description, amount) of the given table rows, in table
+    // order.
     QString rowsAsText(std::vector<int> tableRows) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -55,6 +56,8 @@ public:
 
 private:
     void rebuildOrder();
+    // The payee of a shown row; none in sharing mode.
+    std::string_view payee(std::size_t row) const;
 
     ShownStatement m_shown;
     std::optional<uint64_t> m_revision;

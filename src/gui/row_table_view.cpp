@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int dateMinimum = 88, dateIdeal = 98, amountMinimum = 75, amountIdeal = 98,
-              descriptionMinimum = 120;
+              descriptionMinimum = 120, payeeIdeal = 160;
 
 // Shows the whole text of a cell as its tooltip when the cell cuts it.
 class CutTextDelegate : public QStyledItemDelegate {
@@ -63,6 +63,7 @@ RowTableView::RowTableView(RowTableModel *model, QWidget *parent) : QTableView(p
     header->setMinimumSectionSize(amountMinimum);
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->resizeSection(RowTableModel::dateColumn, dateIdeal);
+    header->resizeSection(RowTableModel::payeeColumn, payeeIdeal);
     header->resizeSection(RowTableModel::amountColumn, amountIdeal);
     header->setHighlightSections(false);
     // Sorting is asked for by a click; a third click returns to the statement's order.
@@ -77,6 +78,7 @@ void RowTableView::fillDescription()
 {
     QHeaderView *header = horizontalHeader();
     const int rest = viewport()->width() - header->sectionSize(RowTableModel::dateColumn) -
+                     header->sectionSize(RowTableModel::payeeColumn) -
                      header->sectionSize(RowTableModel::amountColumn);
     m_fitting = true;
     header->resizeSection(RowTableModel::descriptionColumn, std::max(descriptionMinimum, rest));

@@ -137,31 +137,33 @@ bool looksLikeMT940AfterHeader(std::string_view text)
     return false;
 }
 
-std::vector<Statement> readStrict(Reader reader, std::string_view text, DateOrder dateOrder, bool invert)
+std::vector<Statement> readStrict(Reader reader, std::string_view text, DateOrder dateOrder, bool invert,
+                                  RowText rowText)
 {
     switch (reader) {
     case Reader::bai2:
         return BAI2Statement::parse(text);
     case Reader::mt940:
-        return MT940Statement::parse(text);
+        return MT940Statement::parse(text, rowText);
     case Reader::camt:
-        return CamtStatement::parse(text);
+        return CamtStatement::parse(text, rowText);
     case Reader::ofx:
-        return OFXStatement::parse(text);
+        return OFXStatement::parse(text, rowText);
     case Reader::csv:
         break;
     }
-    return single(CSVStatement::parse(text, dateOrder, invert));
+    return single(CSVStatement::parse(text, dateOrder, invert, rowText));
 }
 
 // The lenient reading of a text that `reader` refused; throws OstrelError when it fails too.
-std::vector<Statement> readLeniently(Reader reader, std::string_view text, DateOrder dateOrder, bool invert)
+std::vector<Statement> readLeniently(Reader reader, std::string_view text, DateOrder dateOrder, bool invert,
+                                     RowText rowText)
 {
     switch (reader) {
     case Reader::bai2:
         return BAI2Statement::parseLenient(text);
     case Reader::mt940:
-        return MT940Statement::parseLenient(text);
+        return MT940Statement::parseLenient(text, rowText);
     case Reader::camt:
     case Reader::ofx:
         break;
@@ -172,13 +174,14 @@ std::vector<Statement> readLeniently(Reader reader, std::string_view text, DateO
 }
 
 // The strict reading, then the lenient one; a file both refuse keeps the strict message.
-std::vector<Statement> readEitherWay(Reader reader, std::string_view text, DateOrder dateOrder, bool invert)
+std::vector<Statement> readEitherWay(Reader reader, std::string_view text, DateOrder dateOrder, bool invert,
+                                     RowText rowText)
 {
     try {
-        return readStrict(reader, text, dateOrder, invert);
+        return readStrict(reader, text, dateOrder, invert, rowText);
     } catch (const OstrelError &strictError) {
         try {
-            return readLeniently(reader, text, dateOrder, invert);
+            return readLeniently(reader, text, dateOrder, invert, rowText);
         } catch (const OstrelError &) {
         }
         throw strictError;
@@ -215,6 +218,8 @@ std::vector<Statement> readFile(const std::filesystem::path &location, DateOrder
                                 Leniency leniency)
 {
     const bool lenient = leniency == Leniency::lenient;
+    // Payees and readable descriptions belong to the default reading only.
+    const RowText rowText = lenient ? RowText::payeeAndPurpose : RowText::standard;
     const std::string extension = lowerExtension(location);
     const bool supported = isSupported(extension);
     if (!supported && !lenient)
@@ -250,7 +255,7 @@ std::vector<Statement> readFile(const std::filesystem::path &location, DateOrder
         if (!byContent && !mt940AfterHeader)
             throwInvalid("Unsupported file extension.");
         const Reader reader = byContent.value_or(Reader::mt940);
-        std::vector<Statement> statements = readEitherWay(reader, *decoded, dateOrder, invert);
+        std::vector<Statement> statements = readEitherWay(reader, *decoded, dateOrder, invert, rowText);
         warnFirst(statements,
                   extension.empty()
                       ? std::string("Read leniently: the file has no extension; it was read by its content.")
@@ -277,16 +282,16 @@ std::vector<Statement> readFile(const std::filesystem::path &location, DateOrder
     const Reader reader = chosen.value_or(Reader::csv);
     std::vector<Statement> statements;
     if (!lenient) {
-        statements = readStrict(reader, text, dateOrder, invert);
+        statements = readStrict(reader, text, dateOrder, invert, rowText);
     } else {
         try {
-            statements = readStrict(reader, text, dateOrder, invert);
+            statements = readStrict(reader, text, dateOrder, invert, rowText);
         } catch (const OstrelError &strictError) {
             bool read = false;
             if (reader == Reader::csv && looksLikeMT940AfterHeader(text)) {
                 // A bank's header lines before the first tag sent an MT940 text to the CSV reader.
                 try {
-                    statements = readEitherWay(Reader::mt940, text, dateOrder, invert);
+                    statements = readEitherWay(Reader::mt940, text, dateOrder, invert, rowText);
                     warnFirst(statements, "Read leniently: the MT940 text begins with lines before its first "
                                           "tag, so it was read as MT940 rather than CSV.");
                     read = true;
@@ -295,7 +300,7 @@ std::vector<Statement> readFile(const std::filesystem::path &location, DateOrder
             }
             if (!read) {
                 try {
-                    statements = readLeniently(reader, text, dateOrder, invert);
+                    statements = readLeniently(reader, text, dateOrder, invert, rowText);
                 } catch (const OstrelError &) {
                     throw strictError;
                 }

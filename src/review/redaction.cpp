@@ -23,6 +23,7 @@ Statement redacted(Statement &&statement)
     for (BankRow &row : result.rows) {
         row.description = "Redacted transaction";
         row.reference.clear();
+        row.payee.clear();
     }
     return result;
 }

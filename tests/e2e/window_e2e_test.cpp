@@ -104,7 +104,7 @@ TEST_F(WindowInXServer, TableIsReachedAndSelectedWithTheKeyboardAndCopied)
 {
     const fs::path copy = folder / "copied.txt";
     drive("table-copy", {statement, copy});
-    EXPECT_EQ(readFile(copy), "2024-03-01\tSalary\t50.00\n2024-03-02\tShop\t-20.00\n");
+    EXPECT_EQ(readFile(copy), "2024-03-01\t\tSalary\t50.00\n2024-03-02\t\tShop\t-20.00\n");
 }
 
 // Esc while a large file is read ends that import and keeps nothing of it: the statement

@@ -109,29 +109,30 @@ TEST_F(WindowTest, RowModelKeepsTheModelContract)
     EXPECT_EQ(model.rowCount(), 0);
     model.setStatement(sampleStatement());
     ASSERT_EQ(model.rowCount(), 2);
-    EXPECT_EQ(model.columnCount(), 3);
+    EXPECT_EQ(model.columnCount(), 4);
     EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "Date");
-    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "Description");
-    EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), "Amount");
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "Payee");
+    EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), "Description");
+    EXPECT_EQ(model.headerData(3, Qt::Horizontal).toString(), "Amount");
     EXPECT_EQ(model.data(model.index(1, 0)).toString(), "2024-03-02");
-    EXPECT_EQ(model.data(model.index(1, 1)).toString(), "Shop");
-    EXPECT_EQ(model.data(model.index(1, 2)).toString(), "-20.00");
-    EXPECT_EQ(model.data(model.index(1, 2), RowTableModel::centsRole).toLongLong(), -2000);
+    EXPECT_EQ(model.data(model.index(1, 2)).toString(), "Shop");
+    EXPECT_EQ(model.data(model.index(1, 3)).toString(), "-20.00");
+    EXPECT_EQ(model.data(model.index(1, 3), RowTableModel::centsRole).toLongLong(), -2000);
     EXPECT_TRUE(model.flags(model.index(0, 0)) & Qt::ItemIsSelectable);
     EXPECT_FALSE(model.flags(model.index(0, 0)) & Qt::ItemIsEditable);
 
     // Sorting and finding change the rows on screen, never the statement.
     model.sort(RowTableModel::amountColumn, Qt::AscendingOrder);
-    EXPECT_EQ(model.data(model.index(0, 1)).toString(), "Shop");
+    EXPECT_EQ(model.data(model.index(0, 2)).toString(), "Shop");
     EXPECT_EQ(model.data(model.index(0, 0), RowTableModel::statementRowRole).toULongLong(), 1u);
     EXPECT_EQ(model.shown().description(0), "Salary");
     model.setFilter("r1");
     ASSERT_EQ(model.rowCount(), 1);
-    EXPECT_EQ(model.data(model.index(0, 1)).toString(), "Salary");
+    EXPECT_EQ(model.data(model.index(0, 2)).toString(), "Salary");
     model.setFilter("");
     model.sort(-1);
-    EXPECT_EQ(model.data(model.index(0, 1)).toString(), "Salary");
-    EXPECT_EQ(model.rowsAsText({1, 0, 1}), "2024-03-01\tSalary\t50.00\n2024-03-02\tShop\t-20.00\n");
+    EXPECT_EQ(model.data(model.index(0, 2)).toString(), "Salary");
+    EXPECT_EQ(model.rowsAsText({1, 0, 1}), "2024-03-01\t\tSalary\t50.00\n2024-03-02\t\tShop\t-20.00\n");
     model.setStatement(std::nullopt);
     EXPECT_EQ(model.rowCount(), 0);
 }
@@ -267,7 +268,7 @@ TEST_F(WindowTest, ReviewPaneFollowsTheState)
     EXPECT_EQ(child<QComboBox>(window, "statementPicker")->currentText(),
               "Statement 1 \u00B7 2024-03-01 to 2024-03-02 \u00B7 2 rows");
     auto *table = child<QTableView>(window, "rowTable");
-    EXPECT_NE(table->model()->data(table->model()->index(0, 1)).toString(), "Salary");
+    EXPECT_NE(table->model()->data(table->model()->index(0, 2)).toString(), "Salary");
 
     // Clear empties the window again; the switches keep their values.
     child<QPushButton>(window, "clearButton")->click();

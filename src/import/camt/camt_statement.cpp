@@ -226,7 +226,9 @@ std::string bankTransactionCode(const Part &part, const Node &entry)
     return text;
 }
 
-std::string description(const Part &part, const Node &entry, const Node *transaction, bool credit)
+// The description of a row and, when `payee` is given, its counterparty apart from it.
+std::string description(const Part &part, const Node &entry, const Node *transaction, bool credit,
+                        std::string *payee = nullptr)
 {
     std::string text;
     std::string name;
@@ -238,6 +240,14 @@ std::string description(const Part &part, const Node &entry, const Node *transac
     }
     if (text.empty())
         text = collapsed(part.text(entry, {"AddtlNtryInf"}));
+    if (payee) {
+        if (text.empty())
+            text = bankTransactionCode(part, entry);
+        if (text.empty())
+            text = name;
+        *payee = std::move(name);
+        return text;
+    }
     if (!name.empty() && !text.empty())
         return name + " - " + text;
     if (!name.empty() || !text.empty())
@@ -328,6 +338,8 @@ std::vector<std::string> batchReferences(const Part &part, const std::vector<con
 
 class Reader : public CamtXml::Handler {
 public:
+    explicit Reader(RowText rowText) : m_payees(rowText == RowText::payeeAndPurpose) {}
+
     std::vector<Statement> read(std::string_view text)
     {
         CamtXml::read(text, *this);
@@ -536,8 +548,12 @@ private:
                 for (size_t i = 0; i < transactions.size(); ++i) {
                     const int64_t own = (*amounts)[i];
                     const bool ownCredit = own == 0 ? credit : (own > 0) != reversed;
-                    m_open.rows.emplace_back(*date, description(part, entry, transactions[i], ownCredit), own,
-                                             references[i]);
+                    std::string payee;
+                    m_open.rows.emplace_back(
+                        *date,
+                        description(part, entry, transactions[i], ownCredit, m_payees ? &payee : nullptr),
+                        own, references[i]);
+                    m_open.rows.back().payee = std::move(payee);
                 }
                 return;
             }
@@ -547,10 +563,14 @@ private:
         std::string reference(part.text(entry, {"AcctSvcrRef"}));
         if (reference.empty() && only)
             reference = transactionReference(part, *only);
-        m_open.rows.emplace_back(std::move(*date), description(part, entry, only, credit), *sign * cents,
-                                 std::move(reference));
+        std::string payee;
+        m_open.rows.emplace_back(std::move(*date),
+                                 description(part, entry, only, credit, m_payees ? &payee : nullptr),
+                                 *sign * cents, std::move(reference));
+        m_open.rows.back().payee = std::move(payee);
     }
 
+    const bool m_payees;
     std::vector<Statement> m_result;
     Statement m_open;
     std::optional<int64_t> m_opening, m_previousClosing, m_closing, m_interim;
@@ -580,9 +600,9 @@ bool looksLikeCamt(std::string_view text)
     return false;
 }
 
-std::vector<Statement> parse(std::string_view text)
+std::vector<Statement> parse(std::string_view text, RowText rowText)
 {
-    return Reader().read(text);
+    return Reader(rowText).read(text);
 }
 
 }  // namespace CamtStatement

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/row_text.h"
 #include "model/statement.h"
 
 namespace CamtStatement {
@@ -15,7 +16,8 @@ bool looksLikeCamt(std::string_view text);
 // per statement, report or notification that holds entries or balances, in document order.
 // The text is read as UTF-8 whatever its declaration says. Throws OstrelError for XML that is
 // unsafe or not well-formed, for an amount, date or indicator it cannot read exactly, and when
-// no statement can be read.
-std::vector<Statement> parse(std::string_view text);
+// no statement can be read. With `RowText::payeeAndPurpose` the counterparty (the creditor of
+// money out, the debtor of money in) is each row's payee and stays out of its description.
+std::vector<Statement> parse(std::string_view text, RowText rowText = RowText::standard);
 
 }  // namespace CamtStatement

@@ -59,6 +59,12 @@ CSVReading::ColumnField CSVReading::columnField(CSVTables::ColumnKind kind)
         return &CSVColumns::account;
     case currency:
         return &CSVColumns::currency;
+    case payee:
+        return &CSVColumns::payee;
+    case postingType:
+        return &CSVColumns::postingType;
+    case purpose:
+        return &CSVColumns::purpose;
     }
     return &CSVColumns::date;
 }
@@ -168,7 +174,7 @@ std::string headerKey(std::string_view cell)
     return key.substr(start, end - start + 1);
 }
 
-CSVColumns columns(const CSVRecord &header)
+CSVColumns columns(const CSVRecord &header, RowText rowText)
 {
     CSVColumns result;
     const auto &table = synonyms();
@@ -179,6 +185,29 @@ CSVColumns columns(const CSVRecord &header)
         const auto found = table.find(key);
         if (found != table.end() && !(result.*(found->second)))
             result.*(found->second) = i;
+    }
+    if (rowText == RowText::payeeAndPurpose) {
+        // Names of payee, posting type and purpose columns in every language the tables know.
+        static const std::unordered_map<std::string, ColumnField> textColumns = [] {
+            std::unordered_map<std::string, ColumnField> map;
+            for (const CSVTables::HeaderSynonym &synonym : CSVTables::lenientSynonyms) {
+                using enum CSVTables::ColumnKind;
+                if (synonym.kind == payee || synonym.kind == postingType || synonym.kind == purpose)
+                    map.emplace(foldedKey(synonym.key), columnField(synonym.kind));
+            }
+            return map;
+        }();
+        for (size_t i = 0; i < header.size(); ++i) {
+            const auto found = textColumns.find(foldedKey(header[i]));
+            if (found != textColumns.end() && !(result.*(found->second)))
+                result.*(found->second) = i;
+        }
+    } else {
+        for (ColumnField field : {&CSVColumns::payee, &CSVColumns::postingType, &CSVColumns::purpose}) {
+            if (result.*field && (!result.description || *(result.*field) < *result.description))
+                result.description = result.*field;
+            result.*field = std::nullopt;
+        }
     }
     return result;
 }
@@ -197,8 +226,9 @@ Statement readRecords(std::span<const CSVRecord> records, const CSVColumns &colu
     return CSVReading::readTable(records, columns, firstRecordNumber, dateOrder, invert, options);
 }
 
-Statement parse(std::string_view text, DateOrder dateOrder, bool invert)
+Statement parse(std::string_view text, DateOrder dateOrder, bool invert, RowText rowText)
 {
+    // The standard columns find the header; the default reading then splits its description.
     text = withoutByteOrderMark(text);
     const std::chrono::year_month_day today = OstrelValue::today();
 
@@ -212,6 +242,8 @@ Statement parse(std::string_view text, DateOrder dateOrder, bool invert)
         const std::vector<CSVRecord> &found = headed->records;
         const size_t headerIndex = headed->headerIndex;
         const CSVRecord &headerRecord = found[headerIndex];
+        if (rowText == RowText::payeeAndPurpose)
+            header = columns(headerRecord, rowText);
         CSVReading::Options options{.headerWidth = headerRecord.size(), .today = today};
         if (header->description) {
             const auto &table = synonyms();
@@ -435,6 +467,15 @@ Statement readTable(std::span<const CSVRecord> records, const CSVColumns &header
     found.directionFromHeader = direction && *direction < options.directionHeaders.size() &&
                                 options.directionHeaders[*direction] != nullptr;
 
+    // With the description split (the default reading), balance lines are still known by the
+    // column the standard reading would describe rows by: the leftmost of the four.
+    const bool split = columns.payee || columns.postingType || columns.purpose;
+    std::optional<size_t> describing = columns.description;
+    for (std::optional<size_t> part : {columns.payee, columns.postingType, columns.purpose}) {
+        if (part && (!describing || *part < *describing))
+            describing = part;
+    }
+
     Statement statement{.currency = ""};
     statement.rows.reserve(records.size());
     // Rows whose numeric date both orders read, to turn if the column proves the other order.
@@ -448,7 +489,7 @@ Statement readTable(std::span<const CSVRecord> records, const CSVColumns &header
         const auto cell = [&record](std::optional<size_t> column) { return cellOf(record, column); };
         const int64_t recordNumber = firstRecordNumber + static_cast<int64_t>(k);
 
-        const std::string_view description = cell(columns.description);
+        const std::string_view description = cell(describing);
         const std::string balanceText = description.empty() ? joined(record) : std::string();
         const std::string_view balanceSource =
             description.empty() ? std::string_view(balanceText) : description;
@@ -525,6 +566,30 @@ Statement readTable(std::span<const CSVRecord> records, const CSVColumns &header
         }
         if (shape == DateShape::ambiguous)
             ambiguousRows.push_back(static_cast<uint32_t>(statement.rows.size()));
+        if (split) {
+            // The posting type, then what the row was for, joined as a bookkeeper reads them.
+            std::string text;
+            for (std::optional<size_t> part : {columns.postingType, columns.description, columns.purpose}) {
+                const std::string_view value = cell(part);
+                if (value.empty())
+                    continue;
+                if (!text.empty())
+                    text += " - ";
+                text += value;
+            }
+            // Some banks pad the name to a fixed width before the address.
+            std::string payee;
+            for (const char c : cell(columns.payee)) {
+                if (c != ' ' || (!payee.empty() && payee.back() != ' '))
+                    payee.push_back(c);
+            }
+            if (text.empty())
+                text = payee.empty() ? std::string("Transaction") : payee;
+            statement.rows.emplace_back(std::move(*date), std::move(text), *amount,
+                                        std::string(cell(columns.reference)));
+            statement.rows.back().payee = std::move(payee);
+            continue;
+        }
         statement.rows.emplace_back(std::move(*date),
                                     description.empty() ? "Transaction" : std::string(description), *amount,
                                     std::string(cell(columns.reference)));

@@ -10,6 +10,7 @@
 
 #include "import/csv/csv_record.h"
 #include "model/date_order.h"
+#include "model/row_text.h"
 #include "model/statement.h"
 
 // The position of each known column in a header record, or nothing.
@@ -23,6 +24,11 @@ struct CSVColumns {
     std::optional<size_t> balance;
     std::optional<size_t> account;
     std::optional<size_t> currency;
+    // Only in the default reading: the counterparty, the posting type and the purpose, each
+    // apart from the description. The standard reading leaves them empty.
+    std::optional<size_t> payee;
+    std::optional<size_t> postingType;
+    std::optional<size_t> purpose;
 
     friend bool operator==(const CSVColumns &, const CSVColumns &) = default;
 };
@@ -42,8 +48,10 @@ std::string headerKey(std::string_view cell);
 // made a key as `headerKey` makes it.
 std::string foldedKey(std::string_view cell);
 
-// The known columns of a header record, each at its leftmost matching cell.
-CSVColumns columns(const CSVRecord &header);
+// The known columns of a header record, each at its leftmost matching cell. The standard
+// reading's description is the leftmost payee, posting type, purpose or description cell; with
+// `RowText::payeeAndPurpose` each of those keeps its own column.
+CSVColumns columns(const CSVRecord &header, RowText rowText = RowText::standard);
 
 // The rows and balances of the records below a header. `firstRecordNumber` is how warnings
 // name the first of them. Throws OstrelError when no row can be read or the records name
@@ -54,7 +62,7 @@ Statement readRecords(std::span<const CSVRecord> records, const CSVColumns &colu
 
 // The statement of a bank CSV text: finds the delimiter and the header itself, or reads a
 // header-less date, description, amount file. Throws OstrelError when it cannot be read.
-Statement parse(std::string_view text, DateOrder dateOrder, bool invert);
+Statement parse(std::string_view text, DateOrder dateOrder, bool invert, RowText rowText = RowText::standard);
 
 // The statement of a bank CSV text whose header the standard reading does not know (column
 // names in other languages, direction columns, dates with times), with a warning beginning

@@ -13,7 +13,24 @@
 
 namespace CSVTables {
 
-enum class ColumnKind { date, description, reference, amount, debit, credit, balance, account, currency };
+// The last three split what a description column may hold: the counterparty's name, the kind
+// of posting (Buchungstext) and the purpose (Verwendungszweck). The standard reading takes the
+// leftmost of the four as the description, as it always has; the default reading gives the
+// payee its own field and joins the others into the description.
+enum class ColumnKind {
+    date,
+    description,
+    reference,
+    amount,
+    debit,
+    credit,
+    balance,
+    account,
+    currency,
+    payee,
+    postingType,
+    purpose
+};
 
 struct Language {
     std::string_view code;
@@ -50,12 +67,12 @@ inline constexpr HeaderSynonym standardSynonyms[] = {
 
     {"description", description, "en"},
     {"transaction description", description, "en"},
-    {"payee", description, "en"},
-    {"payee name", description, "en"},
-    {"merchant", description, "en"},
-    {"merchant name", description, "en"},
-    {"memo", description, "en"},
-    {"name", description, "en"},
+    {"payee", payee, "en"},
+    {"payee name", payee, "en"},
+    {"merchant", payee, "en"},
+    {"merchant name", payee, "en"},
+    {"memo", purpose, "en"},
+    {"name", payee, "en"},
     {"narrative", description, "en"},
     {"details", description, "en"},
     {"particulars", description, "en"},
@@ -119,9 +136,12 @@ inline constexpr HeaderSynonym lenientSynonyms[] = {
     // English wordings the standard table lacks.
     {"completed date", date, "en"},
     {"transaction posted date", date, "en"},
-    {"partner name", description, "en"},
-    {"counterparty", description, "en"},
-    {"counterparty name", description, "en"},
+    {"partner name", payee, "en"},
+    {"counterparty", payee, "en"},
+    {"counterparty name", payee, "en"},
+    {"narration", purpose, "en"},
+    {"reason", purpose, "en"},
+    {"posting text", postingType, "en"},
     {"payment reference", reference, "en"},
     {"net", amount, "en"},
     {"iban", account, ""},
@@ -181,19 +201,23 @@ inline constexpr HeaderSynonym lenientSynonyms[] = {
     {"paivamaara", date, "fi"},
 
     // description
-    {"verwendungszweck", description, "de"},
-    {"buchungstext", description, "de"},
-    {"auftraggeber empfanger", description, "de"},
-    {"empfanger auftraggeber", description, "de"},
-    {"beguenstigter zahlungspflichtiger", description, "de"},
-    {"begunstigter zahlungspflichtiger", description, "de"},
+    {"verwendungszweck", purpose, "de"},
+    {"buchungstext", postingType, "de"},
+    {"auftraggeber empfanger", payee, "de"},
+    {"empfanger auftraggeber", payee, "de"},
+    {"beguenstigter zahlungspflichtiger", payee, "de"},
+    {"begunstigter zahlungspflichtiger", payee, "de"},
     {"umsatztext", description, "de"},
     {"text", description, "de sv"},
     {"vorgang", description, "de"},
     {"omschrijving", description, "nl"},
     {"naam omschrijving", description, "nl"},
-    {"mededelingen", description, "nl"},
-    {"naam", description, "nl"},
+    {"mededelingen", purpose, "nl"},
+    {"naam", payee, "nl"},
+    {"naam tegenpartij", payee, "nl"},
+    {"tegenrekeninghouder", payee, "nl"},
+    {"betaalwijze", postingType, "nl"},
+    {"mutatiesoort", postingType, "nl"},
     {"libelle", description, "fr"},
     {"libelle operation", description, "fr"},
     {"libelle de l operation", description, "fr"},
@@ -219,7 +243,7 @@ inline constexpr HeaderSynonym lenientSynonyms[] = {
     {"forklaring", description, "no"},
     {"selite", description, "fi"},
     {"viesti", description, "fi"},
-    {"saaja maksaja", description, "fi"},
+    {"saaja maksaja", payee, "fi"},
 
     // reference
     {"referenz", reference, "de"},

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "import/mt940/mt940_lines.h"
+#include "import/mt940/mt940_narrative.h"
 #include "model/ostrel_error.h"
 #include "values/ascii.h"
 #include "values/ostrel_value.h"
@@ -82,6 +83,14 @@ bool fillsWrapWidth(std::string_view piece)
     return characters == wrapWidth;
 }
 
+size_t characterCount(std::string_view text)
+{
+    size_t characters = 0;
+    for (char c : text)
+        characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return characters;
+}
+
 using MT940Lines::Form;
 
 // What each form the lenient reading accepted says in its warning, for one and for more.
@@ -110,7 +119,9 @@ constexpr FormWording formWording[MT940Lines::formCount] = {
 
 class Reader {
 public:
-    explicit Reader(bool lenient) : m_lenient(lenient) {}
+    Reader(bool lenient, RowText rowText) : m_lenient(lenient), m_payees(rowText == RowText::payeeAndPurpose)
+    {
+    }
 
     std::vector<Statement> read(std::string_view text)
     {
@@ -155,6 +166,10 @@ private:
                 const std::string_view text = OstrelText::trimmedHorizontal(content);
                 m_pending->description.assign(text);
                 m_lastPiece = text;
+                if (m_payees) {
+                    m_narrative.assign(text);
+                    m_narrativeLineLength = characterCount(line);
+                }
             } else {
                 m_lastPiece = {};
             }
@@ -259,14 +274,32 @@ private:
             m_pending->description.push_back(' ');
         m_pending->description.append(line);
         m_lastPiece = line;
+        if (m_payees) {
+            MT940Narrative::appendLine(m_narrative, line, m_narrativeLineLength, indented);
+            m_narrativeLineLength = characterCount(line);
+        }
     }
 
     void appendPending()
     {
         if (m_pending) {
+            if (m_payees && !m_narrative.empty())
+                readNarrative(*m_pending);
             m_open.rows.push_back(std::move(*m_pending));
             m_pending.reset();
         }
+        m_narrative.clear();
+    }
+
+    // The payee and the description a bookkeeper reads, where the narrative is structured.
+    void readNarrative(BankRow &row) const
+    {
+        std::optional<MT940Narrative::Reading> reading = MT940Narrative::read(m_narrative);
+        if (!reading)
+            return;
+        row.payee = std::move(reading->payee);
+        if (!reading->description.empty())
+            row.description = std::move(reading->description);
     }
 
     void finishStatement()
@@ -293,6 +326,10 @@ private:
     }
 
     const bool m_lenient;
+    const bool m_payees;
+    // The narrative under :86: as the structured forms join it; kept only for payees.
+    std::string m_narrative;
+    size_t m_narrativeLineLength = 0;
     std::vector<Statement> m_result;
     Statement m_open = emptyStatement();
     std::optional<BankRow> m_pending;
@@ -304,14 +341,14 @@ private:
 
 }  // namespace
 
-std::vector<Statement> parse(std::string_view text)
+std::vector<Statement> parse(std::string_view text, RowText rowText)
 {
-    return Reader(false).read(text);
+    return Reader(false, rowText).read(text);
 }
 
-std::vector<Statement> parseLenient(std::string_view text)
+std::vector<Statement> parseLenient(std::string_view text, RowText rowText)
 {
-    return Reader(true).read(text);
+    return Reader(true, rowText).read(text);
 }
 
 }  // namespace MT940Statement

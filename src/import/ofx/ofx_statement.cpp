@@ -177,6 +177,8 @@ std::string description(std::string name, std::string memo)
 
 class Reader {
 public:
+    explicit Reader(RowText rowText) : m_payees(rowText == RowText::payeeAndPurpose) {}
+
     std::vector<Statement> read(std::string_view text)
     {
         // A download holds one statement as a rule; its rows are then reserved at once
@@ -379,8 +381,14 @@ private:
         if (!m_amountSeen)
             failTransaction("has an invalid amount.");
         std::string name = m_name.empty() ? std::move(m_payeeName) : std::move(m_name);
-        m_open.rows.emplace_back(std::move(*m_date), description(std::move(name), std::move(m_memo)), m_cents,
-                                 std::move(m_reference));
+        if (m_payees) {
+            std::string text = m_memo.empty() ? name : std::move(m_memo);
+            m_open.rows.emplace_back(std::move(*m_date), std::move(text), m_cents, std::move(m_reference));
+            m_open.rows.back().payee = std::move(name);
+        } else {
+            m_open.rows.emplace_back(std::move(*m_date), description(std::move(name), std::move(m_memo)),
+                                     m_cents, std::move(m_reference));
+        }
         m_transactionOpen = false;
         m_inPayee = false;
         m_date.reset();
@@ -420,6 +428,7 @@ private:
         return count;
     }
 
+    const bool m_payees;
     std::vector<Statement> m_result;
     Statement m_open;
     std::optional<Statement> m_firstEmpty;  // held back in case no other statement comes
@@ -457,9 +466,9 @@ bool looksLikeOFX(std::string_view text)
     return text.starts_with("<?xml") && text.substr(0, 512).find("<?OFX") != std::string_view::npos;
 }
 
-std::vector<Statement> parse(std::string_view text)
+std::vector<Statement> parse(std::string_view text, RowText rowText)
 {
-    return Reader().read(text);
+    return Reader(rowText).read(text);
 }
 
 }  // namespace OFXStatement

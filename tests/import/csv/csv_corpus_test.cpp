@@ -158,31 +158,42 @@ TEST(CSVCorpus, LenientRowsMatchTheFiles)
         size_t rows;
         size_t row;
         BankRow expected;
+        std::string payee = {};
     } cases[] = {
+        // The posting type and the purpose describe the row; the name is its payee.
         {"fabolhak__ofxstatement-de-ing__test__test_with_saldo_1.csv",
          9,
          0,
-         {"2018-12-28", "PayDude (Europe) S.a.r.l. et Cie., S .C.A.", -550}},
+         {"2018-12-28", "Lastschrift - PP.1234.PP . Blumen Berther", -550},
+         "PayDude (Europe) S.a.r.l. et Cie., S .C.A."},
         {"fabolhak__ofxstatement-de-ing__test__test_with_saldo_1.csv",
          9,
          4,
-         {"2018-12-15", "Peter Petersen", -6000}},
+         {"2018-12-15",
+          "\xC3\x9C"
+          "berweisung - Schulden",
+          -6000},
+         "Peter Petersen"},
         {"gpaulissen__ofxstatement-dutch__tests__samples__Knab_transactieoverzicht_ok.csv",
          28,
          0,
-         {"2019-06-21", "Tresorie", -82775, "B9F21PGYA068V2KD"}},
+         {"2019-06-21", "Overboeking - Tresorie", -82775, "B9F21PGYA068V2KD"},
+         "Gert Janssen (FR)"},
         {"gpaulissen__ofxstatement-dutch__tests__samples__Knab_transactieoverzicht_ok.csv",
          28,
          1,
-         {"2019-06-21", "Transaction", 82775, "B9F21PGUJE88SFDR"}},
+         {"2019-06-21", "Ontvangen betaling", 82775, "B9F21PGUJE88SFDR"},
+         "Gert Janssen"},
         {"gpaulissen__ofxstatement-dutch__tests__samples__ing_ok.csv",
          6,
          0,
-         {"2020-02-13", "Kosten OranjePakket met korting", -125}},
+         {"2020-02-13",
+          "Kosten OranjePakket met korting - 1 jan t/m 31 jan 2020 ING BANK N.V. Valutadatum: 13-02-2020",
+          -125}},
         {"gpaulissen__ofxstatement-dutch__tests__samples__ing_ok.csv",
          6,
          1,
-         {"2020-02-13", "Kwijtschelding", 125}},
+         {"2020-02-13", "Kwijtschelding - Valutadatum: 13-02-2020", 125}},
         {"nblock__ofxstatement-austrian__src__ofxstatement__plugins__tests__samples__ing-diba.csv",
          6,
          1,
@@ -194,7 +205,7 @@ TEST(CSVCorpus, LenientRowsMatchTheFiles)
         {"nblock__ofxstatement-austrian__src__ofxstatement__plugins__tests__samples__livebank.csv",
          6,
          2,
-         {"2013-06-10", "Internetauftrag", -10000}},
+         {"2013-06-10", "Internetauftrag - A text", -10000}},
         {"nblock__ofxstatement-austrian__src__ofxstatement__plugins__tests__samples__raiffeisen.csv",
          7,
          6,
@@ -228,12 +239,15 @@ TEST(CSVCorpus, LenientRowsMatchTheFiles)
         const ImportResult result = loadStatements({folder / c.file}, DateOrder::monthFirst, false);
         ASSERT_EQ(result.statements.size(), 1u);
         ASSERT_EQ(result.statements[0].rows.size(), c.rows);
-        EXPECT_EQ(result.statements[0].rows[c.row], c.expected);
+        BankRow expected = c.expected;
+        expected.payee = c.payee;
+        EXPECT_EQ(result.statements[0].rows[c.row], expected);
     }
 }
 
 // A file that the standard reading accepts gives the same statements with the lenient reading
-// on: over the real exports and over generated files, in both date orders, inverted or not.
+// on, but for the payees and descriptions of the default reading: over the real exports and over
+// generated files, in both date orders, inverted or not.
 TEST(CSVLenience, NeverChangesAFileTheStrictReadingAccepts)
 {
     std::vector<fs::path> files = TestCorpus::files("csv");
@@ -284,7 +298,16 @@ TEST(CSVLenience, NeverChangesAFileTheStrictReadingAccepts)
                 ASSERT_TRUE(lenient.errors.empty());
                 ASSERT_EQ(lenient.statements.size(), strict.statements.size());
                 for (size_t i = 0; i < strict.statements.size(); ++i) {
-                    EXPECT_EQ(lenient.statements[i].rows, strict.statements[i].rows);
+                    const std::vector<BankRow> &lenientRows = lenient.statements[i].rows;
+                    const std::vector<BankRow> &strictRows = strict.statements[i].rows;
+                    ASSERT_EQ(lenientRows.size(), strictRows.size());
+                    for (size_t row = 0; row < strictRows.size(); ++row) {
+                        EXPECT_EQ(lenientRows[row].date, strictRows[row].date);
+                        EXPECT_EQ(lenientRows[row].cents, strictRows[row].cents);
+                        EXPECT_EQ(lenientRows[row].reference, strictRows[row].reference);
+                        if (lenientRows[row].payee.empty())
+                            EXPECT_EQ(lenientRows[row].description, strictRows[row].description);
+                    }
                     EXPECT_EQ(lenient.statements[i].warnings, strict.statements[i].warnings);
                     EXPECT_EQ(lenient.statements[i].opening, strict.statements[i].opening);
                     EXPECT_EQ(lenient.statements[i].closing, strict.statements[i].closing);

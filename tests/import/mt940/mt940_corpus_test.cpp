@@ -216,8 +216,8 @@ TEST(MT940Corpus, DialectFilesGiveTheAmountsDatesAndSignsTheyHold)
     }
 }
 
-// A file that the standard reading accepts reads the same with leniency on: through the
-// intake and through the reader alone.
+// A file that the standard reading accepts reads the same with leniency on, through the intake
+// and through the reader alone, but for the payees and descriptions of the default reading.
 TEST(MT940Corpus, LenientReadingChangesNoStandardFile)
 {
     const std::vector<std::filesystem::path> files = TestCorpus::files("mt940");
@@ -228,7 +228,7 @@ TEST(MT940Corpus, LenientReadingChangesNoStandardFile)
         SCOPED_TRACE(file.filename().string());
         const ImportResult strict = importOne(file, Leniency::strict);
         if (strict.errors.empty()) {
-            expectSameStatements(importOne(file, Leniency::lenient).statements, strict.statements);
+            expectSameStatementsButText(importOne(file, Leniency::lenient).statements, strict.statements);
             ++compared;
         }
         const std::optional<std::string> text = decodedStatementText(TestCorpus::bytes(file));

@@ -37,19 +37,17 @@ TEST(MT940Intake, BankFormsImportLenientlyAndFailStrictly)
     EXPECT_EQ(statement.account, "0001234567");
     EXPECT_EQ(statement.opening, 100089);
     EXPECT_EQ(statement.closing, 1023543);
-    EXPECT_EQ(
-        statement.rows,
-        (std::vector<BankRow>{
-            BankRow(
-                "2010-07-22",
-                "/EREF/02-04-2013 22:56 1120000153447185/BENM//NAME/Nespresso Nederland B.V./REMI/674725433",
-                -2503),
-            BankRow("2014-07-29", "Salary", 50000, "B4G29"),
-            BankRow("2024-03-12", "NMSC", -21239),
-            BankRow("2020-06-08", "NRTI", -1235, "2016021783252833"),
-            BankRow("2016-03-01", "N024", -600),
-            BankRow("2020-11-30", "", 22000, "19239782213"),
-        }));
+    // The default reading names the payee of the structured narrative.
+    BankRow structured("2010-07-22", "674725433", -2503);
+    structured.payee = "Nespresso Nederland B.V.";
+    EXPECT_EQ(statement.rows, (std::vector<BankRow>{
+                                  structured,
+                                  BankRow("2014-07-29", "Salary", 50000, "B4G29"),
+                                  BankRow("2024-03-12", "NMSC", -21239),
+                                  BankRow("2020-06-08", "NRTI", -1235, "2016021783252833"),
+                                  BankRow("2016-03-01", "N024", -600),
+                                  BankRow("2020-11-30", "", 22000, "19239782213"),
+                              }));
     const std::string routed = "Read leniently: the MT940 text begins with lines before its first tag, so it "
                                "was read as MT940 rather than CSV.";
     EXPECT_EQ(

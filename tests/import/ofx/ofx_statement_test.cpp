@@ -36,8 +36,8 @@ std::string transaction(const std::string &date, const std::string &amount,
 // transfer's target account and a bank and a card statement, read through the intake.
 TEST(OFXStatement, ReadsSGMLBankAndCardStatements)
 {
-    const ImportResult result =
-        loadStatements({dataFolder / "ofx_sgml_bank_and_card.qfx"}, DateOrder::dayFirst, true);
+    const ImportResult result = loadStatements({dataFolder / "ofx_sgml_bank_and_card.qfx"},
+                                               DateOrder::dayFirst, true, Leniency::strict);
     ASSERT_TRUE(result.errors.empty()) << result.errors[0];
     ASSERT_EQ(result.statements.size(), 2u);
     const Statement &bank = result.statements[0];
@@ -61,8 +61,8 @@ TEST(OFXStatement, ReadsSGMLBankAndCardStatements)
 // empty element.
 TEST(OFXStatement, ReadsXMLCreditCardStatement)
 {
-    const ImportResult result =
-        loadStatements({dataFolder / "ofx_xml_credit_card.ofx"}, DateOrder::monthFirst, false);
+    const ImportResult result = loadStatements({dataFolder / "ofx_xml_credit_card.ofx"},
+                                               DateOrder::monthFirst, false, Leniency::strict);
     ASSERT_TRUE(result.errors.empty()) << result.errors[0];
     ASSERT_EQ(result.statements.size(), 1u);
     const Statement &card = result.statements[0];
