@@ -137,7 +137,9 @@ bool looksLikeMT940AfterHeader(std::string_view text)
     return false;
 }
 
-std::vector<Statement> readStrict(Reader reader, std::string_view text, DateOrder dateOrder, bool invert)
+// The standard reading of each format; `leniency` lets the CSV reader mend what it can prove.
+std::vector<Statement> readStrict(Reader reader, std::string_view text, DateOrder dateOrder, bool invert,
+                                  Leniency leniency)
 {
     switch (reader) {
     case Reader::bai2:
@@ -151,7 +153,7 @@ std::vector<Statement> readStrict(Reader reader, std::string_view text, DateOrde
     case Reader::csv:
         break;
     }
-    return single(CSVStatement::parse(text, dateOrder, invert));
+    return CSVStatement::readStatements(text, dateOrder, invert, leniency == Leniency::lenient);
 }
 
 // The lenient reading of a text that `reader` refused; throws OstrelError when it fails too.
@@ -166,7 +168,7 @@ std::vector<Statement> readLeniently(Reader reader, std::string_view text, DateO
     case Reader::ofx:
         break;
     case Reader::csv:
-        return single(CSVStatement::parseLenient(text, dateOrder, invert));
+        return CSVStatement::readStatementsLeniently(text, dateOrder, invert);
     }
     throwInvalid("The file could not be read.");
 }
@@ -175,7 +177,7 @@ std::vector<Statement> readLeniently(Reader reader, std::string_view text, DateO
 std::vector<Statement> readEitherWay(Reader reader, std::string_view text, DateOrder dateOrder, bool invert)
 {
     try {
-        return readStrict(reader, text, dateOrder, invert);
+        return readStrict(reader, text, dateOrder, invert, Leniency::lenient);
     } catch (const OstrelError &strictError) {
         try {
             return readLeniently(reader, text, dateOrder, invert);
@@ -277,10 +279,10 @@ std::vector<Statement> readFile(const std::filesystem::path &location, DateOrder
     const Reader reader = chosen.value_or(Reader::csv);
     std::vector<Statement> statements;
     if (!lenient) {
-        statements = readStrict(reader, text, dateOrder, invert);
+        statements = readStrict(reader, text, dateOrder, invert, leniency);
     } else {
         try {
-            statements = readStrict(reader, text, dateOrder, invert);
+            statements = readStrict(reader, text, dateOrder, invert, leniency);
         } catch (const OstrelError &strictError) {
             bool read = false;
             if (reader == Reader::csv && looksLikeMT940AfterHeader(text)) {
