@@ -12,9 +12,8 @@ bool isDigit(char c)
 }
 
 // The numeric form with one separator used twice: one or two digits, one or two digits, then
-// a year of two or four digits. Gives the separator and the first two numbers.
+// a year of two or four digits. Gives the first two numbers.
 struct NumericDate {
-    char separator = 0;
     int first = 0;
     int second = 0;
 };
@@ -34,11 +33,11 @@ std::optional<NumericDate> numericDate(std::string_view cell)
     const size_t firstLength = digitsAt(i, 2, date.first);
     if (firstLength < 1 || firstLength > 2 || i >= cell.size())
         return std::nullopt;
-    date.separator = cell[i++];
-    if (date.separator != '/' && date.separator != '.' && date.separator != '-')
+    const char separator = cell[i++];
+    if (separator != '/' && separator != '.' && separator != '-')
         return std::nullopt;
     const size_t secondLength = digitsAt(i, 2, date.second);
-    if (secondLength < 1 || secondLength > 2 || i >= cell.size() || cell[i++] != date.separator)
+    if (secondLength < 1 || secondLength > 2 || i >= cell.size() || cell[i++] != separator)
         return std::nullopt;
     const size_t yearLength = digitsAt(i, 4, year);
     if ((yearLength != 2 && yearLength != 4) || i != cell.size())
@@ -58,12 +57,6 @@ DateShape dateShape(std::string_view cell)
     if (date->second > 12 && date->first <= 12)
         return DateShape::monthFirst;
     return date->first <= 12 && date->second <= 12 ? DateShape::ambiguous : DateShape::other;
-}
-
-char dateSeparator(std::string_view cell)
-{
-    const std::optional<NumericDate> date = numericDate(cell);
-    return date ? date->separator : 0;
 }
 
 void swapMonthAndDay(std::string &isoDate)

@@ -18,9 +18,6 @@ namespace OstrelDateEvidence {
 enum class DateShape { other, dayFirst, monthFirst, ambiguous };
 DateShape dateShape(std::string_view cell);
 
-// The separator of a numeric date cell of the shapes above ('/', '.' or '-'), or 0.
-char dateSeparator(std::string_view cell);
-
 // "YYYY-MM-DD" as "YYYY-DD-MM": an ambiguous date read in the other order.
 void swapMonthAndDay(std::string &isoDate);
 

@@ -75,6 +75,21 @@ TEST_F(ConvertProgram, PassesImportOptions)
     }
 }
 
+// Automatic reads what the file suggests when no date proves the order; --strict keeps month first.
+TEST_F(ConvertProgram, ReadsUnprovenDatesAsTheFileSuggests)
+{
+    const std::string file = write("comma.csv", "Date;Description;Amount\n03/04/2024;A;1,00\n");
+    for (const auto &[options, date] : {std::pair<std::string, std::string>{"", "2024-04-03"},
+                                        {"--strict", "2024-03-04"},
+                                        {"--strict --date-order automatic", "2024-04-03"}}) {
+        SCOPED_TRACE(options);
+        const ProgramRun run = convert(options + " " + file);
+        EXPECT_EQ(run.status, 0);
+        const auto statement = nlohmann::json::parse(run.output)["statements"][0];
+        EXPECT_EQ(statement["rows"][0]["date"], date);
+    }
+}
+
 TEST_F(ConvertProgram, AnswersUsageAndHelp)
 {
     EXPECT_EQ(convert("").status, 2);

@@ -382,10 +382,11 @@ bool isBalancePhrase(std::string_view description)
 
 BalanceLine balanceLineInAnyLanguage(std::string_view text, bool startOnly)
 {
-    // Every phrase holds "sald", "solde" or "kontostand", so other text is never folded.
+    // Every phrase holds "sald", "sold" or "stan" within its first twenty letters, so other
+    // text is never folded.
     const std::string_view head = text.substr(0, 64);
     bool candidate = false;
-    for (size_t i = 0; i + 4 <= head.size() && !candidate; ++i) {
+    for (size_t i = 0; i + 4 <= std::min<size_t>(head.size(), 24) && !candidate; ++i) {
         const auto at = [&](size_t j) { return asciiLower(head[i + j]); };
         candidate = (at(0) == 's' && ((at(1) == 'a' && at(2) == 'l' && at(3) == 'd') ||
                                       (at(1) == 'o' && at(2) == 'l' && at(3) == 'd'))) ||
@@ -717,7 +718,7 @@ std::vector<Statement> readTable(std::span<const CSVRecord> records, const CSVCo
         else if (shape == DateShape::monthFirst && !monthFirstRow)
             monthFirstRow = recordNumber;
         else if (shape == DateShape::ambiguous && !clues.datesWithFullStops)
-            clues.datesWithFullStops = OstrelDateEvidence::dateSeparator(dateCell) == '.';
+            clues.datesWithFullStops = dateCell.find('.') != std::string_view::npos;
 
         const std::string currency = OstrelText::upper(cell(columns.currency));
         if (const std::string_view account = cell(columns.account); options.mend) {

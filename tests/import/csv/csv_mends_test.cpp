@@ -10,6 +10,7 @@
 #include "import/csv/csv_statement.h"
 #include "model/ostrel_error.h"
 #include "support/known_messages.h"
+#include "values/date_evidence.h"
 
 namespace {
 
@@ -378,4 +379,12 @@ TEST(CSVMends, SkippedRowsAreCountedInOneWarning)
               std::vector<std::string>{
                   "2 rows were skipped because their date or amount is invalid, the first at rows 3 "
                   "and 4."});
+}
+
+TEST(DateEvidence, ADecimalCommaWritesOneOrTwoDigitsAfterTheLastComma)
+{
+    for (const char *text : {"12,50", "-1.234,56", "7,5", "1 234,00 EUR", "(3,00)"})
+        EXPECT_TRUE(OstrelDateEvidence::hasDecimalComma(text)) << text;
+    for (const char *text : {"1,000", "1,234.56", "12.50", ",50", "1,00,000", ""})
+        EXPECT_FALSE(OstrelDateEvidence::hasDecimalComma(text)) << text;
 }
