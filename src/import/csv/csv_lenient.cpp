@@ -440,9 +440,10 @@ std::vector<Statement> readStatementsLeniently(std::string_view text, DateOrder 
         std::string part = "a file without header (dates from column " + position(inferred->date);
         if (inferred->description)
             part += ", descriptions from column " + position(inferred->description);
-        part += ", amounts from column " + position(inferred->amount);
+        const bool swapped = findings.balancesSwapped;
+        part += ", amounts from column " + position(swapped ? inferred->balance : inferred->amount);
         if (inferred->balance)
-            part += ", balances from column " + position(inferred->balance);
+            part += ", balances from column " + position(swapped ? inferred->amount : inferred->balance);
         part += ")";
         for (Statement &statement : statements)
             addLenientWarning(statement, {part, datesPart(findings)});

@@ -54,6 +54,7 @@ struct Findings {
     std::optional<size_t> directionColumn;
     bool directionFromHeader = false;  // the direction column's words came from its header's language
     bool balancesDisagree = false;     // some amounts match no reading of the balance column
+    bool balancesSwapped = false;      // the amount and balance columns were the other way round
 };
 
 // One statement, or with `options.mend` one per account of the account column.

@@ -550,7 +550,8 @@ size_t comparablePairs(std::span<const RowTrail> trail)
 // Checks each amount against the change in the balance column, takes the reading that agrees
 // where the written one does not, and fills missing opening and closing balances from it.
 // False when some rows agree with no reading.
-bool checkAgainstBalances(Statement &statement, std::vector<RowTrail> &trail, bool inferredBalance)
+bool checkAgainstBalances(Statement &statement, std::vector<RowTrail> &trail, bool inferredBalance,
+                          bool &swapped)
 {
     std::vector<BankRow> &rows = statement.rows;
     const size_t pairs = comparablePairs(trail);
@@ -579,6 +580,7 @@ bool checkAgainstBalances(Statement &statement, std::vector<RowTrail> &trail, bo
         } else if (inferredBalance &&
                    (allAgree(BalanceReading::swapped, false) || allAgree(BalanceReading::swapped, true))) {
             balanceBefore = !allAgree(BalanceReading::swapped, false);
+            swapped = true;
             for (size_t i = 0; i < rows.size(); ++i) {
                 if (trail[i].balance)
                     std::swap(rows[i].cents, *trail[i].balance);
@@ -896,8 +898,13 @@ std::vector<Statement> readTable(std::span<const CSVRecord> records, const CSVCo
     for (size_t i = 0, kept = 0; i < trails.size(); ++i) {
         if (trails[i].empty())
             continue;
-        if (!checkAgainstBalances(statements[kept++], trails[i], options.inferredBalance) && findings)
-            findings->balancesDisagree = true;
+        bool swapped = false;
+        const bool agreed =
+            checkAgainstBalances(statements[kept++], trails[i], options.inferredBalance, swapped);
+        if (findings) {
+            findings->balancesDisagree = findings->balancesDisagree || !agreed;
+            findings->balancesSwapped = findings->balancesSwapped || swapped;
+        }
     }
     return statements;
 }

@@ -195,6 +195,24 @@ TEST(CSVCorpus, MendedFilesGiveTheirAccountsSignsAndBalances)
             }
         }
     }
+    // Without header, the balance before each row stands left of its amount: 130.44 + 223.77 =
+    // 354.21, the next row's balance, and the last row's 644.24 - 560.00 closes at 84.24.
+    const ImportResult asn = loadStatements(
+        {folder / "gpaulissen__ofxstatement-dutch__tests__samples__transactie-historie_NL00ASNB9999999999_"
+                  "20220717204133.csv"},
+        DateOrder::automatic, false);
+    ASSERT_EQ(asn.statements.size(), 1u);
+    const Statement &asnStatement = asn.statements[0];
+    ASSERT_EQ(asnStatement.rows.size(), 11u);
+    EXPECT_EQ(asnStatement.rows[0].cents, 22377);
+    EXPECT_EQ(asnStatement.rows[1].cents, -20000);
+    EXPECT_EQ(asnStatement.rows[3].cents, 50315);
+    EXPECT_EQ(asnStatement.rows[10].cents, -56000);
+    EXPECT_EQ(asnStatement.rows[10].date, "2022-07-11");
+    EXPECT_EQ(asnStatement.opening, 13044);
+    EXPECT_EQ(asnStatement.closing, 8424);
+    EXPECT_EQ(asnStatement.currency, "EUR");
+
     // The standard reading keeps one statement of every row.
     const ImportResult strict = loadStatements({folder / "reubano__csv2ofx__data__test__mint.csv"},
                                                DateOrder::monthFirst, false, Leniency::strict);

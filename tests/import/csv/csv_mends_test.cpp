@@ -165,6 +165,9 @@ TEST(CSVMends, AFileWithoutHeaderWhoseBalanceCameFirstIsTurnedRound)
     EXPECT_EQ(amounts(statements[0]), (std::vector<int64_t>{-350, 100000, -50000}));
     EXPECT_EQ(statements[0].opening, 10350);
     EXPECT_EQ(statements[0].closing, 60000);
+    EXPECT_TRUE(warns(statements[0],
+                      "Read leniently: a file without header (dates from column 1, descriptions "
+                      "from column 2, amounts from column 4, balances from column 3)."));
     EXPECT_TRUE(warns(statements[0], "Read leniently: the amounts and balances were the other way round, as "
                                      "the change in balance from row to row shows."));
     expectKnownWarnings(statements[0]);
