@@ -384,7 +384,7 @@ BalanceLine balanceLineInAnyLanguage(std::string_view text, bool startOnly)
 {
     // Every phrase holds "sald", "sold" or "stan" within its first twenty letters, so other
     // text is never folded.
-    const std::string_view head = text.substr(0, 64);
+    const std::string_view head = OstrelText::trimmed(text).substr(0, 64);
     bool candidate = false;
     for (size_t i = 0; i + 4 <= std::min<size_t>(head.size(), 24) && !candidate; ++i) {
         const auto at = [&](size_t j) { return asciiLower(head[i + j]); };

@@ -195,6 +195,10 @@ TEST(CSVMends, BalanceLinesInOtherLanguagesAreNeverRows)
         {"Dutch, with text after the phrase on an undated line",
          "Datum;Omschrijving;Bedrag\n;Beginsaldo per 1 januari;5,00\n01-02-2024;A;1,00\n;Eindsaldo;6,00\n", 1,
          500, 600},
+        {"undated lines without a description, their phrase in another column",
+         "Fecha;Nota;Concepto;Importe;Saldo\n;Saldo anterior;;;100,00\n02/01/2024;;Compra;-10,00;90,00\n"
+         ";Saldo final;;;90,00\n",
+         1, 10000, 9000},
         {"a dated row that only begins like one is a transaction",
          "Date,Description,Amount\n2024-01-01,Saldo anterior ajuste,5.00\n", 1, std::nullopt, std::nullopt},
     };
