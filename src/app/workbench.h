@@ -302,7 +302,7 @@ private:
     bool m_reading = false;
     bool m_exporting = false;
     bool m_invert = false;
-    DateOrder m_dateOrder = DateOrder::monthFirst;
+    DateOrder m_dateOrder = DateOrder::automatic;
     Leniency m_leniency = Leniency::lenient;
     std::string m_status;
 

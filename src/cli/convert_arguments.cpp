@@ -28,6 +28,17 @@ std::optional<BankAccountType> accountTypeNamed(const std::string &name)
     return std::nullopt;
 }
 
+std::optional<DateOrder> dateOrderNamed(const std::string &name)
+{
+    if (name == "automatic")
+        return DateOrder::automatic;
+    if (name == "month-first")
+        return DateOrder::monthFirst;
+    if (name == "day-first")
+        return DateOrder::dayFirst;
+    return std::nullopt;
+}
+
 bool asksForHelp(const std::string &argument)
 {
     return argument == "--help" || argument == "-h";
@@ -43,6 +54,7 @@ std::optional<std::string> readArguments(const std::vector<std::string> &argumen
     bool formatGiven = false;
     bool outputGiven = false;
     bool optionsEnded = false;
+    bool dateOrderGiven = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string &argument = arguments[i];
         if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-") {
@@ -83,6 +95,15 @@ std::optional<std::string> readArguments(const std::vector<std::string> &argumen
         if (name == "--day-first") {
             if (flag())
                 request.dateOrder = DateOrder::dayFirst;
+            dateOrderGiven = true;
+        } else if (name == "--date-order") {
+            const std::string text = value();
+            const std::optional<DateOrder> order = dateOrderNamed(text);
+            if (!problem && !order)
+                problem = "unknown date order " + text;
+            if (order)
+                request.dateOrder = *order;
+            dateOrderGiven = true;
         } else if (name == "--invert") {
             if (flag())
                 request.invert = true;
@@ -140,6 +161,9 @@ std::optional<std::string> readArguments(const std::vector<std::string> &argumen
         if (problem)
             return problem;
     }
+    // The standard reading keeps month first unless told otherwise.
+    if (!dateOrderGiven && request.leniency == Leniency::strict)
+        request.dateOrder = DateOrder::monthFirst;
     if (exporting && !formatGiven)
         return "--to needs an export format";
     if (exporting && (!outputGiven || exporting->output.empty()))
@@ -187,7 +211,7 @@ ParsedArguments parseConvertArguments(const std::vector<std::string> &arguments)
 
 std::string convertUsage()
 {
-    return "Usage: ostrel-convert [--day-first] [--invert] [--strict] FILE...\n"
+    return "Usage: ostrel-convert [--date-order ORDER] [--invert] [--strict] FILE...\n"
            "\n"
            "Imports bank statement files (CSV, TSV, TXT, MT940, STA, BAI, BAI2, PDF, camt XML,\n"
            "OFX, QFX, QBO) in the order given and prints the statements and the error of each\n"
@@ -195,8 +219,12 @@ std::string convertUsage()
            "integer cents.\n"
            "\n"
            "Options:\n"
-           "  --day-first  read numeric CSV and PDF dates such as 03/04/2024 day first\n"
-           "               (month first otherwise)\n"
+           "  --date-order ORDER\n"
+           "               how numeric CSV and PDF dates such as 03/04/2024 are read when\n"
+           "               no date in the file proves the order: automatic (the default;\n"
+           "               the file's other clues decide, month first with --strict),\n"
+           "               month-first or day-first\n"
+           "  --day-first  the same as --date-order day-first\n"
            "  --invert     change the sign of single signed amounts in CSV and PDF files\n"
            "  --strict     read only the standard forms of each format; without it, a file\n"
            "               the standard reading refuses is read leniently where it can be\n"
@@ -232,7 +260,8 @@ std::string exportUsage()
            "  --intu-bid TEXT             QuickBooks INTU.BID\n"
            "  --institution TEXT          institution name\n"
            "  --account-type TYPE         checking, savings or creditcard\n"
-           "  --day-first, --invert, --strict  import options, as above\n"
+           "  --date-order ORDER, --day-first, --invert, --strict\n"
+           "                              import options, as above\n"
            "\n"
            "Exit status: 0 when the file was written, 1 when an import, a balance or the\n"
            "export failed (the message is on standard error), 2 when the command line is wrong.\n";

@@ -32,7 +32,7 @@ struct ExportOptions {
 // `exporting` is set.
 struct ConvertRequest {
     std::vector<std::filesystem::path> files;
-    DateOrder dateOrder = DateOrder::monthFirst;
+    DateOrder dateOrder = DateOrder::automatic;  // month first under --strict unless given
     bool invert = false;
     Leniency leniency = Leniency::lenient;
     std::optional<ExportOptions> exporting;

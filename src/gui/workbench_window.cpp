@@ -348,7 +348,8 @@ void WorkbenchWindow::refresh()
     {
         const QSignalBlocker blockDates(m_dateOrderPicker), blockInvert(m_invertSwitch),
             blockMasked(m_maskedSwitch);
-        m_dateOrderPicker->setCurrentIndex(bench.dateOrder() == DateOrder::monthFirst ? 0 : 1);
+        m_dateOrderPicker->setCurrentIndex(
+            static_cast<int>(std::ranges::find(allDateOrders, bench.dateOrder()) - allDateOrders.begin()));
         m_invertSwitch->setChecked(bench.invert());
         m_maskedSwitch->setChecked(bench.masked());
     }

@@ -137,8 +137,9 @@ bool looksLikeMT940AfterHeader(std::string_view text)
     return false;
 }
 
+// The standard reading of each format; `leniency` lets the CSV reader mend what it can prove.
 std::vector<Statement> readStrict(Reader reader, std::string_view text, DateOrder dateOrder, bool invert,
-                                  RowText rowText)
+                                  Leniency leniency, RowText rowText)
 {
     switch (reader) {
     case Reader::bai2:
@@ -152,7 +153,7 @@ std::vector<Statement> readStrict(Reader reader, std::string_view text, DateOrde
     case Reader::csv:
         break;
     }
-    return single(CSVStatement::parse(text, dateOrder, invert, rowText));
+    return CSVStatement::readStatements(text, dateOrder, invert, leniency == Leniency::lenient, rowText);
 }
 
 // The lenient reading of a text that `reader` refused; throws OstrelError when it fails too.
@@ -168,7 +169,7 @@ std::vector<Statement> readLeniently(Reader reader, std::string_view text, DateO
     case Reader::ofx:
         break;
     case Reader::csv:
-        return single(CSVStatement::parseLenient(text, dateOrder, invert));
+        return CSVStatement::readStatementsLeniently(text, dateOrder, invert);
     }
     throwInvalid("The file could not be read.");
 }
@@ -178,7 +179,7 @@ std::vector<Statement> readEitherWay(Reader reader, std::string_view text, DateO
                                      RowText rowText)
 {
     try {
-        return readStrict(reader, text, dateOrder, invert, rowText);
+        return readStrict(reader, text, dateOrder, invert, Leniency::lenient, rowText);
     } catch (const OstrelError &strictError) {
         try {
             return readLeniently(reader, text, dateOrder, invert, rowText);
@@ -282,10 +283,10 @@ std::vector<Statement> readFile(const std::filesystem::path &location, DateOrder
     const Reader reader = chosen.value_or(Reader::csv);
     std::vector<Statement> statements;
     if (!lenient) {
-        statements = readStrict(reader, text, dateOrder, invert, rowText);
+        statements = readStrict(reader, text, dateOrder, invert, leniency, rowText);
     } else {
         try {
-            statements = readStrict(reader, text, dateOrder, invert, rowText);
+            statements = readStrict(reader, text, dateOrder, invert, leniency, rowText);
         } catch (const OstrelError &strictError) {
             bool read = false;
             if (reader == Reader::csv && looksLikeMT940AfterHeader(text)) {

@@ -124,7 +124,7 @@ TEST_F(WorkbenchTest, StartsFromTheInitialValues)
     EXPECT_TRUE(bench.statements().empty());
     EXPECT_EQ(bench.selected(), 0);
     EXPECT_FALSE(bench.reading() || bench.invert() || bench.masked());
-    EXPECT_EQ(bench.dateOrder(), DateOrder::monthFirst);
+    EXPECT_EQ(bench.dateOrder(), DateOrder::automatic);
     EXPECT_TRUE(bench.removeExact());
     EXPECT_FALSE(bench.removeUnreferenced());
     EXPECT_EQ(bench.currency(), "USD");

@@ -59,7 +59,11 @@ TEST_F(ConvertProgram, PassesImportOptions)
         std::string date;
         int64_t cents;
     } cases[] = {{"", "2024-03-04", 100},
+                 {"--strict", "2024-03-04", 100},
                  {"--day-first", "2024-04-03", 100},
+                 {"--date-order day-first", "2024-04-03", 100},
+                 {"--date-order month-first", "2024-03-04", 100},
+                 {"--strict --date-order automatic", "2024-03-04", 100},
                  {"--invert --day-first", "2024-04-03", -100}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.options);
@@ -71,15 +75,32 @@ TEST_F(ConvertProgram, PassesImportOptions)
     }
 }
 
+// Automatic reads what the file suggests when no date proves the order; --strict keeps month first.
+TEST_F(ConvertProgram, ReadsUnprovenDatesAsTheFileSuggests)
+{
+    const std::string file = write("comma.csv", "Date;Description;Amount\n03/04/2024;A;1,00\n");
+    for (const auto &[options, date] : {std::pair<std::string, std::string>{"", "2024-04-03"},
+                                        {"--strict", "2024-03-04"},
+                                        {"--strict --date-order automatic", "2024-04-03"}}) {
+        SCOPED_TRACE(options);
+        const ProgramRun run = convert(options + " " + file);
+        EXPECT_EQ(run.status, 0);
+        const auto statement = nlohmann::json::parse(run.output)["statements"][0];
+        EXPECT_EQ(statement["rows"][0]["date"], date);
+    }
+}
+
 TEST_F(ConvertProgram, AnswersUsageAndHelp)
 {
     EXPECT_EQ(convert("").status, 2);
     EXPECT_EQ(convert("--day-first").status, 2);
+    EXPECT_EQ(convert("--date-order sideways " + write("b.csv", "x")).status, 2);
     EXPECT_EQ(convert("--colour " + write("a.csv", "x")).status, 2);
 
     const ProgramRun help = convert("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.output.find("--day-first"), std::string::npos);
+    EXPECT_NE(help.output.find("--date-order"), std::string::npos);
     EXPECT_NE(help.output.find("--invert"), std::string::npos);
 
     // After "--" a name that looks like an option is a file.

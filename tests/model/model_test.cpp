@@ -29,11 +29,15 @@ TEST(DateOrder, RawValuesAndCases)
 {
     EXPECT_EQ(dateOrderFromRawValue("Day first"), DateOrder::dayFirst);
     EXPECT_EQ(dateOrderFromRawValue("Month first"), DateOrder::monthFirst);
+    EXPECT_EQ(dateOrderFromRawValue("Automatic"), DateOrder::automatic);
     EXPECT_EQ(dateOrderFromRawValue("day first"), std::nullopt);
     EXPECT_EQ(dateOrderFromRawValue(""), std::nullopt);
-    ASSERT_EQ(allDateOrders.size(), 2u);
-    EXPECT_EQ(allDateOrders[0], DateOrder::monthFirst);
-    EXPECT_EQ(allDateOrders[1], DateOrder::dayFirst);
+    // The window lists them in this order, the default first.
+    ASSERT_EQ(allDateOrders.size(), 3u);
+    EXPECT_EQ(allDateOrders[0], DateOrder::automatic);
+    EXPECT_EQ(allDateOrders[1], DateOrder::monthFirst);
+    EXPECT_EQ(allDateOrders[2], DateOrder::dayFirst);
+    EXPECT_EQ(provisionalOrder(DateOrder::automatic), DateOrder::monthFirst);
 }
 
 TEST(OstrelError, DescriptionIsTheMessageUnchanged)

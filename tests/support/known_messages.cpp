@@ -111,6 +111,13 @@ constexpr std::string_view numberedMessages[] = {
     "^OFX statement [1-9][0-9]* has (?:an invalid ledger balance|a ledger balance with a fraction of a "
     "cent)\\.$",
     "^CSV dates read (?:day|month) first, as row [1-9][0-9]* shows\\.$",
+    "^CSV dates read (?:day|month) first(?:, as (?:chosen|the [^;\\n]+ suggests?))?; no date proves the "
+    "order\\.$",
+    "^[1-9][0-9]{0,2}(?:,[0-9]{3})* rows were skipped because their date or amount is invalid, the first at "
+    "rows [1-9][0-9]*(?:, [1-9][0-9]*)* and [1-9][0-9]*\\.$",
+    "^The amount of CSV row [1-9][0-9]* does not match the change in the balance column\\.$",
+    "^The amounts of [1-9][0-9]{0,2}(?:,[0-9]{3})* CSV rows do not match the change in the balance column, "
+    "the first at row [1-9][0-9]*\\.$",
     "^CSV amounts take their sign from the debit and credit words of column [1-9][0-9]*, as row [1-9][0-9]* "
     "shows\\.$",
     "^PDF dates read (?:day|month) first, as text line [1-9][0-9]* shows\\.$",

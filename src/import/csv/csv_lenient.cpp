@@ -106,6 +106,7 @@ LenientHeader lenientColumns(const CSVRecord &header)
     // Folding text other than ASCII costs ICU's transliteration; a header's names need little,
     // so a record of long non-ASCII cells is searched no further than this.
     size_t foldedBytes = 0;
+    bool bookingDateFound = false;
     for (size_t i = 0; i < header.size(); ++i) {
         if (!OstrelText::isASCII(header[i]) && (foldedBytes += header[i].size()) > maxFoldedHeaderBytes) {
             result.keys.emplace_back();
@@ -116,10 +117,16 @@ LenientHeader lenientColumns(const CSVRecord &header)
         if (found == table.end())
             continue;
         const auto field = CSVReading::columnField(found->second.kind);
-        if (!(result.columns.*field)) {
+        // A booking date after a value date is the row's date.
+        const bool bookingAfterValueDate =
+            found->second.kind == CSVTables::ColumnKind::date && result.columns.date && !bookingDateFound;
+        if (!(result.columns.*field) || bookingAfterValueDate) {
+            if (bookingAfterValueDate)
+                result.recognised[*result.columns.date].reset();
             result.columns.*field = i;
             result.recognised[i] = found->second;
         }
+        bookingDateFound = bookingDateFound || found->second.kind == CSVTables::ColumnKind::date;
     }
     return result;
 }
@@ -166,7 +173,7 @@ bool speaks(std::string_view languages, std::string_view code)
 
 // "German column names (Buchungstag, Verwendungszweck, Betrag)": the cells the standard
 // reading does not know, under the language most of them share.
-std::string columnNamesPart(const CSVRecord &header, const LenientHeader &lenient)
+std::string columnNamesPart(const CSVRecord &header, const LenientHeader &lenient, std::string_view *language)
 {
     std::vector<size_t> cells;
     for (size_t i = 0; i < header.size(); ++i) {
@@ -193,6 +200,8 @@ std::string columnNamesPart(const CSVRecord &header, const LenientHeader &lenien
         if (best && std::ranges::find(chosen, best->name) == chosen.end())
             chosen.push_back(best->name);
     }
+    if (!chosen.empty() && chosen.front() != "English")
+        *language = chosen.front();
     std::vector<std::string> names(chosen.begin(), chosen.end());
     std::vector<std::string> cellTexts;
     for (size_t i : cells)
@@ -228,11 +237,13 @@ std::string datesPart(const CSVReading::Findings &findings)
     return listed(kinds, " and ");
 }
 
-Statement readUnderHeader(std::span<const CSVRecord> records, const CSVRecord &header,
-                          const LenientHeader &lenient, int64_t firstRecordNumber, DateOrder dateOrder,
-                          bool invert, const std::chrono::year_month_day &today)
+std::vector<Statement> readUnderHeader(std::span<const CSVRecord> records, const CSVRecord &header,
+                                       const LenientHeader &lenient, int64_t firstRecordNumber,
+                                       DateOrder dateOrder, bool invert,
+                                       const std::chrono::year_month_day &today)
 {
-    CSVReading::Options options{.headerWidth = header.size(), .lenientDates = true, .today = today};
+    CSVReading::Options options{
+        .headerWidth = header.size(), .lenientDates = true, .today = today, .mend = true, .header = &header};
     options.directionHeaders.resize(header.size(), nullptr);
     const auto &table = knownKeys();
     for (size_t i = 0; i < header.size(); ++i) {
@@ -243,14 +254,21 @@ Statement readUnderHeader(std::span<const CSVRecord> records, const CSVRecord &h
                 options.nextDescription = i;
         }
     }
+    for (std::optional<size_t> money :
+         {lenient.columns.amount, lenient.columns.debit, lenient.columns.credit}) {
+        if (money && options.headerCurrency.empty())
+            options.headerCurrency = CSVReading::currencyInHeader(header[*money]);
+    }
+    const std::string namesPart = columnNamesPart(header, lenient, &options.headerLanguage);
     CSVReading::Findings findings;
-    Statement statement = CSVReading::readTable(records, lenient.columns, firstRecordNumber, dateOrder,
-                                                invert, options, &findings);
+    std::vector<Statement> statements = CSVReading::readTable(records, lenient.columns, firstRecordNumber,
+                                                              dateOrder, invert, options, &findings);
     std::string direction;
     if (findings.directionFromHeader)
         direction = "directions from the column " + shownName(header[*findings.directionColumn]);
-    addLenientWarning(statement, {columnNamesPart(header, lenient), datesPart(findings), direction});
-    return statement;
+    for (Statement &statement : statements)
+        addLenientWarning(statement, {namesPart, datesPart(findings), direction});
+    return statements;
 }
 
 // Amounts in a file without header must show their cents, so that account and reference
@@ -296,9 +314,12 @@ std::optional<CSVColumns> inferredColumns(std::span<const CSVRecord> records, Da
                  }))
             columns.currency = column;
     }
-    if (!columns.date || amounts.size() != 1)
+    // A second column of money is the running balance, the usual last column.
+    if (!columns.date || amounts.empty() || amounts.size() > 2)
         return std::nullopt;
     columns.amount = amounts.front();
+    if (amounts.size() == 2)
+        columns.balance = amounts.back();
     std::vector<size_t> lengths(width, 0);
     for (const CSVRecord &record : records) {
         for (size_t column = 0; column < std::min(width, record.size()); ++column)
@@ -306,7 +327,8 @@ std::optional<CSVColumns> inferredColumns(std::span<const CSVRecord> records, Da
     }
     size_t longest = 0;
     for (size_t column = 0; column < width; ++column) {
-        if (column == columns.date || column == columns.amount || column == columns.currency)
+        if (column == columns.date || column == columns.amount || column == columns.currency ||
+            column == columns.balance)
             continue;
         if (lengths[column] > longest) {
             longest = lengths[column];
@@ -333,6 +355,11 @@ std::string foldedKey(std::string_view cell)
             if (!OstrelText::trimmed((*groups)[1]).empty())
                 return foldedKey((*groups)[1]);
         }
+    }
+    // "Betrag in EUR" names its unit as well.
+    if (text.size() > 7 && text[text.size() - 4] == ' ') {
+        if (const auto groups = OstrelPattern::firstMatchGroups(R"(^(.*?\S)\s+in\s+[A-Z]{3}$)", text))
+            return foldedKey((*groups)[1]);
     }
     // camelCase: a capital right after a small letter begins a new word.
     if (OstrelText::isASCII(text)) {
@@ -367,7 +394,7 @@ std::string foldedKey(std::string_view cell)
     return headerKey(folded);
 }
 
-Statement parseLenient(std::string_view text, DateOrder dateOrder, bool invert)
+std::vector<Statement> readStatementsLeniently(std::string_view text, DateOrder dateOrder, bool invert)
 {
     text = withoutByteOrderMark(text);
     const std::chrono::year_month_day today = OstrelValue::today();
@@ -399,19 +426,20 @@ Statement parseLenient(std::string_view text, DateOrder dateOrder, bool invert)
         if (!found)
             continue;
         const CSVRecord header{"Date", "Description", "Amount"};
-        CSVReading::Options options{.headerWidth = 3, .lenientDates = true, .today = today};
+        CSVReading::Options options{.headerWidth = 3, .lenientDates = true, .today = today, .mend = true};
         CSVReading::Findings findings;
-        Statement statement;
+        std::vector<Statement> statements;
         try {
-            statement =
+            statements =
                 CSVReading::readTable(*found, columns(header), 1, dateOrder, invert, options, &findings);
         } catch (const OstrelError &) {
             continue;
         }
         if (!findings.datesWithTimes && !findings.datesWithColons)
             continue;
-        addLenientWarning(statement, {"a file without header", datesPart(findings)});
-        return statement;
+        for (Statement &statement : statements)
+            addLenientWarning(statement, {"a file without header", datesPart(findings)});
+        return statements;
     }
 
     // Without a header and with more fields: columns known by what they hold.
@@ -423,21 +451,89 @@ Statement parseLenient(std::string_view text, DateOrder dateOrder, bool invert)
         const std::optional<CSVColumns> inferred = inferredColumns(found, dateOrder, today);
         if (!inferred)
             continue;
-        CSVReading::Options options{
-            .headerWidth = found.front().size(), .lenientDates = true, .today = today};
+        CSVReading::Options options{.headerWidth = found.front().size(),
+                                    .lenientDates = true,
+                                    .today = today,
+                                    .mend = true,
+                                    .inferredBalance = inferred->balance.has_value()};
         CSVReading::Findings findings;
-        Statement statement =
+        std::vector<Statement> statements =
             CSVReading::readTable(found, *inferred, 1, dateOrder, invert, options, &findings);
+        // Two columns of money are told apart only by the balances they keep.
+        if (inferred->balance && findings.balancesDisagree)
+            continue;
         const auto position = [](std::optional<size_t> column) { return std::to_string(*column + 1); };
         std::string part = "a file without header (dates from column " + position(inferred->date);
         if (inferred->description)
             part += ", descriptions from column " + position(inferred->description);
-        part += ", amounts from column " + position(inferred->amount) + ")";
-        addLenientWarning(statement, {part, datesPart(findings)});
-        return statement;
+        const bool swapped = findings.balancesSwapped;
+        part += ", amounts from column " + position(swapped ? inferred->balance : inferred->amount);
+        if (inferred->balance)
+            part += ", balances from column " + position(swapped ? inferred->amount : inferred->balance);
+        part += ")";
+        for (Statement &statement : statements)
+            addLenientWarning(statement, {part, datesPart(findings)});
+        return statements;
     }
 
     throwInvalid("CSV needs a Date and Amount header, or Date with Debit and Credit.");
 }
 
+Statement parseLenient(std::string_view text, DateOrder dateOrder, bool invert)
+{
+    std::vector<Statement> statements = readStatementsLeniently(text, dateOrder, invert);
+    if (statements.size() != 1)
+        throwInvalid("CSV contains multiple accounts.");
+    return std::move(statements.front());
+}
+
 }  // namespace CSVStatement
+
+namespace CSVReading {
+
+std::string currencyInHeader(std::string_view cell)
+{
+    const std::string_view text = OstrelText::trimmed(cell);
+    if (text.size() < 5 || text.size() > 120)
+        return {};
+    const auto groups = OstrelPattern::firstMatchGroups(
+        R"(^.*?\S\s*(?:[(\[]\s*([A-Z]{3}|[$£€])\s*[)\]]|\s+in\s+([A-Z]{3}))$)", text);
+    if (!groups)
+        return {};
+    std::string code = OstrelText::upper((*groups)[1].empty() ? (*groups)[2] : (*groups)[1]);
+    if (code == "$")
+        return "USD";
+    if (code == "\u00A3")
+        return "GBP";
+    if (code == "\u20AC")
+        return "EUR";
+    return code.size() == 3 && OstrelASCII::isUpper(code[0]) ? code : std::string();
+}
+
+void mendColumns(const CSVRecord &header, CSVColumns &columns)
+{
+    if (header.size() > widestLenientRecord)
+        return;
+    const auto &table = knownKeys();
+    std::optional<size_t> bookingDate;
+    bool dateIsValueDate = false;
+    std::optional<size_t> account;
+    for (size_t i = 0; i < header.size(); ++i) {
+        const auto found = table.find(CSVStatement::foldedKey(header[i]));
+        if (found == table.end())
+            continue;
+        const CSVTables::ColumnKind kind = found->second.kind;
+        if (columns.date == i)
+            dateIsValueDate = kind == CSVTables::ColumnKind::valueDate;
+        if (kind == CSVTables::ColumnKind::date && !bookingDate)
+            bookingDate = i;
+        if (kind == CSVTables::ColumnKind::account && !account)
+            account = i;
+    }
+    if (dateIsValueDate && bookingDate)
+        columns.date = bookingDate;
+    if (!columns.account)
+        columns.account = account;
+}
+
+}  // namespace CSVReading

@@ -13,6 +13,7 @@
 
 #include "import/csv/csv_statement.h"
 #include "import/csv/csv_tables.h"
+#include "values/date_evidence.h"
 #include "values/ostrel_value.h"
 
 namespace CSVReading {
@@ -32,6 +33,18 @@ struct Options {
     std::vector<const CSVTables::DirectionHeader *> directionHeaders;
     // The day two-digit years are read against, taken once per file.
     std::chrono::year_month_day today = OstrelValue::today();
+
+    // The default reading's mends, each with a warning: records that repeat the header are
+    // skipped, amounts are checked against the balance column, balance lines in other
+    // languages are recognised, an order no date proves is said to be unproven, and an account
+    // column of several accounts gives one statement per account.
+    bool mend = false;
+    const CSVRecord *header = nullptr;  // for its repeats among the data
+    std::string_view headerLanguage;    // a clue to the date order; empty for English names
+    std::string headerCurrency;         // named in a money column's header: "Amount (EUR)"
+    // The amount and balance columns were inferred from a file without header, so they may be
+    // the wrong way round.
+    bool inferredBalance = false;
 };
 
 // What a reading relied on, for the lenient warning.
@@ -40,10 +53,28 @@ struct Findings {
     bool datesWithColons = false;
     std::optional<size_t> directionColumn;
     bool directionFromHeader = false;  // the direction column's words came from its header's language
+    bool balancesDisagree = false;     // some amounts match no reading of the balance column
+    bool balancesSwapped = false;      // the amount and balance columns were the other way round
 };
 
-Statement readTable(std::span<const CSVRecord> records, const CSVColumns &columns, int64_t firstRecordNumber,
-                    DateOrder dateOrder, bool invert, const Options &options, Findings *findings = nullptr);
+// One statement, or with `options.mend` one per account of the account column.
+std::vector<Statement> readTable(std::span<const CSVRecord> records, const CSVColumns &columns,
+                                 int64_t firstRecordNumber, DateOrder dateOrder, bool invert,
+                                 const Options &options, Findings *findings = nullptr);
+
+// The default reading's changes to a header's columns: an account column that only the
+// lenient names know ("Account Name"), and the booking date where a value date came first.
+void mendColumns(const CSVRecord &header, CSVColumns &columns);
+
+// The currency that a money column's header names ("Amount (EUR)", "Betrag in EUR"), in upper
+// case; empty when it names none.
+std::string currencyInHeader(std::string_view cell);
+
+// An opening or closing balance line in the languages of the tables ("Saldo anterior",
+// "Endsaldo"). `startOnly` takes a text that begins with a phrase; otherwise the whole text
+// must be the phrase.
+enum class BalanceLine { none, opening, closing };
+BalanceLine balanceLineInAnyLanguage(std::string_view text, bool startOnly);
 
 // True when `word` is one of the space-separated words of `words` (the tables' word lists).
 bool isListedWord(std::string_view words, std::string_view word);
@@ -52,13 +83,9 @@ bool isListedWord(std::string_view words, std::string_view word);
 // year:month:day written with hyphens (in `buffer`). Notes in `findings` what it allowed.
 std::string_view lenientDateCell(std::string_view cell, std::string &buffer, Findings &findings);
 
-// How a numeric date cell proves the order of its column: by a first number above 12 before
-// a second of at most 12 (day first) or the reverse (month first). `ambiguous` is a numeric
-// date with separators that both orders read, each differently unless the numbers are equal.
-enum class DateShape { other, dayFirst, monthFirst, ambiguous };
-DateShape dateShape(std::string_view cell);
-
-// "YYYY-MM-DD" as "YYYY-DD-MM": an ambiguous date read in the other order.
-void swapMonthAndDay(std::string &isoDate);
+// The date-order evidence every reader shares.
+using OstrelDateEvidence::DateShape;
+using OstrelDateEvidence::dateShape;
+using OstrelDateEvidence::swapMonthAndDay;
 
 }  // namespace CSVReading

@@ -42,6 +42,7 @@ CSVReading::ColumnField CSVReading::columnField(CSVTables::ColumnKind kind)
     using enum CSVTables::ColumnKind;
     switch (kind) {
     case date:
+    case valueDate:
         return &CSVColumns::date;
     case description:
         return &CSVColumns::description;
@@ -223,10 +224,11 @@ Statement readRecords(std::span<const CSVRecord> records, const CSVColumns &colu
         if (columns.*field)
             options.headerWidth = std::max(options.headerWidth, *(columns.*field) + 1);
     }
-    return CSVReading::readTable(records, columns, firstRecordNumber, dateOrder, invert, options);
+    return CSVReading::readTable(records, columns, firstRecordNumber, dateOrder, invert, options).front();
 }
 
-Statement parse(std::string_view text, DateOrder dateOrder, bool invert, RowText rowText)
+std::vector<Statement> readStatements(std::string_view text, DateOrder dateOrder, bool invert, bool mend,
+                                      RowText rowText)
 {
     // The standard columns find the header; the default reading then splits its description.
     text = withoutByteOrderMark(text);
@@ -245,6 +247,15 @@ Statement parse(std::string_view text, DateOrder dateOrder, bool invert, RowText
         if (rowText == RowText::payeeAndPurpose)
             header = columns(headerRecord, rowText);
         CSVReading::Options options{.headerWidth = headerRecord.size(), .today = today};
+        if (mend) {
+            CSVReading::mendColumns(headerRecord, *header);
+            options.mend = true;
+            options.header = &headerRecord;
+            for (std::optional<size_t> money : {header->amount, header->debit, header->credit}) {
+                if (money && options.headerCurrency.empty())
+                    options.headerCurrency = CSVReading::currencyInHeader(headerRecord[*money]);
+            }
+        }
         if (header->description) {
             const auto &table = synonyms();
             for (size_t i = *header->description + 1; i < headerRecord.size() && !options.nextDescription;
@@ -263,12 +274,19 @@ Statement parse(std::string_view text, DateOrder dateOrder, bool invert, RowText
                 allRecords(text, delimiter, [&](const CSVRecord &first) {
                     return first.size() == 3 && OstrelValue::normalizeDate(first[0], dateOrder, today) &&
                            OstrelValue::parseAmount(first[2]);
-                }))
-            return readRecords(*found, columns(CSVRecord{"Date", "Description", "Amount"}), 1, dateOrder,
-                               invert, today);
+                })) {
+            CSVReading::Options options{.headerWidth = 3, .today = today, .mend = mend};
+            return CSVReading::readTable(*found, columns(CSVRecord{"Date", "Description", "Amount"}), 1,
+                                         dateOrder, invert, options);
+        }
     }
 
     throwInvalid("CSV needs a Date and Amount header, or Date with Debit and Credit.");
+}
+
+Statement parse(std::string_view text, DateOrder dateOrder, bool invert, RowText rowText)
+{
+    return readStatements(text, dateOrder, invert, false, rowText).front();
 }
 
 }  // namespace CSVStatement
@@ -287,48 +305,6 @@ bool isListedWord(std::string_view words, std::string_view word)
         start = end + 1;
     }
     return false;
-}
-
-DateShape dateShape(std::string_view cell)
-{
-    // The numeric form with one separator used twice: one or two digits, one or two digits,
-    // then a year of two or four digits.
-    const auto digitsAt = [cell](size_t &i, size_t most, int &value) {
-        const size_t start = i;
-        value = 0;
-        while (i < cell.size() && i - start < most + 1 && cell[i] >= '0' && cell[i] <= '9')
-            value = value * 10 + (cell[i++] - '0');
-        return i - start;
-    };
-    size_t i = 0;
-    int first = 0;
-    int second = 0;
-    int year = 0;
-    const size_t firstLength = digitsAt(i, 2, first);
-    if (firstLength < 1 || firstLength > 2 || i >= cell.size())
-        return DateShape::other;
-    const char separator = cell[i++];
-    if (separator != '/' && separator != '.' && separator != '-')
-        return DateShape::other;
-    const size_t secondLength = digitsAt(i, 2, second);
-    if (secondLength < 1 || secondLength > 2 || i >= cell.size() || cell[i++] != separator)
-        return DateShape::other;
-    const size_t yearLength = digitsAt(i, 4, year);
-    if ((yearLength != 2 && yearLength != 4) || i != cell.size())
-        return DateShape::other;
-    if (first > 12 && second <= 12)
-        return DateShape::dayFirst;
-    if (second > 12 && first <= 12)
-        return DateShape::monthFirst;
-    return first <= 12 && second <= 12 ? DateShape::ambiguous : DateShape::other;
-}
-
-void swapMonthAndDay(std::string &isoDate)
-{
-    if (isoDate.size() == 10) {
-        std::swap(isoDate[5], isoDate[8]);
-        std::swap(isoDate[6], isoDate[9]);
-    }
 }
 
 namespace {
@@ -369,6 +345,17 @@ std::string_view cellOf(const CSVRecord &record, std::optional<size_t> column)
     return OstrelText::trimmed(record[*column]);
 }
 
+bool repeatsHeader(const CSVRecord &record, const CSVRecord *header)
+{
+    if (!header || record.size() != header->size())
+        return false;
+    for (size_t i = 0; i < record.size(); ++i) {
+        if (OstrelText::trimmed(record[i]) != OstrelText::trimmed((*header)[i]))
+            return false;
+    }
+    return true;
+}
+
 // The columns of the header, other than the date and money columns, whose non-empty cells are
 // all direction words, with at least one such cell; left to right.
 std::vector<size_t> findDirectionColumns(std::span<const CSVRecord> records, const CSVColumns &columns,
@@ -390,6 +377,8 @@ std::vector<size_t> findDirectionColumns(std::span<const CSVRecord> records, con
     for (const CSVRecord &record : records) {
         if (aliveCount == 0)
             return {};
+        if (options.mend && repeatsHeader(record, options.header))
+            continue;
         const size_t fields = std::min(width, record.size());
         for (size_t column = 0; column < fields; ++column) {
             if (!alive[column])
@@ -424,6 +413,34 @@ bool isBalancePhrase(std::string_view description)
 
 }  // namespace
 
+BalanceLine balanceLineInAnyLanguage(std::string_view text, bool startOnly)
+{
+    // Every phrase holds "sald", "sold" or "stan" within its first twenty letters, so other
+    // text is never folded.
+    const std::string_view head = OstrelText::trimmed(text).substr(0, 64);
+    bool candidate = false;
+    for (size_t i = 0; i + 4 <= std::min<size_t>(head.size(), 24) && !candidate; ++i) {
+        const auto at = [&](size_t j) { return asciiLower(head[i + j]); };
+        candidate = (at(0) == 's' && ((at(1) == 'a' && at(2) == 'l' && at(3) == 'd') ||
+                                      (at(1) == 'o' && at(2) == 'l' && at(3) == 'd'))) ||
+                    (at(0) == 's' && at(1) == 't' && at(2) == 'a' && at(3) == 'n');
+    }
+    if (!candidate)
+        return BalanceLine::none;
+    const std::string key = CSVStatement::foldedKey(head);
+    const auto begins = [&](std::span<const std::string_view> phrases) {
+        return std::ranges::any_of(phrases, [&](std::string_view phrase) {
+            return key == phrase || (startOnly && key.size() > phrase.size() && key.starts_with(phrase) &&
+                                     key[phrase.size()] == ' ');
+        });
+    };
+    if (begins(CSVTables::openingBalancePhrases))
+        return BalanceLine::opening;
+    if (begins(CSVTables::closingBalancePhrases))
+        return BalanceLine::closing;
+    return BalanceLine::none;
+}
+
 std::string_view lenientDateCell(std::string_view cell, std::string &buffer, Findings &findings)
 {
     static constexpr std::string_view timeOfDay =
@@ -447,9 +464,210 @@ std::string_view lenientDateCell(std::string_view cell, std::string &buffer, Fin
     return cell;
 }
 
-Statement readTable(std::span<const CSVRecord> records, const CSVColumns &headerColumns,
-                    int64_t firstRecordNumber, DateOrder dateOrder, bool invert, const Options &options,
-                    Findings *findings)
+namespace {
+
+// "3, 4 and 5": the first few of `numbers`.
+std::string rowList(std::span<const int64_t> numbers)
+{
+    std::string text;
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == numbers.size() ? " and " : ", ";
+        text += std::to_string(numbers[i]);
+    }
+    return text;
+}
+
+// 16777197 as "16,777,197".
+std::string groupedCount(size_t count)
+{
+    std::string digits = std::to_string(count);
+    for (size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, 1, ',');
+    return digits;
+}
+
+// Rows of one kind that were left out: how many, and the first few by number, so that a file
+// of millions of bad lines gives one warning.
+struct SkippedRows {
+    static constexpr size_t shown = 3;
+    size_t count = 0;
+    std::array<int64_t, shown> first{};
+
+    void note(int64_t recordNumber)
+    {
+        if (count < shown)
+            first[count] = recordNumber;
+        ++count;
+    }
+    std::span<const int64_t> firstRows() const { return {first.data(), std::min(count, shown)}; }
+};
+
+std::string invalidRowsWarning(const SkippedRows &skipped)
+{
+    if (skipped.count == 1)
+        return "CSV row " + std::to_string(skipped.first[0]) +
+               " skipped because its date or amount is invalid.";
+    return groupedCount(skipped.count) +
+           " rows were skipped because their date or amount is invalid, the first at rows " +
+           rowList(skipped.firstRows()) + ".";
+}
+
+std::string headerRepeatWarning(const SkippedRows &skipped)
+{
+    if (skipped.count == 1)
+        return "Read leniently: CSV row " + std::to_string(skipped.first[0]) +
+               " repeats the header, so it was skipped.";
+    return "Read leniently: " + groupedCount(skipped.count) +
+           " CSV rows repeat the header, so they were skipped, the first at rows " +
+           rowList(skipped.firstRows()) + ".";
+}
+
+// What the default reading keeps of each row to check it against the balance column and to
+// give it to its account's statement.
+struct RowTrail {
+    int64_t recordNumber;
+    std::optional<int64_t> balance;
+    uint32_t account;
+};
+
+bool sameDayAndMonth(const std::string &isoDate)
+{
+    return isoDate.size() == 10 && isoDate[5] == isoDate[8] && isoDate[6] == isoDate[9];
+}
+
+// How the amounts of one statement agree with its balance column. Rows are in record order,
+// which is oldest first when `newestFirst` is false.
+enum class BalanceReading { asWritten, oppositeSign, swapped };
+
+// `balanceBefore`: each balance is the one before its row's amount, as some exports without
+// header give it.
+size_t agreements(std::span<const BankRow> rows, std::span<const RowTrail> trail, bool newestFirst,
+                  BalanceReading reading, bool balanceBefore,
+                  std::optional<size_t> *firstDisagreement = nullptr)
+{
+    size_t agreeing = 0;
+    for (size_t i = 1; i < rows.size(); ++i) {
+        const size_t earlier = newestFirst ? i : i - 1;
+        const size_t later = newestFirst ? i - 1 : i;
+        const size_t mover = balanceBefore ? earlier : later;
+        std::optional<int64_t> before = trail[earlier].balance;
+        std::optional<int64_t> after = trail[later].balance;
+        std::optional<int64_t> amount = rows[mover].cents;
+        if (reading == BalanceReading::swapped) {
+            if (!before || !after)
+                continue;
+            before = rows[earlier].cents;
+            after = rows[later].cents;
+            amount = trail[mover].balance;
+        }
+        if (!before || !after || !amount)
+            continue;
+        const std::optional<int64_t> change = OstrelChecked::subtract(*after, *before);
+        if (change && *change == (reading == BalanceReading::oppositeSign ? -*amount : *amount))
+            ++agreeing;
+        else if (firstDisagreement && !*firstDisagreement)
+            *firstDisagreement = later;
+    }
+    return agreeing;
+}
+
+size_t comparablePairs(std::span<const RowTrail> trail)
+{
+    size_t pairs = 0;
+    for (size_t i = 1; i < trail.size(); ++i)
+        pairs += trail[i - 1].balance && trail[i].balance ? 1 : 0;
+    return pairs;
+}
+
+// Checks each amount against the change in the balance column, takes the reading that agrees
+// where the written one does not, and fills missing opening and closing balances from it.
+// False when some rows agree with no reading.
+bool checkAgainstBalances(Statement &statement, std::vector<RowTrail> &trail, bool inferredBalance,
+                          bool &swapped)
+{
+    std::vector<BankRow> &rows = statement.rows;
+    const size_t pairs = comparablePairs(trail);
+    if (pairs == 0)
+        return !inferredBalance;
+    // Dates settle the row order; a file of one day is read in the order its balances agree with.
+    bool newestFirst = rows.back().date < rows.front().date;
+    if (rows.back().date == rows.front().date)
+        newestFirst = agreements(rows, trail, true, BalanceReading::asWritten, false) >
+                      agreements(rows, trail, false, BalanceReading::asWritten, false);
+
+    std::optional<size_t> firstDisagreement;
+    bool balanceBefore = false;
+    const size_t asWritten =
+        agreements(rows, trail, newestFirst, BalanceReading::asWritten, false, &firstDisagreement);
+    const auto allAgree = [&](BalanceReading reading, bool before) {
+        return agreements(rows, trail, newestFirst, reading, before) == pairs;
+    };
+    if (asWritten < pairs) {
+        if (allAgree(BalanceReading::oppositeSign, false)) {
+            for (BankRow &row : rows)
+                row.cents = -row.cents;
+            statement.warnings.push_back("Read leniently: every amount disagrees in sign with the change in "
+                                         "the balance column, so the signs were reversed.");
+            firstDisagreement.reset();
+        } else if (inferredBalance &&
+                   (allAgree(BalanceReading::swapped, false) || allAgree(BalanceReading::swapped, true))) {
+            balanceBefore = !allAgree(BalanceReading::swapped, false);
+            swapped = true;
+            for (size_t i = 0; i < rows.size(); ++i) {
+                if (trail[i].balance)
+                    std::swap(rows[i].cents, *trail[i].balance);
+            }
+            statement.warnings.push_back("Read leniently: the amounts and balances were the other way round, "
+                                         "as the change in balance from row to row shows.");
+            firstDisagreement.reset();
+        } else if (inferredBalance && allAgree(BalanceReading::asWritten, true)) {
+            balanceBefore = true;
+            firstDisagreement.reset();
+        } else {
+            const size_t count = pairs - asWritten;
+            if (firstDisagreement) {
+                const std::string row = std::to_string(trail[*firstDisagreement].recordNumber);
+                statement.warnings.push_back(
+                    count == 1
+                        ? "The amount of CSV row " + row + " does not match the change in the balance column."
+                        : "The amounts of " + groupedCount(count) +
+                              " CSV rows do not match the change in the balance column, the first at row " +
+                              row + ".");
+            }
+        }
+    }
+
+    const size_t oldest = newestFirst ? rows.size() - 1 : 0;
+    const size_t newest = newestFirst ? 0 : rows.size() - 1;
+    bool filled = false;
+    if (!statement.opening && trail[oldest].balance) {
+        statement.opening = balanceBefore
+                                ? trail[oldest].balance
+                                : OstrelChecked::subtract(*trail[oldest].balance, rows[oldest].cents);
+        filled = statement.opening.has_value();
+    }
+    if (!statement.closing && trail[newest].balance) {
+        statement.closing = balanceBefore ? OstrelChecked::add(*trail[newest].balance, rows[newest].cents)
+                                          : trail[newest].balance;
+        filled = filled || statement.closing.has_value();
+    }
+    if (filled)
+        statement.warnings.push_back("Read leniently: the statement's opening and closing balances were "
+                                     "taken from the balance column.");
+    return !firstDisagreement;
+}
+
+bool writesDecimalComma(std::string_view cell)
+{
+    return !cell.empty() && OstrelDateEvidence::hasDecimalComma(cell);
+}
+
+}  // namespace
+
+std::vector<Statement> readTable(std::span<const CSVRecord> records, const CSVColumns &headerColumns,
+                                 int64_t firstRecordNumber, DateOrder dateOrder, bool invert,
+                                 const Options &options, Findings *findings)
 {
     Findings found;
     CSVColumns columns = headerColumns;
@@ -466,6 +684,9 @@ Statement readTable(std::span<const CSVRecord> records, const CSVColumns &header
     found.directionColumn = direction;
     found.directionFromHeader = direction && *direction < options.directionHeaders.size() &&
                                 options.directionHeaders[*direction] != nullptr;
+    const CSVTables::DirectionHeader *directionHeader =
+        direction && *direction < options.directionHeaders.size() ? options.directionHeaders[*direction]
+                                                                  : nullptr;
 
     // With the description split (the default reading), balance lines are still known by the
     // column the standard reading would describe rows by: the leftmost of the four.
@@ -478,31 +699,58 @@ Statement readTable(std::span<const CSVRecord> records, const CSVColumns &header
 
     Statement statement{.currency = ""};
     statement.rows.reserve(records.size());
+    // The default reading's account of each row, and the accounts in the order they appear.
+    std::vector<RowTrail> trail;
+    std::vector<std::string> accounts;
+    std::vector<std::string> accountCurrencies;
+    std::vector<std::pair<std::optional<int64_t>, std::optional<int64_t>>> accountBalances;
+    uint32_t currentAccount = 0;
+    if (options.mend)
+        trail.reserve(records.size());
     // Rows whose numeric date both orders read, to turn if the column proves the other order.
     std::vector<uint32_t> ambiguousRows;
+    bool ambiguityMatters = false;
     std::optional<int64_t> dayFirstRow;
     std::optional<int64_t> monthFirstRow;
     std::optional<int64_t> firstDirectedRow;
+    OstrelDateEvidence::Clues clues{.headerLanguage = options.headerLanguage};
+    SkippedRows invalidRows;
+    SkippedRows headerRepeats;
     std::string dateBuffer;
     for (size_t k = 0; k < records.size(); ++k) {
         const CSVRecord &record = records[k];
         const auto cell = [&record](std::optional<size_t> column) { return cellOf(record, column); };
         const int64_t recordNumber = firstRecordNumber + static_cast<int64_t>(k);
+        if (options.mend && repeatsHeader(record, options.header)) {
+            headerRepeats.note(recordNumber);
+            continue;
+        }
 
         const std::string_view description = cell(describing);
         const std::string balanceText = description.empty() ? joined(record) : std::string();
         const std::string_view balanceSource =
             description.empty() ? std::string_view(balanceText) : description;
-        const bool opening = CSVStatement::isOpeningBalanceText(balanceSource);
-        const bool closing = !opening && CSVStatement::isClosingBalanceText(balanceSource);
-        if (opening || closing) {
-            if (cell(columns.date).empty() || isBalancePhrase(description)) {
-                std::optional<int64_t> value = OstrelValue::parseAmount(cell(columns.balance));
-                if (!value)
-                    value = OstrelValue::parseAmount(cell(columns.amount));
+        bool opening = CSVStatement::isOpeningBalanceText(balanceSource);
+        bool closing = !opening && CSVStatement::isClosingBalanceText(balanceSource);
+        bool balanceLine =
+            (opening || closing) && (cell(columns.date).empty() || isBalancePhrase(description));
+        if (!balanceLine && options.mend) {
+            const bool undated = cell(columns.date).empty();
+            const BalanceLine line = balanceLineInAnyLanguage(undated ? balanceSource : description, undated);
+            opening = line == BalanceLine::opening;
+            closing = line == BalanceLine::closing;
+            balanceLine = opening || closing;
+        }
+        if (balanceLine) {
+            std::optional<int64_t> value = OstrelValue::parseAmount(cell(columns.balance));
+            if (!value)
+                value = OstrelValue::parseAmount(cell(columns.amount));
+            if (options.mend && !accountBalances.empty())
+                (opening ? accountBalances[currentAccount].first : accountBalances[currentAccount].second) =
+                    value;
+            else
                 (opening ? statement.opening : statement.closing) = value;
-                continue;
-            }
+            continue;
         }
 
         const std::string_view dateCell = options.lenientDates
@@ -513,30 +761,49 @@ Statement readTable(std::span<const CSVRecord> records, const CSVColumns &header
             dayFirstRow = recordNumber;
         else if (shape == DateShape::monthFirst && !monthFirstRow)
             monthFirstRow = recordNumber;
+        else if (shape == DateShape::ambiguous && !clues.datesWithFullStops)
+            clues.datesWithFullStops = dateCell.find('.') != std::string_view::npos;
 
-        if (const std::string_view account = cell(columns.account); !account.empty()) {
+        const std::string currency = OstrelText::upper(cell(columns.currency));
+        if (const std::string_view account = cell(columns.account); options.mend) {
+            // Rows without an account stay with the account before them.
+            if (!account.empty() && (accounts.empty() || accounts[currentAccount] != account)) {
+                const auto known = std::ranges::find(accounts, account);
+                currentAccount = static_cast<uint32_t>(known - accounts.begin());
+                if (known == accounts.end()) {
+                    accounts.emplace_back(account);
+                    accountCurrencies.emplace_back();
+                    accountBalances.emplace_back();
+                }
+            }
+        } else if (!account.empty()) {
             if (statement.account.empty())
                 statement.account = account;
             else if (statement.account != account)
                 throwInvalid("CSV contains multiple accounts.");
         }
-        if (const std::string currency = OstrelText::upper(cell(columns.currency)); !currency.empty()) {
-            if (statement.currency.empty())
-                statement.currency = currency;
-            else if (statement.currency != currency)
+        if (!currency.empty()) {
+            std::string &known =
+                options.mend && !accounts.empty() ? accountCurrencies[currentAccount] : statement.currency;
+            if (known.empty())
+                known = currency;
+            else if (known != currency)
                 throwInvalid("CSV contains multiple currencies.");
         }
 
         std::optional<int64_t> amount;
+        const std::string_view amountCell = cell(columns.amount);
         const std::string_view debitCell = cell(columns.debit);
         const std::string_view creditCell = cell(columns.credit);
+        const bool singleAmount = debitCell.empty() && creditCell.empty();
+        // A direction word signs the single amount; debit and credit columns say it themselves.
         const Direction rowDirection =
-            direction ? directionOf(cell(direction), *direction < options.directionHeaders.size()
-                                                         ? options.directionHeaders[*direction]
-                                                         : nullptr)
-                      : Direction::none;
-        if (debitCell.empty() && creditCell.empty()) {
-            amount = OstrelValue::parseAmount(cell(columns.amount));
+            direction && singleAmount ? directionOf(cell(direction), directionHeader) : Direction::none;
+        if (!clues.decimalComma)
+            clues.decimalComma = writesDecimalComma(singleAmount ? amountCell : debitCell) ||
+                                 (!singleAmount && writesDecimalComma(creditCell));
+        if (singleAmount) {
+            amount = OstrelValue::parseAmount(amountCell);
             if (amount && invert && rowDirection == Direction::none)
                 amount = OstrelChecked::negate(*amount);
         } else {
@@ -560,12 +827,13 @@ Statement readTable(std::span<const CSVRecord> records, const CSVColumns &header
         std::optional<std::string> date = OstrelValue::normalizeDate(dateCell, dateOrder, options.today);
 
         if (!amount || !date) {
-            statement.warnings.push_back("CSV row " + std::to_string(recordNumber) +
-                                         " skipped because its date or amount is invalid.");
+            invalidRows.note(recordNumber);
             continue;
         }
-        if (shape == DateShape::ambiguous)
+        if (shape == DateShape::ambiguous) {
             ambiguousRows.push_back(static_cast<uint32_t>(statement.rows.size()));
+            ambiguityMatters = ambiguityMatters || !sameDayAndMonth(*date);
+        }
         if (split) {
             // The posting type, then what the row was for, joined as a bookkeeper reads them.
             std::string text;
@@ -588,29 +856,62 @@ Statement readTable(std::span<const CSVRecord> records, const CSVColumns &header
             statement.rows.emplace_back(std::move(*date), std::move(text), *amount,
                                         std::string(cell(columns.reference)));
             statement.rows.back().payee = std::move(payee);
-            continue;
+        } else {
+            statement.rows.emplace_back(std::move(*date),
+                                        description.empty() ? "Transaction" : std::string(description), *amount,
+                                        std::string(cell(columns.reference)));
         }
-        statement.rows.emplace_back(std::move(*date),
-                                    description.empty() ? "Transaction" : std::string(description), *amount,
-                                    std::string(cell(columns.reference)));
+        if (options.mend)
+            trail.push_back({recordNumber, OstrelValue::parseAmount(cell(columns.balance)), currentAccount});
     }
     if (statement.rows.empty())
         throwInvalid("No valid transactions were found in the CSV.");
+    if (invalidRows.count > 0)
+        statement.warnings.push_back(invalidRowsWarning(invalidRows));
+    if (headerRepeats.count > 0)
+        statement.warnings.insert(statement.warnings.begin(), headerRepeatWarning(headerRepeats));
 
     // One date column holds one order: a date that only one order reads proves it for all.
+    const DateOrder provisional = provisionalOrder(dateOrder);
+    const auto turnAmbiguousRows = [&](DateOrder order) {
+        if (order != provisional) {
+            for (uint32_t row : ambiguousRows)
+                swapMonthAndDay(statement.rows[row].date);
+        }
+    };
+    const auto orderName = [](DateOrder order) {
+        return order == DateOrder::dayFirst ? "day first" : "month first";
+    };
     if (dayFirstRow && monthFirstRow) {
         statement.warnings.insert(statement.warnings.begin(),
                                   "CSV dates mix day-first and month-first forms.");
     } else if (dayFirstRow || monthFirstRow) {
         const DateOrder proven = dayFirstRow ? DateOrder::dayFirst : DateOrder::monthFirst;
-        if (proven != dateOrder) {
-            for (uint32_t row : ambiguousRows)
-                swapMonthAndDay(statement.rows[row].date);
-            statement.warnings.insert(
-                statement.warnings.begin(),
-                std::string("CSV dates read ") + (dayFirstRow ? "day first" : "month first") + ", as row " +
-                    std::to_string(dayFirstRow ? *dayFirstRow : *monthFirstRow) + " shows.");
+        if (proven != provisional) {
+            turnAmbiguousRows(proven);
+            statement.warnings.insert(statement.warnings.begin(),
+                                      std::string("CSV dates read ") + orderName(proven) + ", as row " +
+                                          std::to_string(dayFirstRow ? *dayFirstRow : *monthFirstRow) +
+                                          " shows.");
         }
+    } else if (ambiguityMatters && (options.mend || dateOrder == DateOrder::automatic)) {
+        std::string warning;
+        if (dateOrder == DateOrder::automatic) {
+            if (clues.currency.empty())
+                clues.currency = !statement.currency.empty()  ? std::string_view(statement.currency)
+                                 : !accountCurrencies.empty() ? std::string_view(accountCurrencies.front())
+                                                              : std::string_view(options.headerCurrency);
+            const std::optional<OstrelDateEvidence::Inference> inferred =
+                OstrelDateEvidence::inferredOrder(clues);
+            const DateOrder order = inferred ? inferred->order : DateOrder::monthFirst;
+            turnAmbiguousRows(order);
+            warning = std::string("CSV dates read ") + orderName(order) +
+                      (inferred ? ", as " + inferred->reason : std::string()) + "; no date proves the order.";
+        } else {
+            warning = std::string("CSV dates read ") + orderName(dateOrder) +
+                      ", as chosen; no date proves the order.";
+        }
+        statement.warnings.insert(statement.warnings.begin(), std::move(warning));
     }
     // A sign taken from a column of words changes what the amounts alone say, so it is never silent.
     // A column named in another language is already reported by the lenient reading's warning.
@@ -621,7 +922,57 @@ Statement readTable(std::span<const CSVRecord> records, const CSVColumns &header
                                       std::to_string(*firstDirectedRow) + " shows.");
     if (findings)
         *findings = found;
-    return statement;
+    if (statement.currency.empty() && options.mend)
+        statement.currency = OstrelText::upper(options.headerCurrency);
+    if (!options.mend)
+        return {std::move(statement)};
+
+    // One statement per account, in the order the accounts first appear.
+    const size_t statementCount = std::max<size_t>(accounts.size(), 1);
+    std::vector<Statement> statements(statementCount);
+    std::vector<std::vector<RowTrail>> trails(statementCount);
+    for (size_t i = 0; i < statementCount; ++i) {
+        Statement &part = statements[i];
+        part.warnings = statement.warnings;
+        part.currency = statement.currency;
+        part.opening = statement.opening;
+        part.closing = statement.closing;
+        if (i < accounts.size()) {
+            part.account = accounts[i];
+            if (!accountCurrencies[i].empty())
+                part.currency = accountCurrencies[i];
+            if (accountBalances[i].first)
+                part.opening = accountBalances[i].first;
+            if (accountBalances[i].second)
+                part.closing = accountBalances[i].second;
+        }
+    }
+    if (statementCount == 1) {
+        statements.front().rows = std::move(statement.rows);
+        trails.front() = std::move(trail);
+    } else {
+        for (size_t i = 0; i < statement.rows.size(); ++i) {
+            statements[trail[i].account].rows.push_back(std::move(statement.rows[i]));
+            trails[trail[i].account].push_back(trail[i]);
+        }
+        const std::string split = "Read leniently: the CSV holds " + std::to_string(statementCount) +
+                                  " accounts in its account column, each read as a statement of its own.";
+        for (Statement &part : statements)
+            part.warnings.push_back(split);
+    }
+    std::erase_if(statements, [](const Statement &part) { return part.rows.empty(); });
+    for (size_t i = 0, kept = 0; i < trails.size(); ++i) {
+        if (trails[i].empty())
+            continue;
+        bool swapped = false;
+        const bool agreed =
+            checkAgainstBalances(statements[kept++], trails[i], options.inferredBalance, swapped);
+        if (findings) {
+            findings->balancesDisagree = findings->balancesDisagree || !agreed;
+            findings->balancesSwapped = findings->balancesSwapped || swapped;
+        }
+    }
+    return statements;
 }
 
 }  // namespace CSVReading

@@ -60,14 +60,25 @@ Statement readRecords(std::span<const CSVRecord> records, const CSVColumns &colu
                       int64_t firstRecordNumber, DateOrder dateOrder, bool invert,
                       const std::chrono::year_month_day &today);
 
-// The statement of a bank CSV text: finds the delimiter and the header itself, or reads a
-// header-less date, description, amount file. Throws OstrelError when it cannot be read.
+// The statements of a bank CSV text: finds the delimiter and the header itself, or reads a
+// header-less date, description, amount file. `mend` adds the default reading's mends, each
+// with a warning (repeated headers skipped, amounts checked against balances, one statement
+// per account, ...); without it there is exactly one statement. Throws OstrelError when the
+// text cannot be read.
+// `rowText` says whether descriptions are split into payee and purpose.
+std::vector<Statement> readStatements(std::string_view text, DateOrder dateOrder, bool invert, bool mend,
+                                      RowText rowText = RowText::standard);
+
+// The standard reading's one statement.
 Statement parse(std::string_view text, DateOrder dateOrder, bool invert, RowText rowText = RowText::standard);
 
 // The statement of a bank CSV text whose header the standard reading does not know (column
 // names in other languages, direction columns, dates with times), with a warning beginning
 // "Read leniently: " that says what was recognised. For a text that `parse` refuses; throws
-// OstrelError when this reading fails too.
+// OstrelError when this reading fails too. Mended as `readStatements` mends.
+std::vector<Statement> readStatementsLeniently(std::string_view text, DateOrder dateOrder, bool invert);
+
+// The lenient reading of a text of one account (else "CSV contains multiple accounts.").
 Statement parseLenient(std::string_view text, DateOrder dateOrder, bool invert);
 
 // True when `text` begins like an opening or closing balance line; the same answers as the

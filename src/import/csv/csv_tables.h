@@ -13,12 +13,14 @@
 
 namespace CSVTables {
 
-// The last three split what a description column may hold: the counterparty's name, the kind
-// of posting (Buchungstext) and the purpose (Verwendungszweck). The standard reading takes the
-// leftmost of the four as the description, as it always has; the default reading gives the
-// payee its own field and joins the others into the description.
+// A value date serves as the row's date only where the file has no booking date. The last
+// three split what a description column may hold: the counterparty's name, the kind of posting
+// (Buchungstext) and the purpose (Verwendungszweck). The standard reading takes the leftmost of
+// the four as the description, as it always has; the default reading gives the payee its own
+// field and joins the others into the description.
 enum class ColumnKind {
     date,
+    valueDate,
     description,
     reference,
     amount,
@@ -61,7 +63,7 @@ inline constexpr HeaderSynonym standardSynonyms[] = {
     {"date posted", date, "en"},
     {"trans date", date, "en"},
     {"booking date", date, "en"},
-    {"value date", date, "en"},
+    {"value date", valueDate, "en"},
     {"effective date", date, "en"},
     {"dtposted", date, "en"},
 
@@ -145,6 +147,7 @@ inline constexpr HeaderSynonym lenientSynonyms[] = {
     {"payment reference", reference, "en"},
     {"net", amount, "en"},
     {"iban", account, ""},
+    {"account name", account, "en"},
     {"account iban", account, "en"},
 
     // date
@@ -152,51 +155,51 @@ inline constexpr HeaderSynonym lenientSynonyms[] = {
     {"buchungstag", date, "de"},
     {"buchungsdatum", date, "de"},
     {"buchung", date, "de"},
-    {"valutadatum", date, "de nl"},
-    {"valuta", date, "de"},
-    {"wertstellung", date, "de"},
-    {"wertstellungsdatum", date, "de"},
+    {"valutadatum", valueDate, "de nl"},
+    {"valuta", valueDate, "de"},
+    {"wertstellung", valueDate, "de"},
+    {"wertstellungsdatum", valueDate, "de"},
     {"belegdatum", date, "de"},
     {"transactiedatum", date, "nl"},
     {"boekdatum", date, "nl"},
     {"boekingsdatum", date, "nl"},
-    {"rentedatum", date, "nl da no"},
+    {"rentedatum", valueDate, "nl da no"},
     {"datum transactie", date, "nl"},
     {"date operation", date, "fr"},
     {"date d operation", date, "fr"},
     {"date de l operation", date, "fr"},
-    {"date de valeur", date, "fr"},
-    {"date valeur", date, "fr"},
+    {"date de valeur", valueDate, "fr"},
+    {"date valeur", valueDate, "fr"},
     {"date comptable", date, "fr"},
     {"date de comptabilisation", date, "fr"},
     {"fecha", date, "es"},
     {"fecha operacion", date, "es"},
     {"fecha de operacion", date, "es"},
-    {"fecha valor", date, "es"},
+    {"fecha valor", valueDate, "es"},
     {"fecha contable", date, "es"},
     {"data", date, "it pt pl"},
     {"data operazione", date, "it"},
     {"data contabile", date, "it"},
-    {"data valuta", date, "it"},
+    {"data valuta", valueDate, "it"},
     {"data registrazione", date, "it"},
     {"data movimento", date, "pt"},
-    {"data valor", date, "pt"},
+    {"data valor", valueDate, "pt"},
     {"data lancamento", date, "pt"},
     {"data de lancamento", date, "pt"},
     {"data operacji", date, "pl"},
     {"data ksiegowania", date, "pl"},
     {"data transakcji", date, "pl"},
-    {"data waluty", date, "pl"},
+    {"data waluty", valueDate, "pl"},
     {"bokforingsdag", date, "sv"},
     {"bokforingsdatum", date, "sv"},
     {"transaktionsdag", date, "sv"},
     {"transaktionsdatum", date, "sv"},
-    {"valutadag", date, "sv"},
+    {"valutadag", valueDate, "sv"},
     {"dato", date, "da no"},
     {"bogforingsdato", date, "da"},
     {"bokforingsdato", date, "no"},
     {"kirjauspaiva", date, "fi"},
-    {"arvopaiva", date, "fi"},
+    {"arvopaiva", valueDate, "fi"},
     {"maksupaiva", date, "fi"},
     {"paivamaara", date, "fi"},
 
@@ -345,6 +348,24 @@ inline constexpr HeaderSynonym lenientSynonyms[] = {
     {"waluta", currency, "pl"},
     {"valutakod", currency, "sv"},
     {"valuutta", currency, "fi"},
+};
+
+// Opening and closing balance lines in the languages of the tables, folded as the keys. The
+// default reading takes a record that begins with one of them as a balance line, as the
+// standard reading does with its English phrases.
+inline constexpr std::string_view openingBalancePhrases[] = {
+    "saldo anterior",   "saldo inicial",   "saldo de apertura", "saldo iniziale", "saldo di apertura",
+    "saldo precedente", "anfangssaldo",    "alter kontostand",  "alter saldo",    "startsaldo",
+    "solde initial",    "solde precedent", "solde d ouverture", "ancien solde",   "beginsaldo",
+    "begin saldo",      "saldo begin",     "saldo poczatkowe",  "ingaende saldo", "alkusaldo",
+    "primo saldo",      "saldo primo",
+};
+inline constexpr std::string_view closingBalancePhrases[] = {
+    "saldo final",   "saldo actual",     "saldo de cierre",  "saldo finale", "saldo di chiusura",
+    "saldo attuale", "endsaldo",         "neuer kontostand", "neuer saldo",  "schlusssaldo",
+    "solde final",   "solde de cloture", "nouveau solde",    "eindsaldo",    "eind saldo",
+    "saldo eind",    "saldo koncowe",    "utgaende saldo",   "loppusaldo",   "slutsaldo",
+    "ultimo saldo",  "saldo ultimo",
 };
 
 // Cells of a direction column, compared in lower case: the standard reading knows these four

@@ -137,12 +137,13 @@ TEST(CSVDirectionColumn, DebitAndCreditWordsSetTheSign)
          false,
          {{"2024-01-02", "A", 799}, {"2024-01-03", "B", 500}},
          {}},
-        {"the leftmost of two direction columns, beside debit and credit columns",
-         "Date,Description,Debit,Credit,X,Y\n2024-01-02,A,,7.99,debit,credit\n",
+        {"a direction column beside debit and credit columns signs only the rows of its Amount column",
+         "Date,Description,Amount,Debit,Credit,X,Y\n2024-01-02,A,,,7.99,debit,credit\n"
+         "2024-01-03,B,2.00,,,debit,credit\n",
          DateOrder::monthFirst,
          false,
-         {{"2024-01-02", "A", -799}},
-         {"CSV amounts take their sign from the debit and credit words of column 5, as row 2 shows."}},
+         {{"2024-01-02", "A", 799}, {"2024-01-03", "B", -200}},
+         {"CSV amounts take their sign from the debit and credit words of column 6, as row 3 shows."}},
     };
     for (const EvidenceCase &c : cases)
         expectRead(c);

@@ -56,10 +56,16 @@ const std::set<std::string> lenientOnlyImports = {
     "fabolhak__ofxstatement-de-ing__test__test_without_saldo_1.csv",
     "fabolhak__ofxstatement-de-ing__test__test_without_saldo_2.csv",
     "gpaulissen__ofxstatement-dutch__tests__samples__Knab_transactieoverzicht_ok.csv",
+    // Two accounts in the Rekening column, one statement each.
+    "gpaulissen__ofxstatement-dutch__tests__samples__ing_fail.csv",
     "gpaulissen__ofxstatement-dutch__tests__samples__ing_ok.csv",
     "gpaulissen__ofxstatement-dutch__tests__samples__ing_ok_Mutatiesoort.csv",
     "gpaulissen__ofxstatement-dutch__tests__samples__ing_ok_Mutatiesoort_Extra.csv",
     "gpaulissen__ofxstatement-dutch__tests__samples__ing_ok_Mutatiesoort_Extra_Unquoted.csv",
+    // Without header: the balance before each row stands left of the amount.
+    "gpaulissen__ofxstatement-dutch__tests__samples__transactie-historie_NL00ASNB9999999999_20220717204133."
+    "csv",
+    "gpaulissen__ofxstatement-dutch__tests__samples__transactie-historie_fail.csv",
     "mlaitinen__ofxstatement-revolut__tests__samples__2021-october.csv",
     "mlaitinen__ofxstatement-revolut__tests__samples__2022-january.csv",
     "nblock__ofxstatement-austrian__src__ofxstatement__plugins__tests__samples__easybank-creditcard.csv",
@@ -68,7 +74,11 @@ const std::set<std::string> lenientOnlyImports = {
     "nblock__ofxstatement-austrian__src__ofxstatement__plugins__tests__samples__livebank.csv",
     "nblock__ofxstatement-austrian__src__ofxstatement__plugins__tests__samples__oberbank.csv",
     "nblock__ofxstatement-austrian__src__ofxstatement__plugins__tests__samples__raiffeisen.csv",
+    // Two accounts in the Auftragskonto column.
+    "omarkohl__ofxstatement-sparkasse-freiburg__tests__data__simple1.csv",
     "omarkohl__ofxstatement-sparkasse-freiburg__tests__data__simple2.csv",
+    // Two accounts, Checking and Cash, in the Account column.
+    "reubano__csv2ofx__data__test__default.csv",
     "reubano__csv2ofx__data__test__gls.csv",
     "reubano__csv2ofx__data__test__mint_headerless.csv",
     "reubano__csv2ofx__data__test__n26-fr.csv",
@@ -117,7 +127,7 @@ TEST(CSVCorpus, ImportsOrFailsWithAKnownMessage)
         ++files;
         for (DateOrder order : allDateOrders) {
             const ImportResult result = loadStatements({entry.path()}, order, false);
-            ASSERT_EQ(result.statements.size() + result.errors.size(), 1u);
+            ASSERT_EQ(result.errors.size(), result.statements.empty() ? 1u : 0u);
             if (!result.errors.empty()) {
                 const std::string &error = result.errors[0];
                 ASSERT_EQ(error.rfind("File 1: ", 0), 0u) << error;
@@ -134,6 +144,80 @@ TEST(CSVCorpus, ImportsOrFailsWithAKnownMessage)
     }
     EXPECT_GT(files, 0);
     EXPECT_GT(imported, 0);
+}
+
+// The files that hold several accounts, a repeated header or a running balance, every row
+// checked by hand: one statement per account, signs from the Transaction Type column.
+TEST(CSVCorpus, MendedFilesGiveTheirAccountsSignsAndBalances)
+{
+    if (TestCorpus::files("csv").empty())
+        GTEST_SKIP() << "no corpus";
+    const fs::path folder = fs::path(OSTREL_CORPUS_DIR) / "csv";
+    struct Expected {
+        std::string account;
+        std::vector<BankRow> rows;
+    };
+    const std::vector<Expected> mint = {
+        {"Savings", {{"2015-06-12", "Transfer from Checking", -100000}}},
+        {"Checking",
+         {{"2015-06-12", "Transfer from Savings", -150000},
+          {"2015-06-13", "Transfer to Savings", 200000},
+          {"2015-06-14", "Transfer from Savings", -250000}}},
+    };
+    const struct {
+        std::string file;
+        std::vector<Expected> statements;
+    } cases[] = {
+        {"reubano__csv2ofx__data__test__mint.csv", mint},
+        {"reubano__csv2ofx__data__test__mint_extra.csv", mint},
+        {"jbms__beancount-import__examples__data__mint__mint.csv",
+         {{"Amazon Store Card",
+           {{"2017-03-27", "Amazon", -799},
+            {"2017-03-24", "Amazon", -7106},
+            {"2017-03-24", "Amazon", -1621},
+            {"2017-03-24", "Amazon", -5893}}},
+          {"My Credit Card",
+           {{"2016-08-10", "Starbucks", -245}, {"2013-11-27", "Transfer from My Checking", 6688}}},
+          {"My Checking", {{"2013-12-02", "National Federal Des", -6688}}}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const ImportResult result = loadStatements({folder / c.file}, DateOrder::automatic, false);
+        ASSERT_TRUE(result.errors.empty());
+        ASSERT_EQ(result.statements.size(), c.statements.size());
+        for (size_t i = 0; i < c.statements.size(); ++i) {
+            EXPECT_EQ(result.statements[i].account, c.statements[i].account);
+            ASSERT_EQ(result.statements[i].rows.size(), c.statements[i].rows.size());
+            for (size_t row = 0; row < c.statements[i].rows.size(); ++row) {
+                EXPECT_EQ(result.statements[i].rows[row].date, c.statements[i].rows[row].date);
+                EXPECT_EQ(result.statements[i].rows[row].description, c.statements[i].rows[row].description);
+                EXPECT_EQ(result.statements[i].rows[row].cents, c.statements[i].rows[row].cents);
+            }
+        }
+    }
+    // Without header, the balance before each row stands left of its amount: 130.44 + 223.77 =
+    // 354.21, the next row's balance, and the last row's 644.24 - 560.00 closes at 84.24.
+    const ImportResult asn = loadStatements(
+        {folder / "gpaulissen__ofxstatement-dutch__tests__samples__transactie-historie_NL00ASNB9999999999_"
+                  "20220717204133.csv"},
+        DateOrder::automatic, false);
+    ASSERT_EQ(asn.statements.size(), 1u);
+    const Statement &asnStatement = asn.statements[0];
+    ASSERT_EQ(asnStatement.rows.size(), 11u);
+    EXPECT_EQ(asnStatement.rows[0].cents, 22377);
+    EXPECT_EQ(asnStatement.rows[1].cents, -20000);
+    EXPECT_EQ(asnStatement.rows[3].cents, 50315);
+    EXPECT_EQ(asnStatement.rows[10].cents, -56000);
+    EXPECT_EQ(asnStatement.rows[10].date, "2022-07-11");
+    EXPECT_EQ(asnStatement.opening, 13044);
+    EXPECT_EQ(asnStatement.closing, 8424);
+    EXPECT_EQ(asnStatement.currency, "EUR");
+
+    // The standard reading keeps one statement of every row.
+    const ImportResult strict = loadStatements({folder / "reubano__csv2ofx__data__test__mint.csv"},
+                                               DateOrder::monthFirst, false, Leniency::strict);
+    ASSERT_EQ(strict.statements.size(), 1u);
+    EXPECT_EQ(strict.statements[0].rows.size(), 4u);
 }
 
 // Which files import is part of the reader's behaviour: a change in either list is a change
@@ -222,12 +306,11 @@ TEST(CSVCorpus, LenientRowsMatchTheFiles)
          3,
          1,
          {"2012-03-23", "VIREMENT VERS \xC3\x89PARGNE", -1000}},
-        // The three results the standard reading now gives differently.
+        // The two results the standard reading now gives differently.
         {"Metasaura__ofxstatement-lloyds__tests__sample-statement.csv",
          12,
          1,
          {"2024-01-12", "NON-GBP TRANS FEE          2.75% CD 1417", -479}},
-        {"jbms__beancount-import__examples__data__mint__mint.csv", 7, 0, {"2017-03-27", "Amazon", -799}},
         {"beancount__beangulp__examples__tests__csvbank__statement.csv",
          6,
          0,
@@ -246,8 +329,9 @@ TEST(CSVCorpus, LenientRowsMatchTheFiles)
 }
 
 // A file that the standard reading accepts gives the same statements with the lenient reading
-// on, but for the payees and descriptions of the default reading: over the real exports and over
-// generated files, in both date orders, inverted or not.
+// on, but for the payees and descriptions of the default reading, unless the lenient reading says
+// what it changed in a warning of its own: over the real exports and over generated files, in both
+// date orders, inverted or not.
 TEST(CSVLenience, NeverChangesAFileTheStrictReadingAccepts)
 {
     std::vector<fs::path> files = TestCorpus::files("csv");
@@ -288,7 +372,7 @@ TEST(CSVLenience, NeverChangesAFileTheStrictReadingAccepts)
     int accepted = 0;
     for (const fs::path &path : files) {
         SCOPED_TRACE(path.filename().string());
-        for (DateOrder order : allDateOrders) {
+        for (DateOrder order : {DateOrder::monthFirst, DateOrder::dayFirst}) {
             for (bool invert : {false, true}) {
                 const ImportResult strict = loadStatements({path}, order, invert, Leniency::strict);
                 if (!strict.errors.empty())
@@ -296,6 +380,14 @@ TEST(CSVLenience, NeverChangesAFileTheStrictReadingAccepts)
                 ++accepted;
                 const ImportResult lenient = loadStatements({path}, order, invert, Leniency::lenient);
                 ASSERT_TRUE(lenient.errors.empty());
+                ASSERT_FALSE(lenient.statements.empty());
+                const std::vector<std::string> &strictWarnings = strict.statements[0].warnings;
+                const bool told =
+                    std::ranges::any_of(lenient.statements[0].warnings, [&](const std::string &w) {
+                        return std::ranges::find(strictWarnings, w) == strictWarnings.end();
+                    });
+                if (told)
+                    continue;
                 ASSERT_EQ(lenient.statements.size(), strict.statements.size());
                 for (size_t i = 0; i < strict.statements.size(); ++i) {
                     const std::vector<BankRow> &lenientRows = lenient.statements[i].rows;

@@ -105,7 +105,8 @@ TEST(CSVParseLenient, ReadsExportsInOtherLanguages)
          "Buchungstag;Verwendungszweck;Betrag\n05.01.2024;Miete;-1.234,56\n",
          DateOrder::dayFirst,
          {{"2024-01-05", "Miete", -123456}},
-         {"Read leniently: German column names (Buchungstag, Verwendungszweck, Betrag)."}},
+         {"CSV dates read day first, as chosen; no date proves the order.",
+          "Read leniently: German column names (Buchungstag, Verwendungszweck, Betrag)."}},
         {"German debit and credit columns",
          "Kontonummer;Text;Datum;W\xC3\xA4hrung;Soll;Haben\n1;Zinsen;31.12.2013;EUR;0,00;12,23\n"
          "1;Steuer;31.12.2013;EUR;34,56;0,00\n",
@@ -132,7 +133,8 @@ TEST(CSVParseLenient, ReadsExportsInOtherLanguages)
          "Buchungsdatum;Buchungstext;Umsatz;S/H\n02.01.2024;Kaffee;3,50;S\n03.01.2024;Lohn;100,00;H\n",
          DateOrder::dayFirst,
          {{"2024-01-02", "Kaffee", -350}, {"2024-01-03", "Lohn", 10000}},
-         {"Read leniently: German column names (Buchungsdatum, Buchungstext, Umsatz); directions from the "
+         {"CSV dates read day first, as chosen; no date proves the order.",
+          "Read leniently: German column names (Buchungsdatum, Buchungstext, Umsatz); directions from the "
           "column "
           "S/H."}},
         {"French with accents",
@@ -145,7 +147,9 @@ TEST(CSVParseLenient, ReadsExportsInOtherLanguages)
          {"Read leniently: French column names (Date de valeur, Libell\xC3\xA9, D\xC3\xA9"
           "bit, Cr\xC3\xA9"
           "dit, "
-          "Solde)."}},
+          "Solde).",
+          "Read leniently: the statement's opening and closing balances were taken from the balance "
+          "column."}},
         {"Spanish",
          "Fecha,Concepto,Importe\n2024-02-01,Nomina,1500.00\n",
          DateOrder::monthFirst,
@@ -175,7 +179,8 @@ TEST(CSVParseLenient, ReadsExportsInOtherLanguages)
          "Kirjausp\xC3\xA4iv\xC3\xA4;Selite;M\xC3\xA4\xC3\xA4r\xC3\xA4\n01.02.2024;K-Market;-12,00\n",
          DateOrder::dayFirst,
          {{"2024-02-01", "K-Market", -1200}},
-         {"Read leniently: Finnish column names (Kirjausp\xC3\xA4iv\xC3\xA4, Selite, "
+         {"CSV dates read day first, as chosen; no date proves the order.",
+          "Read leniently: Finnish column names (Kirjausp\xC3\xA4iv\xC3\xA4, Selite, "
           "M\xC3\xA4\xC3\xA4r\xC3\xA4)."}},
         {"standard names that need folding only",
          "Date,Payee,Amount (EUR)\n2024-02-01,Shop,-1.00\n",
@@ -186,7 +191,8 @@ TEST(CSVParseLenient, ReadsExportsInOtherLanguages)
          "Date,Description,Amount\n2021-09-05 11:32:41,Transfer,-250\n05.09.2021 11:32,Food,-4.85\n",
          DateOrder::dayFirst,
          {{"2021-09-05", "Transfer", -25000}, {"2021-09-05", "Food", -485}},
-         {"Read leniently: dates with a time of day."}},
+         {"CSV dates read day first, as chosen; no date proves the order.",
+          "Read leniently: dates with a time of day."}},
         {"English layout with a completed date",
          "Type,Started Date,Completed Date,Description,Amount\nCARD,2021-09-03 18:13:48,2021-09-05 "
          "18:22:20,Cafe,-9.5\n",

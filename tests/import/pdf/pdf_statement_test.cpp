@@ -184,6 +184,16 @@ TEST(PDFStatementText, ReadsDatesInTheOrderTheLinesProve)
          {"PDF dates mix day-first and month-first forms.", reviewWarning}},
         // Balance lines and lines that are no transaction prove nothing.
         {"Printed 15/01/2024\n02/01/2024 Card 1.00", DateOrder::monthFirst, {"2024-02-01"}, {reviewWarning}},
+        // Automatic takes the proven order, and month first where nothing proves one.
+        {"Statement\n02/01/2024 Card 1.00\n15/01/2024 Shop 2.00",
+         DateOrder::automatic,
+         {"2024-01-02", "2024-01-15"},
+         {"PDF dates read day first, as text line 3 shows.", reviewWarning}},
+        {"02/01/2024 Card 1.00\n01/15/2024 Shop 2.00",
+         DateOrder::automatic,
+         {"2024-02-01", "2024-01-15"},
+         {reviewWarning}},
+        {"02/01/2024 Card 1.00", DateOrder::automatic, {"2024-02-01"}, {reviewWarning}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
