@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "import/statement_intake.h"
+#include "support/corpus.h"
 #include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
@@ -285,6 +286,26 @@ TEST_F(StatementIntake, ReadsTextInItsOwnEncoding)
         EXPECT_EQ(loadStatements({polishFile}, options).errors,
                   std::vector<std::string>{"File 1: Unsupported text encoding."});
     }
+}
+
+// A Hungarian MT940 file in code page 852, as its bank writes it.
+TEST_F(StatementIntake, ReadsTheCorpusCodePage852File)
+{
+    std::vector<fs::path> found;
+    for (const fs::path &path : TestCorpus::files("mt940")) {
+        if (path.filename().string().ends_with("raiffeisen-cmi.sta"))
+            found.push_back(path);
+    }
+    if (found.empty())
+        GTEST_SKIP() << "the real-world sample folder is absent";
+    const ImportResult result = load(found);
+    ASSERT_EQ(result.statements.size(), 1u);
+    const Statement &statement = result.statements[0];
+    EXPECT_EQ(statement.warnings.at(0),
+              "Read leniently: the text was read as IBM852 (Central European DOS).");
+    EXPECT_NE(statement.rows.at(0).description.find("napi \xC3\xB6sszevont ut\xC3\xA1nv\xC3\xA9t"),
+              std::string::npos)
+        << statement.rows[0].description;
 }
 
 // Only a statement of more than a couple of rows whose amounts all have one sign is pointed out,
