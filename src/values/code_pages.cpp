@@ -10,6 +10,8 @@
 #include <unicode/ucsdet.h>
 #include <unicode/ustring.h>
 
+#include "values/ascii.h"
+
 namespace OstrelCodePage {
 namespace {
 
@@ -81,45 +83,59 @@ const std::array<KindTable, candidateCount> &kindTables()
         std::array<KindTable, candidateCount> built{};
         for (size_t i = 0; i < candidateCount; ++i)
             built[i] = kindsOf(candidates[i].name);
+        // Windows-1252's five unassigned bytes read as controls, as the intake reads them.
+        for (Kind &kind : built[0])
+            kind = kind == Kind::none ? Kind::control : kind;
         return built;
     }();
     return tables;
 }
 
-// How well a page's reading of the bytes above ASCII fits words: a letter beside a letter
+// How well each page's reading of the bytes above ASCII fits words: a letter beside a letter
 // counts for it, a symbol beside a letter ("£ukasz", "ut nv‚t") against it, and a control
-// character doubly against it. Nothing when a byte has no character in the page.
-std::optional<int64_t> fit(std::string_view bytes, const KindTable &kinds)
+// character doubly against it. Nothing for a page in which a byte has no character. One pass
+// over the bytes, passing ASCII runs eight bytes at a time.
+std::array<std::optional<int64_t>, candidateCount> fits(std::string_view bytes)
 {
-    const auto isLetter = [&](size_t i) {
-        if (i >= bytes.size())
-            return false;
+    const auto &tables = kindTables();
+    std::array<std::optional<int64_t>, candidateCount> scores;
+    scores.fill(0);
+    for (size_t i = 0; i < bytes.size();) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
-        if (byte < 0x80)
-            return (byte | 0x20) >= 'a' && (byte | 0x20) <= 'z';
-        return kinds[byte] == Kind::letter;
-    };
-    int64_t score = 0;
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        if (byte < 0x80)
+        if (byte < 0x80) {
+            i += std::max<size_t>(1, OstrelASCII::asciiPrefixLength(bytes.substr(i)));
             continue;
-        const bool besideLetter = (i > 0 && isLetter(i - 1)) || isLetter(i + 1);
-        switch (kinds[byte]) {
-        case Kind::letter:
-            score += besideLetter ? 1 : 0;
-            break;
-        case Kind::other:
-            score -= besideLetter ? 1 : 0;
-            break;
-        case Kind::control:
-            score -= 2;
-            break;
-        case Kind::none:
-            return std::nullopt;
         }
+        for (size_t page = 0; page < candidateCount; ++page) {
+            std::optional<int64_t> &score = scores[page];
+            if (!score)
+                continue;
+            const KindTable &kinds = tables[page];
+            const auto isLetter = [&](size_t at) {
+                const auto neighbour = static_cast<unsigned char>(bytes[at]);
+                if (neighbour < 0x80)
+                    return (neighbour | 0x20) >= 'a' && (neighbour | 0x20) <= 'z';
+                return kinds[neighbour] == Kind::letter;
+            };
+            const bool besideLetter = (i > 0 && isLetter(i - 1)) || (i + 1 < bytes.size() && isLetter(i + 1));
+            switch (kinds[byte]) {
+            case Kind::letter:
+                *score += besideLetter ? 1 : 0;
+                break;
+            case Kind::other:
+                *score -= besideLetter ? 1 : 0;
+                break;
+            case Kind::control:
+                *score -= 2;
+                break;
+            case Kind::none:
+                score.reset();
+                break;
+            }
+        }
+        ++i;
     }
-    return score;
+    return scores;
 }
 
 // The detector's confidence (0 to 100) in each candidate, from a sample of the text. ICU
@@ -185,20 +201,10 @@ std::optional<Encoding> detectUTF16(std::string_view bytes)
 
 Encoding detectSingleByte(std::string_view bytes)
 {
-    const auto &tables = kindTables();
-    std::array<std::optional<int64_t>, candidateCount> fits;
     size_t upperBytes = 0;
     for (const char byte : bytes)
         upperBytes += static_cast<unsigned char>(byte) >= 0x80;
-    for (size_t i = 0; i < candidateCount; ++i)
-        fits[i] = fit(bytes, tables[i]);
-    // Windows-1252 reads its five unassigned bytes as controls here, as the intake does.
-    if (!fits[0]) {
-        KindTable lenient = tables[0];
-        for (Kind &kind : lenient)
-            kind = kind == Kind::none ? Kind::control : kind;
-        fits[0] = fit(bytes, lenient);
-    }
+    const std::array<std::optional<int64_t>, candidateCount> fits = OstrelCodePage::fits(bytes);
     const std::array<int32_t, candidateCount> confidence = detectorConfidence(bytes);
 
     // Another page must fit better by three letters at least and a tenth of the bytes above
