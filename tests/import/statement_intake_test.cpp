@@ -111,16 +111,23 @@ TEST_F(StatementIntake, DecodesUTF8ElseWindows1252)
 }
 
 // A file that grows or shrinks between the size check and the end of the read is refused whole.
-// A file of the kernel's, whose size reads as 0 and whose text is longer, stands for one
-// that grew meanwhile.
+// Files of the kernel's stand for them: one whose size reads as 0 and whose text is longer
+// (grew meanwhile), and one whose size reads as a page and whose text is shorter (cut short).
 TEST_F(StatementIntake, RefusesAFileThatChangesWhileItIsRead)
 {
-    const fs::path link = m_folder / "growing.csv";
-    fs::create_symlink("/proc/self/status", link);
-    ASSERT_EQ(fs::file_size(link), 0u);
-    EXPECT_EQ(load({link}).errors,
-              std::vector<std::string>{
-                  "File 1: The file changed while it was read, so nothing of it was imported."});
+    const std::vector<std::string> changed{
+        "File 1: The file changed while it was read, so nothing of it was imported."};
+    const fs::path grown = m_folder / "grown.csv";
+    fs::create_symlink("/proc/self/status", grown);
+    ASSERT_EQ(fs::file_size(grown), 0u);
+    EXPECT_EQ(load({grown}).errors, changed);
+
+    const fs::path cut = m_folder / "cut.csv";
+    fs::create_symlink("/sys/kernel/mm/transparent_hugepage/enabled", cut);
+    std::error_code error;
+    if (fs::file_size(cut, error) != 4096 || TestCorpus::bytes(cut).size() >= 4096)
+        GTEST_SKIP() << "no kernel file that reads shorter than its size";
+    EXPECT_EQ(load({cut}, Leniency::strict).errors, changed);
 }
 
 TEST_F(StatementIntake, ReadersComeFromOneTable)
