@@ -3,13 +3,25 @@
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
+#include <vector>
 
 #include "fuzz_support.h"
 #include "import/statement_intake.h"
+#include "values/ascii.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const char *const extensions[] = {"csv", "txt", "tsv", "sta", "mt940", "bai", "BAI2", "xlsx"};
+    // Every reader's extensions, some in capitals, and one that no reader takes.
+    static const std::vector<std::string> extensions = [] {
+        std::vector<std::string> all;
+        for (const StatementReader &reader : statementReaders()) {
+            for (const std::string_view extension : reader.extensions)
+                all.emplace_back(all.size() % 3 == 2 ? OstrelASCII::uppered(extension)
+                                                     : std::string(extension));
+        }
+        all.emplace_back("xlsx");
+        return all;
+    }();
     static const std::filesystem::path folder = [] {
         auto path =
             std::filesystem::temp_directory_path() / ("ostrel-fuzz-intake-" + std::to_string(::getpid()));
@@ -18,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }();
     if (size == 0)
         return 0;
-    const std::filesystem::path file = folder / (std::string("statement.") + extensions[data[0] % 8]);
+    const std::filesystem::path file =
+        folder / (std::string("statement.") + extensions[data[0] % extensions.size()]);
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char *>(data + 1), static_cast<std::streamsize>(size - 1));

@@ -1,6 +1,9 @@
 #include "cli/convert_arguments.h"
 
+#include <algorithm>
 #include <charconv>
+
+#include "values/code_pages.h"
 
 namespace {
 
@@ -110,6 +113,10 @@ std::optional<std::string> readArguments(const std::vector<std::string> &argumen
         } else if (name == "--strict") {
             if (flag())
                 request.leniency = Leniency::strict;
+        } else if (name == "--encoding" && !exporting) {
+            request.encoding = value();
+            if (!problem && !OstrelCodePage::isKnownEncoding(request.encoding))
+                problem = "unknown encoding " + request.encoding;
         } else if (!exporting) {
             problem = "unknown option " + argument;
         } else if (name == "--to") {
@@ -209,14 +216,33 @@ ParsedArguments parseConvertArguments(const std::vector<std::string> &arguments)
     return request;
 }
 
+namespace {
+
+// "  CSV       .csv .tsv .txt", one line per reader.
+std::string readerLines()
+{
+    std::string lines;
+    for (const StatementReader &reader : statementReaders()) {
+        std::string line = "  " + std::string(reader.name);
+        line.resize(std::max<std::size_t>(line.size() + 1, 12), ' ');
+        for (std::size_t i = 0; i < reader.extensions.size(); ++i)
+            line += (i ? " ." : ".") + std::string(reader.extensions[i]);
+        lines += line + '\n';
+    }
+    return lines;
+}
+
+}  // namespace
+
 std::string convertUsage()
 {
-    return "Usage: ostrel-convert [--date-order ORDER] [--invert] [--strict] FILE...\n"
+    return "Usage: ostrel-convert [--date-order ORDER] [--invert] [--strict] [--encoding NAME] FILE...\n"
            "\n"
-           "Imports bank statement files (CSV, TSV, TXT, MT940, STA, BAI, BAI2, PDF, camt XML,\n"
-           "OFX, QFX, QBO) in the order given and prints the statements and the error of each\n"
-           "failed file as one JSON document on standard output. Amounts and balances are\n"
-           "integer cents.\n"
+           "Imports bank statement files in the order given and prints the statements and the\n"
+           "error of each failed file as one JSON document on standard output. Amounts and\n"
+           "balances are integer cents. The formats and their file extensions:\n"
+           "\n" +
+           readerLines() +
            "\n"
            "Options:\n"
            "  --date-order ORDER\n"
@@ -230,6 +256,8 @@ std::string convertUsage()
            "               the standard reading refuses is read leniently where it can be\n"
            "               (bank dialects, other languages), with warnings that begin\n"
            "               \"Read leniently: \"\n"
+           "  --encoding NAME  read text files in this encoding (an ICU name such as\n"
+           "               windows-1250 or IBM852) instead of telling it from the text\n"
            "  --help       show this text\n"
            "  --           end of options; later arguments are files\n"
            "\n"

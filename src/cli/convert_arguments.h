@@ -35,6 +35,7 @@ struct ConvertRequest {
     DateOrder dateOrder = DateOrder::automatic;  // month first under --strict unless given
     bool invert = false;
     Leniency leniency = Leniency::lenient;
+    std::string encoding;  // --encoding: the text files' encoding, as ICU names it; empty to detect
     std::optional<ExportOptions> exporting;
 };
 

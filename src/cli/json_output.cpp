@@ -3,6 +3,8 @@
 #include <array>
 #include <charconv>
 
+#include "values/text.h"
+
 JSONStreamWriter::JSONStreamWriter(std::FILE *out) : m_out(out)
 {
     if (m_out)
@@ -27,49 +29,6 @@ void JSONStreamWriter::integer(int64_t value)
     m_buffer.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
     spill();
 }
-
-namespace {
-
-// Length of the well-formed UTF-8 sequence at the start of `text`, or 0 when it is not one. A
-// sequence is cut at the first byte that cannot continue it, so the replacement covers the
-// longest valid-looking start and the next byte is looked at afresh.
-std::size_t validSequence(std::string_view text, std::size_t &consumed)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0)
-            low = 0xA0;
-        else if (lead == 0xED)
-            high = 0x9F;  // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0)
-            low = 0x90;
-        else if (lead == 0xF4)
-            high = 0x8F;  // nothing past U+10FFFF
-    } else {
-        consumed = 1;
-        return 0;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        if (i >= text.size() || byte(i) < low || byte(i) > high) {
-            consumed = i;
-            return 0;
-        }
-        low = 0x80;
-        high = 0xBF;
-    }
-    consumed = length;
-    return length;
-}
-
-}  // namespace
 
 // The bytes that stand for themselves in a JSON string: printable ASCII but the quote and
 // the backslash.
@@ -97,7 +56,7 @@ void JSONStreamWriter::string(std::string_view text)
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c >= 0x80) {
             std::size_t consumed = 0;
-            if (validSequence(text.substr(i), consumed) > 0)
+            if (OstrelText::utf8SequenceLength(text.substr(i), consumed) > 0)
                 m_buffer.append(text.data() + i, consumed);
             else
                 m_buffer += "\xEF\xBF\xBD";

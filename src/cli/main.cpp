@@ -37,8 +37,12 @@ int main(int argc, char **argv)
     const auto &request = std::get<ConvertRequest>(parsed);
     if (request.exporting)
         return runExportCommand(request);
-    const ImportResult result =
-        loadStatements(request.files, request.dateOrder, request.invert, request.leniency);
+    ReadOptions options;
+    options.dateOrder = request.dateOrder;
+    options.invert = request.invert;
+    options.leniency = request.leniency;
+    options.encoding = request.encoding;
+    const ImportResult result = loadStatements(request.files, options);
     // Written as it is walked, never built whole: the document is larger than the statements.
     JSONStreamWriter json(stdout);
     writeImportResultJSON(json, result);

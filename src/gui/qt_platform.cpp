@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QSettings>
 
+#include "import/statement_intake.h"
 #include "platform/safe_file.h"
 
 namespace {
@@ -11,6 +12,34 @@ namespace {
 std::filesystem::path toPath(const QString &file)
 {
     return std::filesystem::path(file.toStdU16String());
+}
+
+// "*.csv *.CSV": the patterns of some extensions in both cases, as file systems tell them apart.
+QString patterns(std::span<const std::string_view> extensions)
+{
+    QStringList list;
+    for (const std::string_view extension : extensions) {
+        const QString suffix = QString::fromUtf8(extension.data(), static_cast<qsizetype>(extension.size()));
+        list << QStringLiteral("*.") + suffix << QStringLiteral("*.") + suffix.toUpper();
+    }
+    return list.join(u' ');
+}
+
+// All files, every statement format together, then each format alone, as the readers name them.
+QString statementFilter()
+{
+    QStringList formats;
+    QStringList all;
+    for (const StatementReader &reader : statementReaders()) {
+        const QString own = patterns(reader.extensions);
+        const QString other = patterns(reader.otherExtensions);
+        const QString both = other.isEmpty() ? own : own + u' ' + other;
+        all << both;
+        formats << QString::fromUtf8(reader.name.data(), static_cast<qsizetype>(reader.name.size())) +
+                       QStringLiteral(" (") + both + u')';
+    }
+    return QStringLiteral("All files (*);;Bank statements (") + all.join(u' ') + QStringLiteral(");;") +
+           formats.join(QStringLiteral(";;"));
 }
 
 }  // namespace
@@ -25,11 +54,8 @@ void keepToolkitSettingsOffDisk()
 
 std::optional<std::vector<std::filesystem::path>> QtFilePicker::pickFiles(QWidget *parent)
 {
-    const QStringList files = QFileDialog::getOpenFileNames(
-        parent, QStringLiteral("Import Statements"), QString(),
-        QStringLiteral(
-            "All files (*);;Bank statements (*.csv *.tsv *.txt *.mt940 *.sta *.mta *.swi *.bai *.bai2 *.pdf "
-            "*.xml *.camt *.053 *.ofx *.qfx *.qbo);;PDF documents (*.pdf *.PDF);;CSV text (*.csv *.CSV)"));
+    const QStringList files = QFileDialog::getOpenFileNames(parent, QStringLiteral("Import Statements"),
+                                                            QString(), statementFilter());
     if (files.isEmpty())
         return std::nullopt;
     std::vector<std::filesystem::path> locations;

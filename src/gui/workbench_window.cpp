@@ -390,8 +390,8 @@ void WorkbenchWindow::refresh()
 #else
         const QString where = QStringLiteral("Statements stay on this computer.");
 #endif
-        m_emptyDescription->setText(QStringLiteral("Import CSV, MT940, BAI2 or a PDF with a text layer. ") +
-                                    where);
+        m_emptyDescription->setText(
+            QStringLiteral("Import CSV, MT940, BAI2, camt, OFX or a PDF with a text layer. ") + where);
     }
     setTextColour(m_emptyDescription, PaletteColours::secondary(palette()));
 

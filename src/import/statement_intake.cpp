@@ -12,6 +12,7 @@
 #include "import/pdf/pdf_statement.h"
 #include "model/ostrel_error.h"
 #include "values/ascii.h"
+#include "values/code_pages.h"
 #include "values/text.h"
 #include "values/windows1252.h"
 
@@ -21,10 +22,116 @@ const char sizeMessage[] = "Select a regular file up to 32 MiB.";
 
 const char readFailureMessage[] = "the statement could not be read.";
 
+const char extensionMessage[] = "Unsupported file extension.";
+
+const char encodingMessage[] = "Unsupported text encoding.";
+
 // A file-system or read failure: nothing more specific can be said about it.
 [[noreturn]] void readFailed()
 {
     throwInvalid(readFailureMessage);
+}
+
+// A list of one statement, moved rather than copied from an initializer list.
+std::vector<Statement> single(Statement statement)
+{
+    std::vector<Statement> list;
+    list.push_back(std::move(statement));
+    return list;
+}
+
+constexpr std::string_view bai2Extensions[] = {"bai", "bai2"};
+constexpr std::string_view mt940Extensions[] = {"mt940", "sta"};
+constexpr std::string_view mt940OtherExtensions[] = {"mta", "swi"};
+constexpr std::string_view ofxExtensions[] = {"ofx", "qfx", "qbo"};
+constexpr std::string_view camtExtensions[] = {"xml", "camt", "053"};
+constexpr std::string_view pdfExtensions[] = {"pdf"};
+constexpr std::string_view csvExtensions[] = {"csv", "tsv", "txt"};
+
+// Payees and readable descriptions belong to the default reading only.
+RowText rowText(const ReadOptions &options)
+{
+    return options.leniency == Leniency::lenient ? RowText::payeeAndPurpose : RowText::standard;
+}
+
+// BAI2 comes before MT940, so that an "sta" file holding BAI2 records is read as BAI2.
+const StatementReader readers[] = {
+    {"BAI2",
+     bai2Extensions,
+     {},
+     false,
+     false,
+     [](std::string_view text) { return text.starts_with("01,"); },
+     [](std::string_view text, const ReadOptions &) { return BAI2Statement::parse(text); },
+     [](std::string_view text, const ReadOptions &) { return BAI2Statement::parseLenient(text); }},
+    {"MT940", mt940Extensions, mt940OtherExtensions, false, false,
+     [](std::string_view text) { return text.starts_with(":20:") || text.starts_with("{1:"); },
+     [](std::string_view text, const ReadOptions &options) {
+         return MT940Statement::parse(text, rowText(options));
+     },
+     [](std::string_view text, const ReadOptions &options) {
+         return MT940Statement::parseLenient(text, rowText(options));
+     }},
+    {"OFX",
+     ofxExtensions,
+     {},
+     false,
+     false,
+     &OFXStatement::looksLikeOFX,
+     [](std::string_view text, const ReadOptions &options) {
+         return OFXStatement::parse(text, rowText(options));
+     },
+     nullptr},
+    {"camt XML",
+     camtExtensions,
+     {},
+     false,
+     false,
+     &CamtStatement::looksLikeCamt,
+     [](std::string_view text, const ReadOptions &options) {
+         return CamtStatement::parse(text, rowText(options));
+     },
+     nullptr},
+    {"PDF",
+     pdfExtensions,
+     {},
+     true,
+     true,
+     nullptr,
+     [](std::string_view bytes, const ReadOptions &options) {
+         return single(PDFStatement::parse(bytes, options.dateOrder, options.invert));
+     },
+     nullptr},
+    {"CSV",
+     csvExtensions,
+     {},
+     false,
+     true,
+     nullptr,
+     [](std::string_view text, const ReadOptions &options) {
+         // The default reading also mends what the file itself proves.
+         return CSVStatement::readStatements(text, options.dateOrder, options.invert,
+                                             options.leniency == Leniency::lenient, rowText(options));
+     },
+     [](std::string_view text, const ReadOptions &options) {
+         return CSVStatement::readStatementsLeniently(text, options.dateOrder, options.invert);
+     }},
+};
+
+const StatementReader &mt940Reader = readers[1];
+const StatementReader &csvReader = std::end(readers)[-1];
+
+const std::vector<std::string_view> allExtensions = [] {
+    std::vector<std::string_view> all;
+    for (const StatementReader &reader : readers)
+        all.insert(all.end(), reader.extensions.begin(), reader.extensions.end());
+    return all;
+}();
+
+bool hasExtension(const StatementReader &reader, std::string_view extension)
+{
+    return std::find(reader.extensions.begin(), reader.extensions.end(), extension) !=
+           reader.extensions.end();
 }
 
 std::string lowerExtension(const std::filesystem::path &location)
@@ -37,79 +144,160 @@ std::string lowerExtension(const std::filesystem::path &location)
 
 bool isSupported(std::string_view extension)
 {
-    return std::find(std::begin(supportedExtensions), std::end(supportedExtensions), extension) !=
-           std::end(supportedExtensions);
+    return std::find(allExtensions.begin(), allExtensions.end(), extension) != allExtensions.end();
 }
 
-// The whole file. Reads at most one byte past the limit, so a file that grew after its size
-// was checked is still refused rather than read without bound.
-std::string readWholeFile(const std::filesystem::path &location, std::uintmax_t expectedSize)
+// What the file system says of a file before it is read.
+struct CheckedFile {
+    std::string extension;
+    bool supported = false;
+    std::optional<std::uintmax_t> size;  // nothing when the file system cannot tell
+};
+
+// The extension, the kind and the size of the file; throws OstrelError for a file that is not
+// to be read. The lenient reading lets an unknown extension through, to be read by content.
+CheckedFile checkFile(const std::filesystem::path &location, Leniency leniency)
+{
+    CheckedFile file;
+    file.extension = lowerExtension(location);
+    file.supported = isSupported(file.extension);
+    if (!file.supported && leniency == Leniency::strict)
+        throwInvalid(extensionMessage);
+
+    // A symbolic link counts as the file it points to.
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(location, error);
+    // A file of another kind that is not there to be read keeps the extension's message.
+    if (!file.supported && (error || !std::filesystem::is_regular_file(status)))
+        throwInvalid(extensionMessage);
+    if (status.type() == std::filesystem::file_type::not_found)
+        throwInvalid("The file is missing.");
+    if (error)
+        readFailed();
+    if (!std::filesystem::is_regular_file(status))
+        throwInvalid(sizeMessage);
+    const std::uintmax_t size = std::filesystem::file_size(location, error);
+    if (!error) {
+        if (size > maxStatementFileSize)
+            throwInvalid(sizeMessage);
+        file.size = size;
+    }
+    return file;
+}
+
+// The whole file, which must hold as many bytes as its size said: a file that is still being
+// written or was cut short meanwhile is refused whole rather than read in part. Reads at most
+// one byte past what is expected, so a file that grows is never read without bound.
+std::string readBytes(const std::filesystem::path &location, std::optional<std::uintmax_t> expectedSize)
 {
     const std::unique_ptr<FILE, int (*)(FILE *)> file(std::fopen(location.c_str(), "rb"), &std::fclose);
     if (!file)
         readFailed();
+    const size_t limit = static_cast<size_t>(expectedSize.value_or(maxStatementFileSize));
     std::string bytes;
-    bytes.resize(static_cast<size_t>(std::min<std::uintmax_t>(expectedSize, maxStatementFileSize) + 1));
+    bytes.resize(expectedSize ? limit + 1 : std::min<size_t>(limit + 1, 1 << 16));
     size_t used = 0;
     while (true) {
         if (used == bytes.size())
-            bytes.resize(
-                std::min<size_t>(std::max<size_t>(bytes.size() * 2, 1 << 16), maxStatementFileSize + 1));
+            bytes.resize(std::min<size_t>(bytes.size() * 2, limit + 1));
         const size_t got = std::fread(bytes.data() + used, 1, bytes.size() - used, file.get());
         used += got;
-        if (used > maxStatementFileSize)
-            throwInvalid(sizeMessage);
+        if (used > limit)
+            break;
         if (got == 0) {
             if (std::ferror(file.get()))
                 readFailed();
             break;
         }
     }
+    if (expectedSize && used != *expectedSize)
+        throwInvalid("The file changed while it was read, so nothing of it was imported.");
+    if (used > maxStatementFileSize)
+        throwInvalid(sizeMessage);
     bytes.resize(used);
     return bytes;
 }
 
-void append(std::vector<Statement> &to, std::vector<Statement> statements)
+// The text without white space, line breaks and byte-order marks at both ends.
+std::string trimmedText(std::string text)
 {
-    to.insert(to.end(), std::make_move_iterator(statements.begin()),
-              std::make_move_iterator(statements.end()));
+    const std::string_view kept = OstrelText::trimmedWithByteOrderMarks(text);
+    const size_t start = static_cast<size_t>(kept.data() - text.data());
+    text.erase(start + kept.size());
+    text.erase(0, start);
+    return text;
 }
 
-// A list of one statement, moved rather than copied from an initializer list.
-std::vector<Statement> single(Statement statement)
+std::string pluralCount(size_t count, const char *one, const char *many)
 {
-    std::vector<Statement> list;
-    list.push_back(std::move(statement));
-    return list;
+    return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-enum class Reader { csv, mt940, bai2, camt, ofx };
+struct DecodedText {
+    std::string text;
+    std::string warning;  // how the lenient reading decoded it, when it went past the standard
+};
+
+// The text of the bytes: in the encoding the options force; else UTF-8, or Windows-1252. The
+// lenient reading also knows UTF-16 and the other code pages banks use, and reads the bytes
+// Windows-1252 leaves unassigned as controls, each with a warning. Throws OstrelError.
+DecodedText decodeText(std::string &&bytes, const ReadOptions &options)
+{
+    if (!options.encoding.empty()) {
+        std::optional<std::string> text = OstrelCodePage::decode(bytes, options.encoding.c_str());
+        if (!text)
+            throwInvalid(encodingMessage);
+        return {trimmedText(std::move(*text)), {}};
+    }
+    if (options.leniency == Leniency::lenient) {
+        std::optional<OstrelCodePage::Encoding> encoding = OstrelCodePage::detectUTF16(bytes);
+        if (!encoding && !OstrelText::isValidUTF8(bytes)) {
+            encoding = OstrelCodePage::detectSingleByte(bytes);
+            if (std::string_view(encoding->name) == OstrelCodePage::windows1252.name)
+                encoding.reset();
+        }
+        if (encoding) {
+            if (std::optional<std::string> text = OstrelCodePage::decode(bytes, encoding->name))
+                return {trimmedText(std::move(*text)),
+                        std::string("Read leniently: the text was read as ") + encoding->label + "."};
+        }
+    }
+    if (std::optional<std::string> text = decodedStatementText(std::move(bytes)))
+        return {std::move(*text), {}};
+    if (options.leniency == Leniency::lenient) {
+        // Windows-1252 with the five bytes it leaves unassigned read as the C1 controls of the
+        // same value, as other programs decode them.
+        const size_t controlCount = OstrelWindows1252::unassignedCount(bytes);
+        std::optional<std::string> text =
+            controlCount == 0 ? std::nullopt
+                              : OstrelWindows1252::decode(bytes, OstrelWindows1252::Unassigned::asControls);
+        if (text)
+            return {trimmedText(std::move(*text)),
+                    "Read leniently: " + pluralCount(controlCount, "byte", "bytes") +
+                        " that Windows-1252 leaves unassigned " + (controlCount == 1 ? "was" : "were") +
+                        " read as control characters."};
+    }
+    throwInvalid(encodingMessage);
+}
 
 // The reader that the text's first characters name, if any.
-std::optional<Reader> readerByContent(std::string_view text)
+const StatementReader *readerByContent(std::string_view text)
 {
-    if (text.starts_with("01,"))
-        return Reader::bai2;
-    if (text.starts_with(":20:") || text.starts_with("{1:"))
-        return Reader::mt940;
-    if (OFXStatement::looksLikeOFX(text))
-        return Reader::ofx;
-    if (CamtStatement::looksLikeCamt(text))
-        return Reader::camt;
-    return std::nullopt;
+    for (const StatementReader &reader : readers) {
+        if (reader.sniff && reader.sniff(text))
+            return &reader;
+    }
+    return nullptr;
 }
 
-std::optional<Reader> readerByExtension(std::string_view extension)
+// The first reader that the extension or the text's first characters choose, else CSV.
+const StatementReader &chooseReader(std::string_view extension, std::string_view text)
 {
-    if (extension == "bai" || extension == "bai2")
-        return Reader::bai2;
-    if (extension == "mt940" || extension == "sta")
-        return Reader::mt940;
-    if (extension == "xml" || extension == "camt" || extension == "053")
-        return Reader::camt;
-    if (extension == "ofx" || extension == "qfx" || extension == "qbo")
-        return Reader::ofx;
-    return std::nullopt;
+    for (const StatementReader &reader : readers) {
+        if (!reader.takesBytes && (hasExtension(reader, extension) || (reader.sniff && reader.sniff(text))))
+            return reader;
+    }
+    return csvReader;
 }
 
 // True when the first tag line of `text` is ":20:" once control characters and a few lines
@@ -137,211 +325,163 @@ bool looksLikeMT940AfterHeader(std::string_view text)
     return false;
 }
 
-// The standard reading of each format; `leniency` lets the CSV reader mend what it can prove.
-std::vector<Statement> readStrict(Reader reader, std::string_view text, DateOrder dateOrder, bool invert,
-                                  Leniency leniency, RowText rowText)
-{
-    switch (reader) {
-    case Reader::bai2:
-        return BAI2Statement::parse(text);
-    case Reader::mt940:
-        return MT940Statement::parse(text, rowText);
-    case Reader::camt:
-        return CamtStatement::parse(text, rowText);
-    case Reader::ofx:
-        return OFXStatement::parse(text, rowText);
-    case Reader::csv:
-        break;
-    }
-    return CSVStatement::readStatements(text, dateOrder, invert, leniency == Leniency::lenient, rowText);
-}
-
-// The lenient reading of a text that `reader` refused; throws OstrelError when it fails too.
-std::vector<Statement> readLeniently(Reader reader, std::string_view text, DateOrder dateOrder, bool invert,
-                                     RowText rowText)
-{
-    switch (reader) {
-    case Reader::bai2:
-        return BAI2Statement::parseLenient(text);
-    case Reader::mt940:
-        return MT940Statement::parseLenient(text, rowText);
-    case Reader::camt:
-    case Reader::ofx:
-        break;
-    case Reader::csv:
-        return CSVStatement::readStatementsLeniently(text, dateOrder, invert);
-    }
-    throwInvalid("The file could not be read.");
-}
-
-// The strict reading, then the lenient one; a file both refuse keeps the strict message.
-std::vector<Statement> readEitherWay(Reader reader, std::string_view text, DateOrder dateOrder, bool invert,
-                                     RowText rowText)
-{
-    try {
-        return readStrict(reader, text, dateOrder, invert, Leniency::lenient, rowText);
-    } catch (const OstrelError &strictError) {
-        try {
-            return readLeniently(reader, text, dateOrder, invert, rowText);
-        } catch (const OstrelError &) {
-        }
-        throw strictError;
-    }
-}
-
 void warnFirst(std::vector<Statement> &statements, const std::string &warning)
 {
     for (Statement &statement : statements)
         statement.warnings.insert(statement.warnings.begin(), warning);
 }
 
-// Windows-1252 with the five bytes it leaves unassigned read as the C1 controls of the same
-// value, as other programs decode them; says how many there were.
-std::optional<std::string> decodeWithControls(std::string_view bytes, size_t &controlCount)
+// The strict reading, then the lenient one on what it refused; a file both refuse keeps the
+// strict message. `readBy` is set to the reader that gave the statements.
+std::vector<Statement> readEitherWay(const StatementReader &reader, std::string_view input,
+                                     const ReadOptions &options, const StatementReader *&readBy)
 {
-    controlCount = OstrelWindows1252::unassignedCount(bytes);
-    if (controlCount == 0)
-        return std::nullopt;
-    std::optional<std::string> text =
-        OstrelWindows1252::decode(bytes, OstrelWindows1252::Unassigned::asControls);
-    if (!text)
-        return std::nullopt;
-    return decodedStatementText(std::move(*text));
+    readBy = &reader;
+    try {
+        return reader.read(input, options);
+    } catch (const OstrelError &strictError) {
+        if (options.leniency == Leniency::strict)
+            throw;
+        if (&reader == &csvReader && looksLikeMT940AfterHeader(input)) {
+            // A bank's header lines before the first tag sent an MT940 text to the CSV reader.
+            try {
+                std::vector<Statement> statements = readEitherWay(mt940Reader, input, options, readBy);
+                warnFirst(statements, "Read leniently: the MT940 text begins with lines before its first "
+                                      "tag, so it was read as MT940 rather than CSV.");
+                return statements;
+            } catch (const OstrelError &) {
+                readBy = &reader;
+            }
+        }
+        if (reader.readLeniently) {
+            try {
+                return reader.readLeniently(input, options);
+            } catch (const OstrelError &) {
+            }
+        }
+        throw strictError;
+    }
 }
 
-std::string pluralCount(size_t count, const char *one, const char *many)
+// A file whose extension names no format, read only when its text names the format itself.
+std::vector<Statement> readByContent(const CheckedFile &file, std::string &&bytes, const ReadOptions &options)
 {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
+    DecodedText decoded;
+    try {
+        decoded = decodeText(std::move(bytes), options);
+    } catch (const OstrelError &) {
+        throwInvalid(extensionMessage);
+    }
+    const StatementReader *reader = readerByContent(decoded.text);
+    if (!reader && looksLikeMT940AfterHeader(decoded.text))
+        reader = &mt940Reader;
+    if (!reader)
+        throwInvalid(extensionMessage);
+    const StatementReader *readBy = nullptr;
+    std::vector<Statement> statements = readEitherWay(*reader, decoded.text, options, readBy);
+    if (!decoded.warning.empty())
+        warnFirst(statements, decoded.warning);
+    warnFirst(statements,
+              file.extension.empty()
+                  ? std::string("Read leniently: the file has no extension; it was read by its content.")
+                  : "Read leniently: the file extension \"" + file.extension +
+                        "\" is not a statement extension; the file was read by its content.");
+    return statements;
+}
+
+void warnOfOneSign(std::vector<Statement> &statements, const ReadOptions &options)
+{
+    for (Statement &statement : statements) {
+        if (std::optional<std::string> warning = oneSignWarning(statement, options.invert))
+            statement.warnings.push_back(std::move(*warning));
+    }
 }
 
 // The statements of one file; throws OstrelError.
-std::vector<Statement> readFile(const std::filesystem::path &location, DateOrder dateOrder, bool invert,
-                                Leniency leniency)
+std::vector<Statement> readFile(const std::filesystem::path &location, const ReadOptions &options)
 {
-    const bool lenient = leniency == Leniency::lenient;
-    // Payees and readable descriptions belong to the default reading only.
-    const RowText rowText = lenient ? RowText::payeeAndPurpose : RowText::standard;
-    const std::string extension = lowerExtension(location);
-    const bool supported = isSupported(extension);
-    if (!supported && !lenient)
-        throwInvalid("Unsupported file extension.");
+    const CheckedFile file = checkFile(location, options.leniency);
+    std::string bytes = readBytes(location, file.size);
+    if (!file.supported)
+        return readByContent(file, std::move(bytes), options);
 
-    // A symbolic link counts as the file it points to.
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(location, error);
-    // A file of another kind that is not there to be read keeps the extension's message.
-    if (!supported && (error || !std::filesystem::is_regular_file(status)))
-        throwInvalid("Unsupported file extension.");
-    if (error)
-        readFailed();
-    if (!std::filesystem::is_regular_file(status))
-        throwInvalid(sizeMessage);
-    std::uintmax_t size = std::filesystem::file_size(location, error);
-    if (error)
-        size = 0;
-    else if (size > maxStatementFileSize)
-        throwInvalid(sizeMessage);
-
-    std::string bytes = readWholeFile(location, size);
-    if (extension == "pdf")
-        return single(PDFStatement::parse(bytes, dateOrder, invert));
-
-    std::optional<std::string> decoded;
-    std::string encodingWarning;
-    if (lenient && !supported) {
-        // An unknown extension is read only when the text names its format itself.
-        decoded = decodedStatementText(std::move(bytes));
-        const std::optional<Reader> byContent = decoded ? readerByContent(*decoded) : std::nullopt;
-        const bool mt940AfterHeader = decoded && !byContent && looksLikeMT940AfterHeader(*decoded);
-        if (!byContent && !mt940AfterHeader)
-            throwInvalid("Unsupported file extension.");
-        const Reader reader = byContent.value_or(Reader::mt940);
-        std::vector<Statement> statements = readEitherWay(reader, *decoded, dateOrder, invert, rowText);
-        warnFirst(statements,
-                  extension.empty()
-                      ? std::string("Read leniently: the file has no extension; it was read by its content.")
-                      : "Read leniently: the file extension \"" + extension +
-                            "\" is not a statement extension; the file was read by its content.");
-        return statements;
-    }
-    decoded = decodedStatementText(std::move(bytes));
-    if (!decoded) {
-        size_t controlCount = 0;
-        if (lenient)
-            decoded = decodeWithControls(bytes, controlCount);
-        if (!decoded)
-            throwInvalid("Unsupported text encoding.");
-        encodingWarning = "Read leniently: " + pluralCount(controlCount, "byte", "bytes") +
-                          " that Windows-1252 leaves unassigned " + (controlCount == 1 ? "was" : "were") +
-                          " read as control characters.";
-    }
-    const std::string_view text = *decoded;
-
-    std::optional<Reader> chosen = readerByExtension(extension);
-    if (!chosen)
-        chosen = readerByContent(text);
-    const Reader reader = chosen.value_or(Reader::csv);
+    const auto byBytes =
+        std::find_if(std::begin(readers), std::end(readers), [&](const StatementReader &reader) {
+            return reader.takesBytes && hasExtension(reader, file.extension);
+        });
     std::vector<Statement> statements;
-    if (!lenient) {
-        statements = readStrict(reader, text, dateOrder, invert, leniency, rowText);
+    const StatementReader *readBy = nullptr;
+    if (byBytes != std::end(readers)) {
+        statements = readEitherWay(*byBytes, bytes, options, readBy);
     } else {
-        try {
-            statements = readStrict(reader, text, dateOrder, invert, leniency, rowText);
-        } catch (const OstrelError &strictError) {
-            bool read = false;
-            if (reader == Reader::csv && looksLikeMT940AfterHeader(text)) {
-                // A bank's header lines before the first tag sent an MT940 text to the CSV reader.
-                try {
-                    statements = readEitherWay(Reader::mt940, text, dateOrder, invert, rowText);
-                    warnFirst(statements, "Read leniently: the MT940 text begins with lines before its first "
-                                          "tag, so it was read as MT940 rather than CSV.");
-                    read = true;
-                } catch (const OstrelError &) {
-                }
-            }
-            if (!read) {
-                try {
-                    statements = readLeniently(reader, text, dateOrder, invert, rowText);
-                } catch (const OstrelError &) {
-                    throw strictError;
-                }
-            }
-        }
+        const DecodedText decoded = decodeText(std::move(bytes), options);
+        statements = readEitherWay(chooseReader(file.extension, decoded.text), decoded.text, options, readBy);
+        if (!decoded.warning.empty())
+            warnFirst(statements, decoded.warning);
     }
-    if (!encodingWarning.empty())
-        warnFirst(statements, encodingWarning);
+    if (options.leniency == Leniency::lenient && readBy->signsFollowInvert)
+        warnOfOneSign(statements, options);
     return statements;
+}
+
+void append(std::vector<Statement> &to, std::vector<Statement> statements)
+{
+    to.insert(to.end(), std::make_move_iterator(statements.begin()),
+              std::make_move_iterator(statements.end()));
 }
 
 }  // namespace
 
-std::optional<std::string> decodedStatementText(std::string &&bytes)
+std::optional<std::string> oneSignWarning(const Statement &statement, bool invert)
 {
-    std::string decoded;
-    if (OstrelText::isValidUTF8(bytes)) {
-        decoded = std::move(bytes);
-    } else {
-        std::optional<std::string> text = OstrelWindows1252::decode(bytes);
-        if (!text)
-            return std::nullopt;
-        bytes = std::string();
-        decoded = std::move(*text);
+    constexpr size_t fewestRows = 3;
+    size_t positive = 0, negative = 0;
+    for (const BankRow &row : statement.rows) {
+        positive += row.cents > 0;
+        negative += row.cents < 0;
     }
-    const std::string_view kept = OstrelText::trimmedWithByteOrderMarks(decoded);
-    const size_t start = static_cast<size_t>(kept.data() - decoded.data());
-    decoded.erase(start + kept.size());
-    decoded.erase(0, start);
-    return decoded;
+    if (positive + negative < fewestRows || (positive > 0 && negative > 0))
+        return std::nullopt;
+    const std::string count = std::to_string(positive + negative);
+    const std::string change =
+        std::string(invert ? "turn off" : "turn on") + " \"Invert signed amounts on import\".";
+    return positive > 0
+               ? "All " + count +
+                     " amounts are money in. If this is a card export that writes purchases as positive "
+                     "amounts, " +
+                     change
+               : "All " + count +
+                     " amounts are money out. If the bank writes money in as negative amounts, " + change;
 }
 
-ImportResult loadStatements(const std::vector<std::filesystem::path> &locations, DateOrder dateOrder,
-                            bool invert, Leniency leniency)
+std::span<const StatementReader> statementReaders()
+{
+    return readers;
+}
+
+std::span<const std::string_view> supportedExtensions()
+{
+    return allExtensions;
+}
+
+std::optional<std::string> decodedStatementText(std::string &&bytes)
+{
+    if (OstrelText::isValidUTF8(bytes))
+        return trimmedText(std::move(bytes));
+    std::optional<std::string> text = OstrelWindows1252::decode(bytes);
+    if (!text)
+        return std::nullopt;
+    bytes = std::string();
+    return trimmedText(std::move(*text));
+}
+
+ImportResult loadStatements(const std::vector<std::filesystem::path> &locations, const ReadOptions &options)
 {
     ImportResult result;
     for (size_t i = 0; i < locations.size(); ++i) {
         std::string message;
         try {
-            append(result.statements, readFile(locations[i], dateOrder, invert, leniency));
+            append(result.statements, readFile(locations[i], options));
             continue;
         } catch (const OstrelError &error) {
             message = error.what();
@@ -352,4 +492,14 @@ ImportResult loadStatements(const std::vector<std::filesystem::path> &locations,
         result.errors.push_back("File " + std::to_string(i + 1) + ": " + message);
     }
     return result;
+}
+
+ImportResult loadStatements(const std::vector<std::filesystem::path> &locations, DateOrder dateOrder,
+                            bool invert, Leniency leniency)
+{
+    ReadOptions options;
+    options.dateOrder = dateOrder;
+    options.invert = invert;
+    options.leniency = leniency;
+    return loadStatements(locations, options);
 }

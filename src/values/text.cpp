@@ -186,24 +186,57 @@ bool isASCII(std::string_view text)
 
 bool isValidUTF8(std::string_view text)
 {
-    const auto *bytes = reinterpret_cast<const uint8_t *>(text.data());
-    const int64_t length = static_cast<int64_t>(text.size());
-    int64_t i = 0;
-    while (i < length) {
-        if (bytes[i] < 0x80) {
+    size_t i = 0;
+    while (i < text.size()) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
             // Text between the accents is mostly ASCII: pass it eight bytes at a time.
-            i += static_cast<int64_t>(OstrelASCII::asciiPrefixLength(text.substr(static_cast<size_t>(i))));
+            i += OstrelASCII::asciiPrefixLength(text.substr(i));
             continue;
         }
-        int32_t offset = 0;
-        UChar32 c;
-        const int32_t chunk = static_cast<int32_t>(std::min<int64_t>(length - i, 4));
-        U8_NEXT(bytes + i, offset, chunk, c);
-        if (c < 0)
+        size_t consumed = 0;
+        if (utf8SequenceLength(text.substr(i), consumed) == 0)
             return false;
-        i += offset;
+        i += consumed;
     }
     return true;
+}
+
+size_t utf8SequenceLength(std::string_view text, size_t &consumed)
+{
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead < 0x80) {
+        length = 1;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0)
+            low = 0xA0;  // no overlong forms
+        else if (lead == 0xED)
+            high = 0x9F;  // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0)
+            low = 0x90;
+        else if (lead == 0xF4)
+            high = 0x8F;  // nothing past U+10FFFF
+    } else {
+        consumed = 1;
+        return 0;
+    }
+    for (size_t i = 1; i < length; ++i) {
+        if (i >= text.size() || byte(i) < low || byte(i) > high) {
+            consumed = i;
+            return 0;
+        }
+        low = 0x80;
+        high = 0xBF;
+    }
+    consumed = length;
+    return length;
 }
 
 }  // namespace OstrelText

@@ -42,4 +42,10 @@ bool isASCII(std::string_view text);
 // True when `text` is well-formed UTF-8.
 bool isValidUTF8(std::string_view text);
 
+// The length (1 to 4) of the well-formed UTF-8 sequence at the start of a non-empty `text`,
+// or 0 when it does not begin with one. `consumed` is set to the bytes the sequence covers: for
+// a broken one, up to the first byte that cannot continue it, so that a caller replacing it
+// looks at that byte afresh.
+size_t utf8SequenceLength(std::string_view text, size_t &consumed);
+
 }  // namespace OstrelText

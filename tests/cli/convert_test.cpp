@@ -64,7 +64,8 @@ TEST_F(ConvertProgram, PassesImportOptions)
                  {"--date-order day-first", "2024-04-03", 100},
                  {"--date-order month-first", "2024-03-04", 100},
                  {"--strict --date-order automatic", "2024-03-04", 100},
-                 {"--invert --day-first", "2024-04-03", -100}};
+                 {"--invert --day-first", "2024-04-03", -100},
+                 {"--encoding ibm852", "2024-03-04", 100}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.options);
         const ProgramRun run = convert(c.options + " " + file);
@@ -96,12 +97,15 @@ TEST_F(ConvertProgram, AnswersUsageAndHelp)
     EXPECT_EQ(convert("--day-first").status, 2);
     EXPECT_EQ(convert("--date-order sideways " + write("b.csv", "x")).status, 2);
     EXPECT_EQ(convert("--colour " + write("a.csv", "x")).status, 2);
+    EXPECT_EQ(convert("--encoding no-such-page " + write("b.csv", "x")).status, 2);
 
     const ProgramRun help = convert("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.output.find("--day-first"), std::string::npos);
     EXPECT_NE(help.output.find("--date-order"), std::string::npos);
     EXPECT_NE(help.output.find("--invert"), std::string::npos);
+    // The formats come from the readers themselves.
+    EXPECT_NE(help.output.find("camt XML  .xml .camt .053"), std::string::npos);
 
     // After "--" a name that looks like an option is a file.
     const ProgramRun dashed = convert("-- '" + (m_folder / "--help").string() + "'");

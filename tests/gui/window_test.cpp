@@ -151,7 +151,8 @@ TEST_F(WindowTest, NewWindowShowsTheEmptyStateAndKeepsItsMinimumSizes)
     EXPECT_TRUE(
         child<QLabel>(window, "emptyStateDescription")
             ->text()
-            .startsWith("Import CSV, MT940, BAI2 or a PDF with a text layer. Statements stay on this "));
+            .startsWith(
+                "Import CSV, MT940, BAI2, camt, OFX or a PDF with a text layer. Statements stay on this "));
 
     window.resize(100, 100);
     EXPECT_GE(window.width(), 830);

@@ -55,6 +55,8 @@ constexpr std::string_view fixedMessages[] = {
     "Select a regular file up to 32 MiB.",
     "Unsupported file extension.",
     "Unsupported text encoding.",
+    "The file is missing.",
+    "The file changed while it was read, so nothing of it was imported.",
     "the statement could not be read.",
     "Debit exceeds the supported range.",
     "The balance difference exceeds the supported range.",
@@ -125,6 +127,10 @@ constexpr std::string_view numberedMessages[] = {
     "earlier rows) with the same reference, date and amount\\.$",
     "^(?:1 row without a reference was removed as a repeat of an earlier row|[1-9][0-9,]* rows without a "
     "reference were removed as repeats of earlier rows) with the same date, amount and description\\.$",
+    "^All [1-9][0-9]* amounts are money (?:in\\. If this is a card export that writes purchases as positive "
+    "amounts|out\\. If the bank writes money in as negative amounts), turn (?:on|off) \"Invert signed "
+    "amounts "
+    "on import\"\\.$",
     // Each lenient reading names what it allowed in a sentence of its own.
     "^Read leniently: [^\\n]+\\.$",
 };

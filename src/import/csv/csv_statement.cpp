@@ -858,8 +858,8 @@ std::vector<Statement> readTable(std::span<const CSVRecord> records, const CSVCo
             statement.rows.back().payee = std::move(payee);
         } else {
             statement.rows.emplace_back(std::move(*date),
-                                        description.empty() ? "Transaction" : std::string(description), *amount,
-                                        std::string(cell(columns.reference)));
+                                        description.empty() ? "Transaction" : std::string(description),
+                                        *amount, std::string(cell(columns.reference)));
         }
         if (options.mend)
             trail.push_back({recordNumber, OstrelValue::parseAmount(cell(columns.balance)), currentAccount});

@@ -400,7 +400,11 @@ TEST(CSVLenience, NeverChangesAFileTheStrictReadingAccepts)
                         if (lenientRows[row].payee.empty())
                             EXPECT_EQ(lenientRows[row].description, strictRows[row].description);
                     }
-                    EXPECT_EQ(lenient.statements[i].warnings, strict.statements[i].warnings);
+                    // The intake's note on a statement of one sign belongs to the default reading.
+                    std::vector<std::string> warnings = lenient.statements[i].warnings;
+                    if (const std::optional<std::string> note = oneSignWarning(strict.statements[i], invert))
+                        std::erase(warnings, *note);
+                    EXPECT_EQ(warnings, strict.statements[i].warnings);
                     EXPECT_EQ(lenient.statements[i].opening, strict.statements[i].opening);
                     EXPECT_EQ(lenient.statements[i].closing, strict.statements[i].closing);
                     EXPECT_EQ(lenient.statements[i].account, strict.statements[i].account);
