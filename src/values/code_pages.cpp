@@ -227,6 +227,17 @@ Encoding detectSingleByte(std::string_view bytes)
             (*fits[i] == *fits[chosen] && confidence[i] > confidence[chosen]))
             chosen = i;
     }
+    // ICU's detector does not know Windows-1257, and Lithuanian's ų and ž are letters in
+    // Windows-1252 too (ø, þ), so the letter fit cannot tell them apart. But no Western
+    // language writes both þ and ø: Icelandic has no ø, the Scandinavian languages no þ.
+    if (chosen == 0) {
+        const bool thorn = bytes.find_first_of("\xDE\xFE") != std::string_view::npos;
+        const bool slashedO = bytes.find_first_of("\xD8\xF8") != std::string_view::npos;
+        const size_t baltic = std::size(candidates) - 2;
+        static_assert(std::string_view(candidates[std::size(candidates) - 2].name) == "windows-1257");
+        if (thorn && slashedO && fits[baltic] && *fits[baltic] >= *fits[0])
+            chosen = baltic;
+    }
     return candidates[chosen];
 }
 

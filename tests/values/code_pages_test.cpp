@@ -44,6 +44,15 @@ TEST(DetectSingleByte, ChoosesThePageWhoseLettersFitTheWords)
          "\xD0\xB0 \xD1\x81\xD1\x87\xD0\xB5\xD1\x82\xD0\xB0 \xD0\xB7\xD0\xB0 \xD1\x81\xD0\xB2"
          "\xD1\x8F\xD0\xB7\xD1\x8C\n",
          "windows-1251"},
+        // Lithuanian: its ų and ž read as ø and þ in Windows-1252, a pair no Western language writes.
+        {"windows-1257", "Paslaug\xC5\xB3 ir komisini\xC5\xB3 pajamos u\xC5\xBE gaunamus pervedimus\n",
+         "windows-1257"},
+        // Icelandic (þ without ø) and Danish (ø without þ) stay Western.
+        {"windows-1252", "\xC3\x9Eorsteinn Gu\xC3\xB0mundsson grei\xC3\xB0sla\n", "windows-1252"},
+        {"windows-1252",
+         "Overf\xC3\xB8rsel til K\xC3\xB8"
+         "benhavn\n",
+         "windows-1252"},
         // Western text, and text too short or too plain to tell, keep Windows-1252.
         {"windows-1252",
          "Datum;Empf\xC3\xA4nger;Betrag\n01.02.2024;M\xC3\xBCller Stra\xC3\x9F"
