@@ -345,7 +345,10 @@ bool Workbench::handleDrop(const std::vector<std::filesystem::path> &locations)
 void Workbench::beginImport(std::vector<std::filesystem::path> locations)
 {
     // The options are fixed when the files arrive; changing them later affects later imports.
-    ImportBatch batch{std::move(locations), m_dateOrder, m_invert, m_leniency};
+    ImportBatch batch{std::move(locations), ReadOptions{.dateOrder = m_dateOrder,
+                                                        .invert = m_invert,
+                                                        .leniency = m_leniency,
+                                                        .encoding = m_encoding}};
     if (m_reading) {
         // Files that arrive during an import wait for it rather than being lost.
         m_queue.push_back(std::move(batch));
@@ -373,8 +376,7 @@ void Workbench::startImport(ImportBatch batch)
     ImportRunner &runner = m_importRunner;
     // The job gets copies of everything it reads and touches no Workbench state: progress
     // reaches the Workbench through the runner, on the Workbench's thread.
-    auto job = [this, &runner, number, stop, outcome, files, dateOrder = batch.dateOrder,
-                invert = batch.invert, leniency = batch.leniency] {
+    auto job = [this, &runner, number, stop, outcome, files, options = std::move(batch.options)] {
         for (std::size_t i = 0; i < files->size(); ++i) {
             if (stop->load())
                 return;
@@ -385,7 +387,7 @@ void Workbench::startImport(ImportBatch batch)
                 m_progress = progress;
                 changed(other);
             });
-            ImportResult result = loadStatements({(*files)[i]}, dateOrder, invert, leniency);
+            ImportResult result = loadStatements({(*files)[i]}, options);
             for (Statement &statement : result.statements)
                 outcome->statements.push_back(
                     std::make_shared<const ImportedStatement>(std::move(statement)));

@@ -206,6 +206,9 @@ public:
     void setDateOrder(DateOrder order);
     // Not shown in the window: the command line's --strict.
     void setLeniency(Leniency leniency);
+    // Not shown in the window either: the command line's --encoding (an ICU name; empty lets
+    // the intake decide).
+    void setEncoding(std::string encoding) { m_encoding = std::move(encoding); }
     void setMasked(bool masked);
     void setRemoveExact(bool on);
     void setRemoveUnreferenced(bool on);
@@ -277,9 +280,7 @@ private:
 
     struct ImportBatch {
         std::vector<std::filesystem::path> locations;
-        DateOrder dateOrder;
-        bool invert;
-        Leniency leniency;
+        ReadOptions options;
     };
 
     void changed(unsigned what);
@@ -304,6 +305,7 @@ private:
     bool m_invert = false;
     DateOrder m_dateOrder = DateOrder::automatic;
     Leniency m_leniency = Leniency::lenient;
+    std::string m_encoding;
     std::string m_status;
 
     bool m_masked = false;

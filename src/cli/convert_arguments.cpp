@@ -113,7 +113,7 @@ std::optional<std::string> readArguments(const std::vector<std::string> &argumen
         } else if (name == "--strict") {
             if (flag())
                 request.leniency = Leniency::strict;
-        } else if (name == "--encoding" && !exporting) {
+        } else if (name == "--encoding") {
             request.encoding = value();
             if (!problem && !OstrelCodePage::isKnownEncoding(request.encoding))
                 problem = "unknown encoding " + request.encoding;
@@ -271,9 +271,12 @@ std::string exportUsage()
            "\n"
            "Imports the files as above, then exports one statement the way the window does:\n"
            "the typed balances replace the statement's own, repeated bank references are\n"
-           "removed unless asked otherwise, and --redact writes the sharing copy. FORMAT is\n"
-           "qbo-sgml, qbo-xml, xero or excel. OUT is replaced atomically; - writes to\n"
-           "standard output.\n"
+           "removed unless asked otherwise (never rows the statement's own balances prove),\n"
+           "and --redact writes the sharing copy. FORMAT is qbo-sgml, qbo-xml, xero or excel.\n"
+           "OUT is replaced atomically; - writes to standard output. The import options\n"
+           "above (--date-order, --invert, --strict, --encoding) apply. The statement's\n"
+           "warnings, and a variance when its rows do not account for its balances, go to\n"
+           "standard error.\n"
            "\n"
            "Options:\n"
            "  --statement N               the Nth statement of the import (default 1)\n"

@@ -43,6 +43,7 @@ int runExportCommand(const ConvertRequest &request)
     bench.setDateOrder(request.dateOrder);
     bench.setInvert(request.invert);
     bench.setLeniency(request.leniency);
+    bench.setEncoding(request.encoding);
     bench.beginImport(request.files);
     // Every failed file stops the export, so that nothing is written from half an import.
     if (!bench.importErrors().empty()) {

@@ -208,3 +208,17 @@ TEST_F(ExportMode, KeepsRowsTheBalancesProveAndSaysSo)
         lines += c == '\n';
     EXPECT_EQ(lines, 10u) << run.output;
 }
+
+TEST_F(ExportMode, ReadsTheFilesInTheEncodingGiven)
+{
+    // "Łódź" in Windows-1250; a forced Windows-1252 reading gives other letters, so only the
+    // export that passed the option on writes the right name.
+    const std::string csv =
+        write("polish.csv", "Date,Description,Amount\n2024-03-01,\xA3\xF3\x64\x9F,-5.00\n");
+    const ExportRun forced = convert("--to excel -o - --encoding windows-1250 " + csv);
+    ASSERT_EQ(forced.status, 0) << forced.errors;
+    EXPECT_NE(forced.output.find("\xC5\x81\xC3\xB3\x64\xC5\xBA"), std::string::npos) << forced.output;
+    const ExportRun western = convert("--to excel -o - --encoding windows-1252 " + csv);
+    ASSERT_EQ(western.status, 0) << western.errors;
+    EXPECT_EQ(western.output.find("\xC5\x81\xC3\xB3\x64\xC5\xBA"), std::string::npos) << western.output;
+}
