@@ -224,7 +224,8 @@ Statement readRecords(std::span<const CSVRecord> records, const CSVColumns &colu
         if (columns.*field)
             options.headerWidth = std::max(options.headerWidth, *(columns.*field) + 1);
     }
-    return CSVReading::readTable(records, columns, firstRecordNumber, dateOrder, invert, options).front();
+    return std::move(
+        CSVReading::readTable(records, columns, firstRecordNumber, dateOrder, invert, options).front());
 }
 
 std::vector<Statement> readStatements(std::string_view text, DateOrder dateOrder, bool invert, bool mend,
@@ -286,7 +287,7 @@ std::vector<Statement> readStatements(std::string_view text, DateOrder dateOrder
 
 Statement parse(std::string_view text, DateOrder dateOrder, bool invert, RowText rowText)
 {
-    return readStatements(text, dateOrder, invert, false, rowText).front();
+    return std::move(readStatements(text, dateOrder, invert, false, rowText).front());
 }
 
 }  // namespace CSVStatement
@@ -924,8 +925,12 @@ std::vector<Statement> readTable(std::span<const CSVRecord> records, const CSVCo
         *findings = found;
     if (statement.currency.empty() && options.mend)
         statement.currency = OstrelText::upper(options.headerCurrency);
-    if (!options.mend)
-        return {std::move(statement)};
+    if (!options.mend) {
+        // Not an initializer list: its elements are const, so the rows would be copied.
+        std::vector<Statement> one;
+        one.push_back(std::move(statement));
+        return one;
+    }
 
     // One statement per account, in the order the accounts first appear.
     const size_t statementCount = std::max<size_t>(accounts.size(), 1);
