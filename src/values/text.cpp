@@ -71,7 +71,11 @@ std::string_view trimmedHorizontal(std::string_view text)
     return trimWith(text, [](UChar32 c) { return c >= 0 && isHorizontalWhitespace(c); });
 }
 
-std::vector<std::string_view> splitLines(std::string_view text)
+namespace {
+
+// Where the first line break at or after `from` begins, with its length in `breakLength`;
+// npos when none follows.
+size_t findLineBreak(std::string_view text, size_t from, size_t &breakLength)
 {
     const size_t n = text.size();
     // The length of the line break at `i`, 0 when none begins there.
@@ -89,34 +93,60 @@ std::vector<std::string_view> splitLines(std::string_view text)
             return 3;  // U+2028, U+2029
         return 0;
     };
-    // Calls `onBreak(start, breakLength)` for each line break from `from` on, in order.
-    const auto scan = [text, n, &breakAt](size_t from, auto onBreak) {
-        size_t i = from;
-        while (i < n) {
-            // Statements run to 32 MiB and most bytes can begin no line break: pass eight at a
-            // time while a word holds no byte below 0x0E and no 0xC2 or 0xE2 lead byte.
-            constexpr uint64_t ones = 0x0101010101010101ULL;
-            constexpr uint64_t highBits = 0x8080808080808080ULL;
-            while (i + 8 <= n) {
-                uint64_t word;
-                std::memcpy(&word, text.data() + i, 8);
-                const uint64_t c2 = word ^ (ones * 0xC2);
-                const uint64_t e2 = word ^ (ones * 0xE2);
-                if ((((word - ones * 0x0E) & ~word) | ((c2 - ones) & ~c2) | ((e2 - ones) & ~e2)) & highBits)
-                    break;
-                i += 8;
-            }
-            if (i >= n)
+    size_t i = from;
+    while (i < n) {
+        // Statements run to 32 MiB and most bytes can begin no line break: pass eight at a
+        // time while a word holds no byte below 0x0E and no 0xC2 or 0xE2 lead byte.
+        constexpr uint64_t ones = 0x0101010101010101ULL;
+        constexpr uint64_t highBits = 0x8080808080808080ULL;
+        while (i + 8 <= n) {
+            uint64_t word;
+            std::memcpy(&word, text.data() + i, 8);
+            const uint64_t c2 = word ^ (ones * 0xC2);
+            const uint64_t e2 = word ^ (ones * 0xE2);
+            if ((((word - ones * 0x0E) & ~word) | ((c2 - ones) & ~c2) | ((e2 - ones) & ~e2)) & highBits)
                 break;
-            const unsigned char c = static_cast<unsigned char>(text[i]);
-            const size_t breakLength = c > 0x0D && c != 0xC2 && c != 0xE2 ? 0 : breakAt(i);
-            if (breakLength == 0) {
-                ++i;
-                continue;
-            }
-            onBreak(i, breakLength);
-            i += breakLength;
+            i += 8;
         }
+        if (i >= n)
+            break;
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        breakLength = c > 0x0D && c != 0xC2 && c != 0xE2 ? 0 : breakAt(i);
+        if (breakLength > 0)
+            return i;
+        ++i;
+    }
+    breakLength = 0;
+    return std::string_view::npos;
+}
+
+}  // namespace
+
+std::optional<std::string_view> LineWalker::next()
+{
+    if (m_finished)
+        return std::nullopt;
+    ++m_number;
+    const size_t start = m_position;
+    size_t breakLength = 0;
+    const size_t at = findLineBreak(m_text, start, breakLength);
+    if (at == std::string_view::npos) {
+        m_finished = true;
+        return m_text.substr(start);
+    }
+    m_position = at + breakLength;
+    return m_text.substr(start, at - start);
+}
+
+std::vector<std::string_view> splitLines(std::string_view text)
+{
+    const size_t n = text.size();
+    // Calls `onBreak(start, breakLength)` for each line break from `from` on, in order.
+    const auto scan = [text](size_t from, auto onBreak) {
+        size_t breakLength = 0;
+        for (size_t at = findLineBreak(text, from, breakLength); at != std::string_view::npos;
+             at = findLineBreak(text, at + breakLength, breakLength))
+            onBreak(at, breakLength);
     };
 
     std::vector<std::string_view> lines;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,33 @@ std::string_view trimmedHorizontal(std::string_view text);
 // The lines of `text`, cut at CR LF and at each of LF, CR, VT, FF, U+0085, U+2028 and
 // U+2029. A text ending in a line break gives a last empty line; an empty text gives one.
 std::vector<std::string_view> splitLines(std::string_view text);
+
+// The lines of `text` as splitLines cuts them, one at a time, for readers of files that may
+// hold millions of lines: none is kept, so a file of line breaks alone costs no memory.
+class LineWalker {
+public:
+    explicit LineWalker(std::string_view text) : m_text(text) {}
+
+    // The next line, or nothing after the last.
+    std::optional<std::string_view> next();
+
+    // The number of the line `next` gave last, from 1.
+    size_t number() const { return m_number; }
+
+private:
+    std::string_view m_text;
+    size_t m_position = 0;
+    size_t m_number = 0;
+    bool m_finished = false;
+};
+
+// Calls `visit(line, number)` for each line of `text` as splitLines cuts them, numbered from 1.
+template <typename Visit> void forEachLine(std::string_view text, Visit visit)
+{
+    LineWalker lines(text);
+    while (const std::optional<std::string_view> line = lines.next())
+        visit(*line, lines.number());
+}
 
 // Full Unicode upper and lower case (root locale rules); ASCII text skips ICU.
 std::string upper(std::string_view text);

@@ -30,29 +30,6 @@ struct Record {
     std::vector<std::string> values;
 };
 
-// Calls `visit` with each line of `text` as OstrelText::splitLines cuts them, and its number
-// from 1, a piece of about a
-// mebibyte at a time: a file of line breaks alone would otherwise keep a view of each of its
-// millions of empty lines at once. Pieces end just after a CR or LF, never inside a CR LF.
-template <typename Visit> void forEachLine(std::string_view text, Visit visit)
-{
-    constexpr size_t pieceSize = 1 << 20;
-    size_t number = 0;
-    while (text.size() > pieceSize) {
-        size_t cut = text.find_first_of("\r\n", pieceSize);
-        if (cut == std::string_view::npos)
-            break;
-        cut += text[cut] == '\r' && cut + 1 < text.size() && text[cut + 1] == '\n' ? 2 : 1;
-        const std::vector<std::string_view> lines = OstrelText::splitLines(text.substr(0, cut));
-        // The last is the empty line after the piece's closing break; the next piece goes on.
-        for (size_t i = 0; i + 1 < lines.size(); ++i)
-            visit(lines[i], ++number);
-        text.remove_prefix(cut);
-    }
-    for (std::string_view line : OstrelText::splitLines(text))
-        visit(line, ++number);
-}
-
 // The record of `text`, which begins on line `line`.
 Record recordOf(std::string_view text, size_t line)
 {
@@ -88,7 +65,8 @@ public:
     {
         std::string joinedLine;  // lenient: a record that runs on over more lines
         size_t joinedLineNumber = 0;
-        forEachLine(text, [&](std::string_view line, size_t number) {
+        // A line at a time: a file of line breaks alone would otherwise keep millions of views.
+        OstrelText::forEachLine(text, [&](std::string_view line, size_t number) {
             line = OstrelText::trimmed(line);
             if (line.starts_with(byteOrderMark))
                 line.remove_prefix(byteOrderMark.size());

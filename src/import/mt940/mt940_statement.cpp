@@ -125,11 +125,11 @@ public:
 
     std::vector<Statement> read(std::string_view text)
     {
-        const std::vector<std::string_view> lines = OstrelText::splitLines(text);
-        for (size_t index = 0; index < lines.size(); ++index) {
-            const std::string_view line = OstrelText::trimmed(lines[index]);
-            readLine(line, line.data() != lines[index].data(), index + 1);
-        }
+        // A line at a time: a file of line breaks alone would otherwise keep millions of views.
+        OstrelText::forEachLine(text, [this](std::string_view whole, size_t number) {
+            const std::string_view line = OstrelText::trimmed(whole);
+            readLine(line, line.data() != whole.data(), number);
+        });
 
         // Only the last statement of a text is checked for missing balances.
         if (!m_lastReference.empty() && !m_open.opening && !m_open.closing)

@@ -143,7 +143,7 @@ TEST(MT940Lines, LenientReadersAgreeWithTheStandardOnes)
 }
 
 // Line cutting skips whole words of text; it must cut exactly where a plain scan cuts, with
-// breaks at every position of a word.
+// breaks at every position of a word, whether the lines come in a list or one at a time.
 TEST(MT940Lines, LineCuttingAgreesWithAPlainScan)
 {
     const auto plainScan = [](std::string_view text) {
@@ -193,7 +193,15 @@ TEST(MT940Lines, LineCuttingAgreesWithAPlainScan)
             text += pick < std::size(pieces) ? pieces[pick] : "plain";
         }
         SCOPED_TRACE(text);
+        const std::vector<std::string> expected = plainScan(text);
         const std::vector<std::string_view> lines = OstrelText::splitLines(text);
-        ASSERT_EQ(std::vector<std::string>(lines.begin(), lines.end()), plainScan(text));
+        ASSERT_EQ(std::vector<std::string>(lines.begin(), lines.end()), expected);
+        // The readers walk the lines one at a time: the same lines, numbered from 1.
+        std::vector<std::string> walked;
+        OstrelText::forEachLine(text, [&](std::string_view line, size_t number) {
+            walked.emplace_back(line);
+            ASSERT_EQ(number, walked.size());
+        });
+        ASSERT_EQ(walked, expected);
     }
 }
