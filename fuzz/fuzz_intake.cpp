@@ -40,10 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const ImportResult result = loadStatements({file, folder / "missing.csv"}, order, (data[0] & 0x20) != 0);
     for (const Statement &statement : result.statements)
         FuzzSupport::checkStatement(statement);
-    for (const std::string &error : result.errors)
-        FuzzSupport::checkMessage(error);
+    for (const FileFailure &error : result.errors) {
+        FuzzSupport::checkMessage(error.message);
+        FuzzSupport::checkMessage(failureText(error));
+    }
     // The missing second file always fails, alone.
-    if (result.errors.empty() || result.errors.back().rfind("File 2: ", 0) != 0)
+    if (result.errors.empty() || result.errors.back().index != 2 ||
+        result.errors.back().file != folder / "missing.csv")
         FuzzSupport::fail("the missing second file was not reported", "");
     return 0;
 }

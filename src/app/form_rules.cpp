@@ -1,7 +1,6 @@
 #include "app/form_rules.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "app/workbench.h"
 #include "values/text.h"
@@ -65,45 +64,25 @@ std::string importSummary(std::size_t statementCount, std::size_t failedFiles)
     return summary;
 }
 
-std::string fileErrorLine(const std::string &message, const std::vector<std::filesystem::path> &locations)
+std::string fileErrorLine(const FileFailure &failure)
 {
-    static const std::string prefix = "File ";
-    if (message.compare(0, prefix.size(), prefix) != 0)
-        return message;
-    std::size_t position = 0;
-    const char *begin = message.data() + prefix.size();
-    const char *end = message.data() + message.size();
-    const auto [next, error] = std::from_chars(begin, end, position);
-    if (error != std::errc() || next == begin || end - next < 2 || next[0] != ':' || next[1] != ' ' ||
-        position == 0 || position > locations.size())
-        return message;
-    const std::string name = locations[position - 1].filename().string();
-    return message.substr(0, static_cast<std::size_t>(next - message.data())) + " (" + name + ")" +
-           message.substr(static_cast<std::size_t>(next - message.data()));
+    return "File " + std::to_string(failure.index) + " (" + failure.file.filename().string() +
+           "): " + failure.message;
 }
 
-StatusReport statusReport(const std::string &status, std::size_t statementCount,
-                          const std::optional<ImportOutcome> &lastImport)
+StatusReport statusReport(const std::string &status, StatusKind kind, std::size_t statementCount,
+                          const std::vector<FileFailure> &failures)
 {
     StatusReport report;
     if (status.empty())
         return report;
-    if (lastImport) {
-        std::string joined;
-        for (const std::string &error : lastImport->errors)
-            joined += (joined.empty() ? "" : " ") + error;
-        const bool fromImport = lastImport->errors.empty()
-                                    ? status == std::to_string(statementCount) + " statement(s) loaded"
-                                    : status == joined;
-        if (fromImport) {
-            report.summary = {importSummary(statementCount, lastImport->errors.size()),
-                              !lastImport->errors.empty()};
-            for (const std::string &error : lastImport->errors)
-                report.details.push_back({fileErrorLine(error, lastImport->locations), true});
-            return report;
-        }
+    if (kind == StatusKind::imported) {
+        report.summary = {importSummary(statementCount, failures.size()), !failures.empty()};
+        for (const FileFailure &failure : failures)
+            report.details.push_back({fileErrorLine(failure), true});
+        return report;
     }
-    report.summary = {status, status != WorkbenchText::exported};
+    report.summary = {status, kind != StatusKind::exportWritten};
     return report;
 }
 

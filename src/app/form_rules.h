@@ -2,12 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/workbench.h"
 #include "export/export_format.h"
+#include "import/statement_intake.h"
 #include "model/statement.h"
 
 // Rules for what the window shows beside the Workbench's own fields: statement titles that
@@ -24,16 +24,8 @@ std::string statementPickerTitle(const Statement &statement, std::size_t index, 
 // "3 statements loaded", "1 statement loaded · 2 files could not be read".
 std::string importSummary(std::size_t statementCount, std::size_t failedFiles);
 
-// Intake's "File 2: message" with the file's name put in: "File 2 (lloyds.csv): message".
-// `locations` are the files of that import in the order intake numbered them; a message that
-// names no file of the list comes back unchanged.
-std::string fileErrorLine(const std::string &message, const std::vector<std::filesystem::path> &locations);
-
-// The last finished import: its files and intake's "File N: message" texts.
-struct ImportOutcome {
-    std::vector<std::filesystem::path> locations;
-    std::vector<std::string> errors;
-};
+// A failed file with its name put in: "File 2 (lloyds.csv): message".
+std::string fileErrorLine(const FileFailure &failure);
 
 // The status area: one summary line and, below it, the lines of a bounded list.
 struct StatusLine {
@@ -46,12 +38,12 @@ struct StatusReport {
     bool empty() const { return summary.text.empty(); }
 };
 
-// Builds the status area from the Workbench's status text. When `status` is what `lastImport`
-// left there, the summary counts the statements now in the list and the failed files, and the
+// Builds the status area from the Workbench's status. When the status is an import's outcome,
+// the summary counts the statements now in the list and `failures` (that import's), and the
 // details name each failed file; any other status (an export's outcome, a picker failure) is
-// shown as it stands, as an error unless it reports a success.
-StatusReport statusReport(const std::string &status, std::size_t statementCount,
-                          const std::optional<ImportOutcome> &lastImport);
+// shown as it stands, as an error unless an export was written.
+StatusReport statusReport(const std::string &status, StatusKind kind, std::size_t statementCount,
+                          const std::vector<FileFailure> &failures);
 
 // The export form's fields that the QBO settings rules check.
 enum class QBOField { accountID, bankID, currency, intubid, institution, closingBalance };

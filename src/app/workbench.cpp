@@ -1,10 +1,12 @@
 #include "app/workbench.h"
 
+#include <algorithm>
 #include <exception>
 #include <system_error>
 #include <thread>
 
 #include "export/statement_export.h"
+#include "export/statement_export_detail.h"
 #include "model/ostrel_error.h"
 #include "review/review.h"
 #include "review/review_text.h"
@@ -14,6 +16,36 @@
 namespace {
 
 constexpr std::string_view redactedDescription = "Redacted transaction";
+
+// Which refusal a failed render is, from the rules the render applies in its order: the rows
+// and their dates first, then the QBO settings. Runs only when a render failed.
+ExportOutcome::Kind refusalKind(const Statement &statement, ExportFormat format, const QBOSettings &settings)
+{
+    if (format != ExportFormat::qboSGML && format != ExportFormat::qboXML)
+        return ExportOutcome::Kind::refused;
+    const bool datesPass =
+        !statement.rows.empty() && std::ranges::all_of(statement.rows, [](const BankRow &row) {
+            return StatementExportDetail::isCanonicalISODate(row.date);
+        });
+    return datesPass && !qboSettingsAreValid(settings, statement) ? ExportOutcome::Kind::settingsInvalid
+                                                                  : ExportOutcome::Kind::refused;
+}
+
+StatusKind statusKindOf(ExportOutcome::Kind kind)
+{
+    switch (kind) {
+    case ExportOutcome::Kind::written:
+        return StatusKind::exportWritten;
+    case ExportOutcome::Kind::refused:
+        return StatusKind::exportRefused;
+    case ExportOutcome::Kind::settingsInvalid:
+        return StatusKind::exportSettingsInvalid;
+    case ExportOutcome::Kind::failed:
+    case ExportOutcome::Kind::cancelled:
+        break;
+    }
+    return StatusKind::exportFailed;
+}
 
 }  // namespace
 
@@ -327,6 +359,7 @@ void Workbench::handlePickedFiles(const std::optional<std::vector<std::filesyste
 {
     if (!result) {
         m_status = WorkbenchText::pickerFailed;
+        m_statusKind = StatusKind::pickerFailed;
         changed(other);
         return;
     }
@@ -363,7 +396,7 @@ void Workbench::startImport(ImportBatch batch)
 {
     struct Outcome {
         std::vector<std::shared_ptr<const ImportedStatement>> statements;
-        std::vector<std::string> errors;
+        std::vector<FileFailure> errors;
     };
     m_reading = true;
     m_progress.reset();
@@ -392,12 +425,9 @@ void Workbench::startImport(ImportBatch batch)
                 outcome->statements.push_back(
                     std::make_shared<const ImportedStatement>(std::move(statement)));
             // The intake numbered the file 1 of 1; its place is i + 1 of the whole import.
-            for (const std::string &error : result.errors) {
-                const std::string_view prefix = "File 1";
-                std::string renumbered = error;
-                if (renumbered.starts_with(prefix))
-                    renumbered.replace(0, prefix.size(), "File " + std::to_string(i + 1));
-                outcome->errors.push_back(std::move(renumbered));
+            for (FileFailure &failure : result.errors) {
+                failure.index = i + 1;
+                outcome->errors.push_back(std::move(failure));
             }
         }
     };
@@ -423,17 +453,17 @@ void Workbench::cancelImport()
     changed(other);
 }
 
-void Workbench::finishImport(std::vector<Statement> loaded, std::vector<std::string> messages)
+void Workbench::finishImport(std::vector<Statement> loaded, std::vector<FileFailure> failures)
 {
     std::vector<std::shared_ptr<const ImportedStatement>> imported;
     imported.reserve(loaded.size());
     for (Statement &statement : loaded)
         imported.push_back(std::make_shared<const ImportedStatement>(std::move(statement)));
-    applyImport(std::move(imported), std::move(messages));
+    applyImport(std::move(imported), std::move(failures));
 }
 
 void Workbench::applyImport(std::vector<std::shared_ptr<const ImportedStatement>> loaded,
-                            std::vector<std::string> messages)
+                            std::vector<FileFailure> failures)
 {
     const std::size_t before = m_statements.size();
     m_statements.insert(m_statements.end(), std::make_move_iterator(loaded.begin()),
@@ -442,18 +472,19 @@ void Workbench::applyImport(std::vector<std::shared_ptr<const ImportedStatement>
     if (before == 0)
         syncFromSelection();
 
-    if (!messages.empty()) {
+    if (!failures.empty()) {
         std::string joined;
-        for (const std::string &message : messages) {
+        for (const FileFailure &failure : failures) {
             if (!joined.empty())
                 joined += ' ';
-            joined += message;
+            joined += failureText(failure);
         }
         m_status = std::move(joined);
     } else {
         m_status = std::to_string(m_statements.size()) + " statement(s) loaded";
     }
-    m_importErrors = std::move(messages);
+    m_statusKind = StatusKind::imported;
+    m_importErrors = std::move(failures);
     m_reading = false;
     m_progress.reset();
     if (!m_queue.empty()) {
@@ -469,6 +500,7 @@ void Workbench::clearStatements()
     m_statements.clear();
     m_selected = 0;
     m_status.clear();
+    m_statusKind = StatusKind::none;
     m_opening.clear();
     m_closing.clear();
     m_accountID.clear();
@@ -566,7 +598,7 @@ void Workbench::exportShown(SaveDialog &dialog, FileWriter &writer)
         try {
             rendered->bytes = StatementExport::render(shown.statement(), format, settings, shown.digests());
         } catch (const OstrelError &error) {
-            rendered->failure = ExportOutcome{ExportOutcome::Kind::refused, error.what()};
+            rendered->failure = ExportOutcome{refusalKind(shown.statement(), format, settings), error.what()};
         } catch (...) {
             rendered->failure = ExportOutcome{ExportOutcome::Kind::failed, WorkbenchText::saveFailed};
         }
@@ -611,8 +643,10 @@ void Workbench::endExport(ExportOutcome outcome)
 {
     m_exporting = false;
     // A cancelled dialog leaves the status as it was.
-    if (outcome.kind != ExportOutcome::Kind::cancelled)
+    if (outcome.kind != ExportOutcome::Kind::cancelled) {
         m_status = outcome.message;
+        m_statusKind = statusKindOf(outcome.kind);
+    }
     m_lastExport = std::move(outcome);
     changed(other);
 }

@@ -113,9 +113,23 @@ struct ImportProgress {
 
 // How an export ended, for callers that act on it rather than show the status line.
 struct ExportOutcome {
-    enum class Kind { written, refused, failed, cancelled };
+    // `settingsInvalid` is the refusal of QBO settings that break a rule, which the window
+    // marks on the form; `refused` is any other refusal of the statement or the destination.
+    enum class Kind { written, refused, settingsInvalid, failed, cancelled };
     Kind kind = Kind::cancelled;
     std::string message;  // the refusal's sentence, or the status text of the other kinds
+};
+
+// What the status line shows, as a value: the window and the command line act on this, not on
+// the text. `imported` is the last import's outcome; the export kinds are an export's.
+enum class StatusKind {
+    none,
+    imported,
+    pickerFailed,
+    exportWritten,
+    exportRefused,
+    exportSettingsInvalid,
+    exportFailed,
 };
 
 // Everything the window shows, derived from the Workbench state. Kept up to date on every
@@ -181,6 +195,7 @@ public:
     DateOrder dateOrder() const { return m_dateOrder; }
     Leniency leniency() const { return m_leniency; }
     const std::string &status() const { return m_status; }
+    StatusKind statusKind() const { return m_statusKind; }
     bool masked() const { return m_masked; }
     bool removeExact() const { return m_removeExact; }
     bool removeUnreferenced() const { return m_removeUnreferenced; }
@@ -193,8 +208,8 @@ public:
     const std::string &institution() const { return m_institution; }
     BankAccountType accountType() const { return m_accountType; }
     ExportFormat format() const { return m_format; }
-    // The error texts of the last import that ended, one per failed file ("File N: ...").
-    const std::vector<std::string> &importErrors() const { return m_importErrors; }
+    // The failed files of the last import that ended, numbered across that whole import.
+    const std::vector<FileFailure> &importErrors() const { return m_importErrors; }
     // The files of the last import that ended, in the order given.
     const std::vector<std::filesystem::path> &importedFiles() const { return m_importedFiles; }
     // The outcome of the last export that ended, if any.
@@ -234,7 +249,7 @@ public:
     // Ends the running import and forgets the queued ones; nothing read so far is kept.
     void cancelImport();
     // Applies an import's result: appends the statements and sets the status.
-    void finishImport(std::vector<Statement> loaded, std::vector<std::string> messages);
+    void finishImport(std::vector<Statement> loaded, std::vector<FileFailure> failures);
     void clearStatements();
     bool canClear() const { return !m_statements.empty() && !m_reading; }
     // Fills the balance fields, account ID and currency from the selected statement.
@@ -287,7 +302,7 @@ private:
     template <typename T> void assign(T &field, T value, unsigned what = other);
     void startImport(ImportBatch batch);
     void applyImport(std::vector<std::shared_ptr<const ImportedStatement>> loaded,
-                     std::vector<std::string> messages);
+                     std::vector<FileFailure> failures);
     void endExport(ExportOutcome outcome);
     void deriveRows(bool rowsChanged);
     void deriveRest();
@@ -307,6 +322,7 @@ private:
     Leniency m_leniency = Leniency::lenient;
     std::string m_encoding;
     std::string m_status;
+    StatusKind m_statusKind = StatusKind::none;
 
     bool m_masked = false;
     bool m_removeExact = true;
@@ -328,7 +344,7 @@ private:
     std::shared_ptr<std::atomic<bool>> m_importStop;
     std::deque<ImportBatch> m_queue;
     std::optional<ImportProgress> m_progress;
-    std::vector<std::string> m_importErrors;
+    std::vector<FileFailure> m_importErrors;
     std::vector<std::filesystem::path> m_importedFiles;
     std::optional<ExportOutcome> m_lastExport;
 

@@ -47,8 +47,8 @@ int runExportCommand(const ConvertRequest &request)
     bench.beginImport(request.files);
     // Every failed file stops the export, so that nothing is written from half an import.
     if (!bench.importErrors().empty()) {
-        for (const std::string &error : bench.importErrors())
-            std::cerr << error << '\n';
+        for (const FileFailure &error : bench.importErrors())
+            std::cerr << failureText(error) << '\n';
         return 1;
     }
     if (options.statement > static_cast<long long>(bench.statements().size())) {

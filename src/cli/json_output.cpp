@@ -160,9 +160,13 @@ void writeImportResultJSON(JSONStreamWriter &writer, const ImportResult &result)
             writer.raw(",");
         writeStatementJSON(writer, result.statements[i]);
     }
-    writer.raw("],\"errors\":");
-    stringArray(writer, result.errors);
-    writer.raw("}");
+    writer.raw("],\"errors\":[");
+    for (std::size_t i = 0; i < result.errors.size(); ++i) {
+        if (i > 0)
+            writer.raw(",");
+        writer.string(failureText(result.errors[i]));
+    }
+    writer.raw("]}");
 }
 
 std::string importResultJSON(const ImportResult &result)

@@ -395,9 +395,9 @@ void WorkbenchWindow::refresh()
     }
     setTextColour(m_emptyDescription, PaletteColours::secondary(palette()));
 
-    // Fields are marked while the status shows the QBO settings message, until they are right.
+    // Fields are marked while the status shows the QBO settings refusal, until they are right.
     std::vector<FormRules::QBOField> marked;
-    if (view.shown && bench.status() == qboSettingsMessage) {
+    if (view.shown && bench.statusKind() == StatusKind::exportSettingsInvalid) {
         marked = FormRules::invalidQBOFields(FormRules::ExportForm{
             .format = bench.format(),
             .accountType = bench.accountType(),
@@ -412,10 +412,8 @@ void WorkbenchWindow::refresh()
     }
     m_reviewPane->draw(marked);
 
-    std::optional<FormRules::ImportOutcome> lastImport;
-    if (!bench.importedFiles().empty())
-        lastImport = FormRules::ImportOutcome{bench.importedFiles(), bench.importErrors()};
-    m_statusArea->draw(FormRules::statusReport(bench.status(), bench.statements().size(), lastImport));
+    m_statusArea->draw(FormRules::statusReport(bench.status(), bench.statusKind(), bench.statements().size(),
+                                               bench.importErrors()));
 }
 
 void WorkbenchWindow::showDropTarget(bool show)

@@ -475,6 +475,11 @@ std::optional<std::string> decodedStatementText(std::string &&bytes)
     return trimmedText(std::move(*text));
 }
 
+std::string failureText(const FileFailure &failure)
+{
+    return "File " + std::to_string(failure.index) + ": " + failure.message;
+}
+
 ImportResult loadStatements(const std::vector<std::filesystem::path> &locations, const ReadOptions &options)
 {
     ImportResult result;
@@ -489,7 +494,7 @@ ImportResult loadStatements(const std::vector<std::filesystem::path> &locations,
             // Memory running out and the like: still the failure of this file alone.
             message = readFailureMessage;
         }
-        result.errors.push_back("File " + std::to_string(i + 1) + ": " + message);
+        result.errors.push_back({i + 1, locations[i], std::move(message)});
     }
     return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -13,9 +14,22 @@
 
 inline constexpr std::uintmax_t maxStatementFileSize = 33'554'432;
 
+// A file an import could not read: its place among the import's files (from 1), the file,
+// and the reader's sentence.
+struct FileFailure {
+    std::size_t index = 0;
+    std::filesystem::path file;
+    std::string message;
+
+    friend bool operator==(const FileFailure &, const FileFailure &) = default;
+};
+
+// "File 2: message": how the status line, the command line and the export mode name a failure.
+std::string failureText(const FileFailure &failure);
+
 struct ImportResult {
     std::vector<Statement> statements;  // in the order of the files, then of each reader
-    std::vector<std::string> errors;    // "File N: message", one per failed file
+    std::vector<FileFailure> errors;    // one per failed file, in the order of the files
 };
 
 // Whether a file that the standard reading refuses may be read past the standard forms. A

@@ -40,12 +40,10 @@ TEST(StatementPickerTitle, CarriesAccountDateRangeAndRowCount)
 
 TEST(StatusReport, NamesTheFilesThatFailedAndCountsTheWholeList)
 {
-    const ImportOutcome outcome{
-        .locations = {"/home/a/march.csv", "/home/a/lloyds.csv", "/tmp/x/File 3.sta"},
-        .errors = {"File 2: CSV needs a Date and Amount header, or Date with Debit and Credit.",
-                   "File 3: Unsupported file extension."}};
-    const std::string status = outcome.errors[0] + " " + outcome.errors[1];
-    const StatusReport report = statusReport(status, 3, outcome);
+    const std::vector<FileFailure> failures{
+        {2, "/home/a/lloyds.csv", "CSV needs a Date and Amount header, or Date with Debit and Credit."},
+        {3, "/tmp/x/File 3.sta", "Unsupported file extension."}};
+    const StatusReport report = statusReport("any text", StatusKind::imported, 3, failures);
     EXPECT_EQ(report.summary.text, "3 statements loaded \u00B7 2 files could not be read");
     EXPECT_TRUE(report.summary.error);
     ASSERT_EQ(report.details.size(), 2u);
@@ -54,11 +52,10 @@ TEST(StatusReport, NamesTheFilesThatFailedAndCountsTheWholeList)
     EXPECT_EQ(report.details[1].text, "File 3 (File 3.sta): Unsupported file extension.");
     EXPECT_TRUE(report.details[1].error);
 
-    const StatusReport allFailed =
-        statusReport(outcome.errors[1], 0, ImportOutcome{outcome.locations, {outcome.errors[1]}});
+    const StatusReport allFailed = statusReport("any text", StatusKind::imported, 0, {failures[1]});
     EXPECT_EQ(allFailed.summary.text, "No statements loaded \u00B7 1 file could not be read");
 
-    const StatusReport fine = statusReport("1 statement(s) loaded", 1, ImportOutcome{{"/a.csv"}, {}});
+    const StatusReport fine = statusReport("1 statement(s) loaded", StatusKind::imported, 1, {});
     EXPECT_EQ(fine.summary.text, "1 statement loaded");
     EXPECT_FALSE(fine.summary.error);
     EXPECT_TRUE(fine.details.empty());
@@ -66,23 +63,20 @@ TEST(StatusReport, NamesTheFilesThatFailedAndCountsTheWholeList)
 
 TEST(StatusReport, ShowsOtherOutcomesAsTheyStand)
 {
-    const ImportOutcome outcome{{"/a.csv"}, {}};
-    const StatusReport exported = statusReport("Statement exported.", 1, outcome);
+    // The last import's failures belong to the status only while it shows that import.
+    const std::vector<FileFailure> earlier{{1, "/a.csv", "Unsupported file extension."}};
+    const StatusReport exported = statusReport("Statement exported.", StatusKind::exportWritten, 1, earlier);
     EXPECT_EQ(exported.summary.text, "Statement exported.");
     EXPECT_FALSE(exported.summary.error);
-    const StatusReport failed = statusReport("The statement could not be saved.", 1, outcome);
-    EXPECT_TRUE(failed.summary.error);
-    EXPECT_TRUE(failed.details.empty());
-    EXPECT_TRUE(statusReport("", 0, std::nullopt).empty());
-}
-
-TEST(FileErrorLine, LeavesMessagesWithoutAKnownFileAlone)
-{
-    const std::vector<std::filesystem::path> files{"/a/one.csv"};
-    for (const char *message :
-         {"File 2: No rows.", "File x: No rows.", "File 1 No rows.", "Files 1: x", "File : x"})
-        EXPECT_EQ(fileErrorLine(message, files), message) << message;
-    EXPECT_EQ(fileErrorLine("File 1: No rows.", files), "File 1 (one.csv): No rows.");
+    EXPECT_TRUE(exported.details.empty());
+    for (StatusKind kind : {StatusKind::exportFailed, StatusKind::exportRefused,
+                            StatusKind::exportSettingsInvalid, StatusKind::pickerFailed}) {
+        const StatusReport failed = statusReport("The statement could not be saved.", kind, 1, earlier);
+        EXPECT_EQ(failed.summary.text, "The statement could not be saved.");
+        EXPECT_TRUE(failed.summary.error);
+        EXPECT_TRUE(failed.details.empty());
+    }
+    EXPECT_TRUE(statusReport("", StatusKind::none, 0, {}).empty());
 }
 
 // The marks agree with the writer's own rules: no mark exactly when the settings pass.

@@ -30,7 +30,7 @@ protected:
         if (!fs::exists(file))
             return false;
         bench.beginImport({file});
-        EXPECT_EQ(bench.importErrors(), std::vector<std::string>{});
+        EXPECT_TRUE(bench.importErrors().empty());
         return true;
     }
 

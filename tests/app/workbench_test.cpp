@@ -111,9 +111,9 @@ struct WorkbenchTest : ::testing::Test {
     HeldRunner runner;
     Workbench bench{runner};
 
-    void load(std::vector<Statement> statements, std::vector<std::string> messages = {})
+    void load(std::vector<Statement> statements, std::vector<FileFailure> failures = {})
     {
-        bench.finishImport(std::move(statements), std::move(messages));
+        bench.finishImport(std::move(statements), std::move(failures));
     }
 };
 
@@ -168,8 +168,11 @@ TEST_F(WorkbenchTest, ImportsReadOnTheRunnerOneAtATimeAndQueueFilesThatArriveMea
     EXPECT_TRUE(bench.statements().empty());
     runner.deliver();
     EXPECT_EQ(bench.statements().size(), 1u);
-    EXPECT_EQ(bench.importErrors(), (std::vector<std::string>{"File 2: Unsupported file extension."}));
+    // Numbered across the whole import though each file is read alone.
+    EXPECT_TRUE(
+        (bench.importErrors() == std::vector<FileFailure>{{2, broken, "Unsupported file extension."}}));
     EXPECT_EQ(bench.status(), "File 2: Unsupported file extension.");
+    EXPECT_EQ(bench.statusKind(), StatusKind::imported);
     EXPECT_EQ(bench.statements()[0].rows[0], BankRow("2024-04-03", "Shop", 100));
     EXPECT_EQ(bench.importedFiles(), (std::vector<fs::path>{a, broken}));
     // The first queued import starts as the running one ends.
@@ -257,14 +260,14 @@ TEST_F(WorkbenchTest, LaterImportsAppendKeepTheSelectionAndCountTheWholeList)
     EXPECT_EQ(bench.status(), "5 statement(s) loaded");
 
     // A failed file shows only its message; the readable one is still appended.
-    load({statement("F", 1, 2, {})}, {"File 2: Unsupported file extension."});
+    load({statement("F", 1, 2, {})}, {{2, "f.doc", "Unsupported file extension."}});
     EXPECT_EQ(bench.statements().size(), 6u);
     EXPECT_EQ(bench.status(), "File 2: Unsupported file extension.");
 }
 
 TEST_F(WorkbenchTest, EveryFileFailingLeavesAnEmptyListEmpty)
 {
-    load({}, {"File 1: A.", "File 2: B."});
+    load({}, {{1, "a.csv", "A."}, {2, "b.csv", "B."}});
     EXPECT_TRUE(bench.statements().empty());
     EXPECT_EQ(bench.status(), "File 1: A. File 2: B.");
     EXPECT_FALSE(bench.shownStatement());
@@ -520,6 +523,7 @@ TEST_F(WorkbenchTest, ExportWritesRendersAndReportsEveryOutcome)
     dialog.answer = target;
     bench.exportShown(dialog, writer);
     EXPECT_EQ(bench.status(), "Statement exported.");
+    EXPECT_EQ(bench.statusKind(), StatusKind::exportWritten);
     EXPECT_EQ(bench.lastExport()->kind, ExportOutcome::Kind::written);
     EXPECT_EQ(dialog.lastName, "statement.csv");
     EXPECT_EQ(dialog.lastExtension, "csv");
@@ -541,6 +545,7 @@ TEST_F(WorkbenchTest, ExportWritesRendersAndReportsEveryOutcome)
     dialog.answer.reset();
     bench.exportShown(dialog, writer);
     EXPECT_EQ(bench.status(), "Statement exported.");
+    EXPECT_EQ(bench.statusKind(), StatusKind::exportWritten);
     EXPECT_EQ(bench.lastExport()->kind, ExportOutcome::Kind::cancelled);
 
     // A failed write names no cause and leaves the old file as it was.
@@ -549,6 +554,7 @@ TEST_F(WorkbenchTest, ExportWritesRendersAndReportsEveryOutcome)
     bench.exportShown(dialog, failing);
     EXPECT_EQ(bench.status(), "The statement could not be saved.");
     EXPECT_EQ(bench.lastExport()->kind, ExportOutcome::Kind::failed);
+    EXPECT_EQ(bench.statusKind(), StatusKind::exportFailed);
     EXPECT_EQ(readFile(target), written);
 
     // A folder that does not exist cannot be written either.
@@ -565,10 +571,21 @@ TEST_F(WorkbenchTest, ExportWritesRendersAndReportsEveryOutcome)
     EXPECT_EQ(
         bench.status(),
         "Enter a valid account ID, bank ID, currency, institution, INTU.BID and stated closing balance.");
-    EXPECT_EQ(bench.lastExport()->kind, ExportOutcome::Kind::refused);
+    EXPECT_EQ(bench.lastExport()->kind, ExportOutcome::Kind::settingsInvalid);
+    EXPECT_EQ(bench.statusKind(), StatusKind::exportSettingsInvalid);
     EXPECT_EQ(bench.lastExport()->message, bench.status());
     EXPECT_EQ(dialog.opened, opened);
     EXPECT_EQ(readFile(target), written);
+
+    // Any other refusal is told apart from the settings rule by its kind.
+    load({statement("", {}, {}, {BankRow("2024-01-01", "Zero", 0)})});
+    bench.setSelected(1);
+    bench.setFormat(ExportFormat::xero);
+    bench.exportShown(dialog, writer);
+    EXPECT_EQ(bench.status(), "Xero CSV requires at most 100,000 rows with no zero-amount transactions.");
+    EXPECT_EQ(bench.lastExport()->kind, ExportOutcome::Kind::refused);
+    EXPECT_EQ(bench.statusKind(), StatusKind::exportRefused);
+    EXPECT_EQ(dialog.opened, opened);
 }
 
 TEST_F(WorkbenchTest, SharingModeLetsAQuickBooksExportPassWithoutIdentifiers)

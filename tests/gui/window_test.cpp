@@ -278,6 +278,27 @@ TEST_F(WindowTest, ReviewPaneFollowsTheState)
     EXPECT_TRUE(child<QCheckBox>(window, "maskedSwitch")->isChecked());
 }
 
+// The marks follow the refusal the status line shows, not its text: another outcome there
+// takes them away.
+TEST_F(WindowTest, QBOSettingsRefusalMarksTheFieldsWhileItIsShown)
+{
+    WorkbenchWindow window;
+    window.show();
+    Workbench &bench = window.workbench();
+    bench.finishImport({sampleStatement({})}, {});
+    bench.setFormat(ExportFormat::qboSGML);
+    bench.setBid("");
+    EXPECT_FALSE(shown(window, "fieldsMessage"));
+    window.exportShownStatement();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !bench.exporting(); }, 10000));
+    EXPECT_EQ(bench.statusKind(), StatusKind::exportSettingsInvalid);
+    EXPECT_TRUE(shown(window, "fieldsMessage"));
+
+    bench.finishImport({sampleStatement({})}, {});
+    EXPECT_EQ(bench.statusKind(), StatusKind::imported);
+    EXPECT_FALSE(shown(window, "fieldsMessage"));
+}
+
 TEST_F(WindowTest, TypingKeepsTheTableWhereItWasScrolled)
 {
     WorkbenchWindow window;

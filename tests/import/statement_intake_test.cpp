@@ -9,6 +9,7 @@
 
 #include "import/statement_intake.h"
 #include "support/corpus.h"
+#include "support/failure_texts.h"
 #include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
@@ -58,7 +59,7 @@ TEST_F(StatementIntake, ChecksExtensionsInAnyCase)
             EXPECT_TRUE(result.errors.empty());
         } else {
             EXPECT_TRUE(result.statements.empty());
-            EXPECT_EQ(result.errors, std::vector<std::string>{"File 1: Unsupported file extension."});
+            EXPECT_EQ(failureTexts(result), std::vector<std::string>{"File 1: Unsupported file extension."});
         }
     }
 }
@@ -77,9 +78,11 @@ TEST_F(StatementIntake, AcceptsFilesUpTo32MiBThatAreRegular)
     const ImportResult result =
         load({fits, tooLarge, m_folder / "folder.csv", m_folder / "link.csv", m_folder / "missing.csv"});
     EXPECT_EQ(result.statements.size(), 2u);
-    EXPECT_EQ(result.errors, (std::vector<std::string>{"File 2: Select a regular file up to 32 MiB.",
-                                                       "File 3: Select a regular file up to 32 MiB.",
-                                                       "File 5: The file is missing."}));
+    EXPECT_EQ(failureTexts(result), (std::vector<std::string>{"File 2: Select a regular file up to 32 MiB.",
+                                                              "File 3: Select a regular file up to 32 MiB.",
+                                                              "File 5: The file is missing."}));
+    // Each failure keeps its file and its place among the files given.
+    EXPECT_TRUE((result.errors.at(2) == FileFailure{5, m_folder / "missing.csv", "The file is missing."}));
 }
 
 TEST_F(StatementIntake, DecodesUTF8ElseWindows1252)
@@ -102,9 +105,10 @@ TEST_F(StatementIntake, DecodesUTF8ElseWindows1252)
         SCOPED_TRACE(c.name);
         const ImportResult result = load({write(c.name, c.bytes)}, Leniency::strict);
         if (c.description.empty()) {
-            EXPECT_EQ(result.errors, std::vector<std::string>{"File 1: Unsupported text encoding."});
+            EXPECT_EQ(failureTexts(result), std::vector<std::string>{"File 1: Unsupported text encoding."});
         } else {
-            ASSERT_EQ(result.statements.size(), 1u) << (result.errors.empty() ? "" : result.errors[0]);
+            ASSERT_EQ(result.statements.size(), 1u)
+                << (result.errors.empty() ? "" : failureText(result.errors[0]));
             EXPECT_EQ(result.statements[0].rows.at(0).description, c.description);
         }
     }
@@ -120,14 +124,14 @@ TEST_F(StatementIntake, RefusesAFileThatChangesWhileItIsRead)
     const fs::path grown = m_folder / "grown.csv";
     fs::create_symlink("/proc/self/status", grown);
     ASSERT_EQ(fs::file_size(grown), 0u);
-    EXPECT_EQ(load({grown}).errors, changed);
+    EXPECT_EQ(failureTexts(load({grown})), changed);
 
     const fs::path cut = m_folder / "cut.csv";
     fs::create_symlink("/sys/kernel/mm/transparent_hugepage/enabled", cut);
     std::error_code error;
     if (fs::file_size(cut, error) != 4096 || TestCorpus::bytes(cut).size() >= 4096)
         GTEST_SKIP() << "no kernel file that reads shorter than its size";
-    EXPECT_EQ(load({cut}, Leniency::strict).errors, changed);
+    EXPECT_EQ(failureTexts(load({cut}, Leniency::strict)), changed);
 }
 
 TEST_F(StatementIntake, ReadersComeFromOneTable)
@@ -174,7 +178,7 @@ TEST_F(StatementIntake, RoutesByExtensionThenByFirstCharacters)
         SCOPED_TRACE(c.name);
         const ImportResult result = load({write(c.name, c.text)});
         EXPECT_TRUE(result.statements.empty());
-        EXPECT_EQ(result.errors, std::vector<std::string>{c.error});
+        EXPECT_EQ(failureTexts(result), std::vector<std::string>{c.error});
     }
     // The same text with a plain CSV name does reach the CSV reader.
     EXPECT_TRUE(readAsCoffeeCSV(load({write("plain.csv", "\n" + coffeeCSV)})));
@@ -212,15 +216,16 @@ TEST_F(StatementIntake, ReadsLenientlyOnlyWhatTheStandardReadingRefuses)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path path = write(c.name, c.bytes);
-        EXPECT_EQ(load({path}, Leniency::strict).errors,
+        EXPECT_EQ(failureTexts(load({path}, Leniency::strict)),
                   std::vector<std::string>{std::string("File 1: ") + c.strictError});
         const ImportResult lenient = load({path});
-        ASSERT_EQ(lenient.statements.size(), 1u) << (lenient.errors.empty() ? "" : lenient.errors[0]);
+        ASSERT_EQ(lenient.statements.size(), 1u)
+            << (lenient.errors.empty() ? "" : failureText(lenient.errors[0]));
         ASSERT_FALSE(lenient.statements[0].warnings.empty());
         EXPECT_EQ(lenient.statements[0].warnings[0], c.lenientWarning);
     }
     // An unknown extension whose text names no format keeps the extension's message.
-    EXPECT_EQ(load({write("notes.xyz", coffeeCSV)}).errors,
+    EXPECT_EQ(failureTexts(load({write("notes.xyz", coffeeCSV)})),
               std::vector<std::string>{"File 1: Unsupported file extension."});
     // A standard file gives the same statements either way, warnings included.
     const fs::path standard = write("standard.sta", mt940);
@@ -267,7 +272,8 @@ TEST_F(StatementIntake, ReadsTextInItsOwnEncoding)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const ImportResult result = load({write(c.name, c.bytes)});
-        ASSERT_EQ(result.statements.size(), 1u) << (result.errors.empty() ? "" : result.errors[0]);
+        ASSERT_EQ(result.statements.size(), 1u)
+            << (result.errors.empty() ? "" : failureText(result.errors[0]));
         const Statement &statement = result.statements[0];
         EXPECT_EQ(statement.rows.at(0).description, c.description);
         if (c.warning.empty())
@@ -290,7 +296,7 @@ TEST_F(StatementIntake, ReadsTextInItsOwnEncoding)
         EXPECT_EQ(forced.statements[0].rows.at(0).description, lukasz);
         EXPECT_TRUE(forced.statements[0].warnings.empty());
         options.encoding = "UTF-8";
-        EXPECT_EQ(loadStatements({polishFile}, options).errors,
+        EXPECT_EQ(failureTexts(loadStatements({polishFile}, options)),
                   std::vector<std::string>{"File 1: Unsupported text encoding."});
     }
 }
@@ -346,7 +352,8 @@ TEST_F(StatementIntake, PointsToInvertWhenEveryAmountHasOneSign)
         SCOPED_TRACE(c.name);
         const fs::path path = write(c.name, c.text);
         const ImportResult result = load({path});
-        ASSERT_EQ(result.statements.size(), 1u) << (result.errors.empty() ? "" : result.errors[0]);
+        ASSERT_EQ(result.statements.size(), 1u)
+            << (result.errors.empty() ? "" : failureText(result.errors[0]));
         std::vector<std::string> oneSign;
         for (const std::string &warning : result.statements[0].warnings) {
             if (warning.starts_with("All "))
@@ -367,7 +374,7 @@ TEST_F(StatementIntake, KeepsOrderAndGoesOnAfterAFailure)
     ASSERT_EQ(result.statements.size(), 2u);
     EXPECT_EQ(result.statements[0].rows.at(0).description, "First");
     EXPECT_EQ(result.statements[1].rows.at(0).description, "Third");
-    EXPECT_EQ(result.errors,
+    EXPECT_EQ(failureTexts(result),
               std::vector<std::string>{"File 2: No valid transactions were found in the CSV."});
 
     EXPECT_TRUE(load({}).statements.empty());

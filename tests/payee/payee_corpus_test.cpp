@@ -27,7 +27,7 @@ std::filesystem::path corpusFile(const char *kind, const char *name)
 std::vector<Text> texts(const std::filesystem::path &file, Leniency leniency, DateOrder order)
 {
     const ImportResult result = loadStatements({file}, order, false, leniency);
-    EXPECT_TRUE(result.errors.empty()) << (result.errors.empty() ? "" : result.errors[0]);
+    EXPECT_TRUE(result.errors.empty()) << (result.errors.empty() ? "" : failureText(result.errors[0]));
     std::vector<Text> found;
     for (const Statement &statement : result.statements) {
         for (const BankRow &row : statement.rows)

@@ -10,6 +10,7 @@
 #include "import/statement_intake.h"
 #include "model/ostrel_error.h"
 #include "support/corpus.h"
+#include "support/failure_texts.h"
 #include "support/known_messages.h"
 #include "values/pattern.h"
 
@@ -106,15 +107,16 @@ TEST(BAI2Corpus, RealFilesImportAsBanksWriteThem)
         const ImportResult lenient = importOne(file, Leniency::lenient);
         const ImportResult strict = importOne(file, Leniency::strict);
         EXPECT_EQ(lenient.errors.empty(), !filesThatFail.contains(name))
-            << (lenient.errors.empty() ? "" : lenient.errors[0]);
+            << (lenient.errors.empty() ? "" : failureText(lenient.errors[0]));
         lenientCount += lenient.errors.empty();
         strictCount += strict.errors.empty();
-        for (const std::vector<std::string> *errors : {&lenient.errors, &strict.errors}) {
-            for (const std::string &error : *errors)
-                EXPECT_PRED1(KnownMessages::isKnown, error);
+        for (const ImportResult *result : {&lenient, &strict}) {
+            for (const FileFailure &error : result->errors)
+                EXPECT_PRED1(KnownMessages::isKnown, error.message);
         }
         if (!strict.errors.empty() && !lenient.errors.empty()) {
-            EXPECT_EQ(lenient.errors, strict.errors);  // a file both refuse keeps the standard message
+            EXPECT_EQ(failureTexts(lenient),
+                      failureTexts(strict));  // a file both refuse keeps the standard message
         }
         if (!strict.errors.empty() && lenient.errors.empty()) {
             // The statements of accounts read in a bank's form say so.

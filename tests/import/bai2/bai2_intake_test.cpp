@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "import/statement_intake.h"
+#include "support/failure_texts.h"
 
 TEST(BAI2Intake, BaiFileImportsThroughLoadStatements)
 {
@@ -31,7 +32,7 @@ TEST(BAI2Intake, BankFormsImportLenientlyAndFailStrictly)
     const std::filesystem::path file =
         std::filesystem::path(OSTREL_TEST_DATA_DIR) / "bai2" / "bai2_bank_forms.bai";
     const ImportResult result = loadStatements({file}, DateOrder::dayFirst, false);
-    ASSERT_TRUE(result.errors.empty()) << result.errors[0];
+    ASSERT_TRUE(result.errors.empty()) << failureText(result.errors[0]);
     ASSERT_EQ(result.statements.size(), 1u);
     const Statement &statement = result.statements[0];
     EXPECT_EQ(statement.opening, 100000);
@@ -49,6 +50,6 @@ TEST(BAI2Intake, BankFormsImportLenientlyAndFailStrictly)
 
     const ImportResult strict = loadStatements({file}, DateOrder::dayFirst, false, Leniency::strict);
     EXPECT_TRUE(strict.statements.empty());
-    EXPECT_EQ(strict.errors,
+    EXPECT_EQ(failureTexts(strict),
               std::vector<std::string>{"File 1: BAI2 record 01 is out of order or incomplete."});
 }

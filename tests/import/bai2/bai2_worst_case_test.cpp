@@ -3,6 +3,7 @@
 #include "import/bai2/bai2_statement.h"
 #include "import/statement_intake.h"
 #include "model/ostrel_error.h"
+#include "support/failure_texts.h"
 #include "support/scratch_folder.h"
 #include "worst_case_inputs.h"
 
@@ -23,7 +24,7 @@ TEST(BAI2WorstCase, RecordsOfMillionsOfCommasAreRefused)
     // A file that both readings refuse keeps the standard reading's message.
     const std::string commaRuns = WorstCase::bai2CommaRuns(WorstCase::smallSize);
     for (Leniency leniency : {Leniency::strict, Leniency::lenient})
-        EXPECT_EQ(imported(commaRuns, leniency).errors,
+        EXPECT_EQ(failureTexts(imported(commaRuns, leniency)),
                   std::vector<std::string>{"File 1: BAI2 contains an unsupported record type."});
     try {
         BAI2Statement::parseLenient(commaRuns);
@@ -34,7 +35,7 @@ TEST(BAI2WorstCase, RecordsOfMillionsOfCommasAreRefused)
 
     const std::string sixteen = WorstCase::bai2SixteenCommas(WorstCase::smallSize);
     for (Leniency leniency : {Leniency::strict, Leniency::lenient})
-        EXPECT_EQ(imported(sixteen, leniency).errors,
+        EXPECT_EQ(failureTexts(imported(sixteen, leniency)),
                   std::vector<std::string>{"File 1: BAI2 record 16 on line 4 has more than 10,000 fields."});
 }
 
@@ -85,7 +86,7 @@ TEST(BAI2WorstCase, EmptyLinesOfEveryEndingReadAlike)
         for (Leniency leniency : {Leniency::strict, Leniency::lenient}) {
             const ImportResult result =
                 imported(WorstCase::bai2EmptyLines(WorstCase::smallSize, lineBreak), leniency);
-            ASSERT_TRUE(result.errors.empty()) << result.errors[0];
+            ASSERT_TRUE(result.errors.empty()) << failureText(result.errors[0]);
             ASSERT_EQ(result.statements.size(), 1u);
             EXPECT_EQ(result.statements[0].opening, 100);
             EXPECT_TRUE(result.statements[0].rows.empty());

@@ -270,7 +270,7 @@ TEST(CamtIntake, XmlAndBankExtensionsImportThroughLoadStatements)
     for (const char *name : {"notification.XML", "statement.053", "statement.camt", "export.txt"})
         files.push_back(folder.write(name, "\xEF\xBB\xBF\r\n" + text));
     const ImportResult result = loadStatements(files, DateOrder::monthFirst, true, Leniency::strict);
-    EXPECT_TRUE(result.errors.empty()) << result.errors.front();
+    EXPECT_TRUE(result.errors.empty()) << failureText(result.errors.front());
     ASSERT_EQ(result.statements.size(), files.size());
     for (const Statement &statement : result.statements)
         EXPECT_EQ(statement.rows.at(0).cents, -150000);  // the invert option never reaches camt

@@ -3,6 +3,7 @@
 #include "import/camt/camt_xml.h"
 #include "import/statement_intake.h"
 #include "model/ostrel_error.h"
+#include "support/failure_texts.h"
 #include "support/scratch_folder.h"
 #include "worst_case_inputs.h"
 
@@ -39,11 +40,11 @@ std::string refusal(const std::string &text)
 TEST(CamtWorstCase, ManyNamesOrAttributesAreRefusedBeforeParsing)
 {
     for (Leniency leniency : {Leniency::strict, Leniency::lenient}) {
-        EXPECT_EQ(imported(WorstCase::camtManyAttributes(WorstCase::smallSize), leniency).errors,
+        EXPECT_EQ(failureTexts(imported(WorstCase::camtManyAttributes(WorstCase::smallSize), leniency)),
                   std::vector<std::string>{
                       "File 1: The camt XML has an element with more than 256 attributes (line 2)."});
         const std::vector<std::string> errors =
-            imported(WorstCase::camtManyNames(WorstCase::smallSize), leniency).errors;
+            failureTexts(imported(WorstCase::camtManyNames(WorstCase::smallSize), leniency));
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_TRUE(errors[0].starts_with("File 1: The camt XML uses more than 4,096 distinct names, far "
                                           "more than a statement holds (line 2, "

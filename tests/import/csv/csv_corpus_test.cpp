@@ -97,8 +97,8 @@ std::set<std::string> importedNames(Leniency leniency)
         const ImportResult result = loadStatements({path}, DateOrder::monthFirst, false, leniency);
         if (result.errors.empty())
             imported.insert(path.filename().string());
-        for (const std::string &error : result.errors)
-            EXPECT_PRED1(KnownMessages::isKnown, error);
+        for (const FileFailure &error : result.errors)
+            EXPECT_PRED1(KnownMessages::isKnown, error.message);
     }
     return imported;
 }
@@ -129,10 +129,10 @@ TEST(CSVCorpus, ImportsOrFailsWithAKnownMessage)
             const ImportResult result = loadStatements({entry.path()}, order, false);
             ASSERT_EQ(result.errors.size(), result.statements.empty() ? 1u : 0u);
             if (!result.errors.empty()) {
-                const std::string &error = result.errors[0];
-                ASSERT_EQ(error.rfind("File 1: ", 0), 0u) << error;
-                EXPECT_TRUE(messages.count(error.substr(8))) << error;
-                EXPECT_PRED1(KnownMessages::isKnown, error);
+                const FileFailure &error = result.errors[0];
+                EXPECT_EQ(error.index, 1u);
+                EXPECT_TRUE(messages.count(error.message)) << error.message;
+                EXPECT_PRED1(KnownMessages::isKnown, error.message);
                 continue;
             }
             ++imported;

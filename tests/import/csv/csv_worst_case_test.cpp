@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "import/statement_intake.h"
+#include "support/failure_texts.h"
 #include "support/scratch_folder.h"
 #include "worst_case_inputs.h"
 
@@ -22,14 +23,13 @@ TEST(CSVWorstCase, UnclosedQuoteIsRefusedWithItsLine)
 {
     const std::string text = WorstCase::csvUnclosedQuote(WorstCase::smallSize);
     for (Leniency leniency : {Leniency::strict, Leniency::lenient})
-        EXPECT_EQ(imported(text, leniency).errors,
+        EXPECT_EQ(failureTexts(imported(text, leniency)),
                   std::vector<std::string>{"File 1: CSV has an unclosed quoted field, opened on line 3."});
     // CR alone and CR LF count as one line break each, quoted line breaks too.
-    EXPECT_EQ(
-        imported("Date,Description,Amount\r\n2024-01-02,\"Two\r\nlines\",1.00\r2024-01-03,\"Open,2.00\r\n",
-                 Leniency::strict)
-            .errors,
-        std::vector<std::string>{"File 1: CSV has an unclosed quoted field, opened on line 4."});
+    EXPECT_EQ(failureTexts(imported(
+                  "Date,Description,Amount\r\n2024-01-02,\"Two\r\nlines\",1.00\r2024-01-03,\"Open,2.00\r\n",
+                  Leniency::strict)),
+              std::vector<std::string>{"File 1: CSV has an unclosed quoted field, opened on line 4."});
 }
 
 // The lenient header search looks at every cell of the first records; cells without a Latin
@@ -40,7 +40,7 @@ TEST(CSVWorstCase, HanTextIsRefusedWithoutTransliteration)
     const std::string text = WorstCase::csvCJKLines();
     for (Leniency leniency : {Leniency::strict, Leniency::lenient}) {
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(imported(text, leniency).errors,
+        EXPECT_EQ(failureTexts(imported(text, leniency)),
                   std::vector<std::string>{
                       "File 1: CSV needs a Date and Amount header, or Date with Debit and Credit."});
         // Seconds before; a generous bound, so that a slow or shared machine passes.

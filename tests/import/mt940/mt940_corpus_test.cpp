@@ -10,6 +10,7 @@
 #include "import/statement_intake.h"
 #include "model/ostrel_error.h"
 #include "support/corpus.h"
+#include "support/failure_texts.h"
 #include "support/known_messages.h"
 #include "values/pattern.h"
 
@@ -113,17 +114,18 @@ TEST(MT940Corpus, RealFilesImportAsBanksWriteThem)
         const ImportResult lenient = importOne(file, Leniency::lenient);
         const ImportResult strict = importOne(file, Leniency::strict);
         EXPECT_EQ(lenient.errors.empty(), !filesThatFail.contains(name))
-            << (lenient.errors.empty() ? "" : lenient.errors[0]);
-        for (const std::vector<std::string> *errors : {&lenient.errors, &strict.errors}) {
-            for (const std::string &error : *errors)
-                EXPECT_PRED1(KnownMessages::isKnown, error);
+            << (lenient.errors.empty() ? "" : failureText(lenient.errors[0]));
+        for (const ImportResult *result : {&lenient, &strict}) {
+            for (const FileFailure &error : result->errors)
+                EXPECT_PRED1(KnownMessages::isKnown, error.message);
         }
         if (lenient.errors.empty())
             ++lenientCount;
         if (strict.errors.empty()) {
             ++strictCount;
         } else if (!lenient.errors.empty()) {
-            EXPECT_EQ(lenient.errors, strict.errors);  // a file both refuse keeps the standard message
+            EXPECT_EQ(failureTexts(lenient),
+                      failureTexts(strict));  // a file both refuse keeps the standard message
         }
         if (!strict.errors.empty() && lenient.errors.empty()) {
             // The statements whose lines were read in a bank's form say so.
@@ -204,7 +206,7 @@ TEST(MT940Corpus, DialectFilesGiveTheAmountsDatesAndSignsTheyHold)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
         const ImportResult result = importOne(corpusFile(c.file), Leniency::lenient);
-        ASSERT_TRUE(result.errors.empty()) << result.errors[0];
+        ASSERT_TRUE(result.errors.empty()) << failureText(result.errors[0]);
         ASSERT_GT(result.statements.size(), c.statement);
         const Statement &statement = result.statements[c.statement];
         EXPECT_EQ(statement.opening, c.opening);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "import/statement_intake.h"
+#include "support/failure_texts.h"
 
 // A bank's file with a byte-order mark, block headers and CR LF line ends reaches the reader whole.
 TEST(MT940Intake, StaFileImportsThroughLoadStatements)
@@ -31,7 +32,7 @@ TEST(MT940Intake, BankFormsImportLenientlyAndFailStrictly)
     const std::filesystem::path file =
         std::filesystem::path(OSTREL_TEST_DATA_DIR) / "mt940" / "mt940_bank_forms.txt";
     const ImportResult result = loadStatements({file}, DateOrder::dayFirst, false);
-    ASSERT_TRUE(result.errors.empty()) << result.errors[0];
+    ASSERT_TRUE(result.errors.empty()) << failureText(result.errors[0]);
     ASSERT_EQ(result.statements.size(), 1u);
     const Statement &statement = result.statements[0];
     EXPECT_EQ(statement.account, "0001234567");
@@ -69,7 +70,7 @@ TEST(MT940Intake, BankFormsImportLenientlyAndFailStrictly)
 
     const ImportResult strict = loadStatements({file}, DateOrder::dayFirst, false, Leniency::strict);
     EXPECT_TRUE(strict.statements.empty());
-    EXPECT_EQ(strict.errors,
+    EXPECT_EQ(failureTexts(strict),
               std::vector<std::string>{
                   "File 1: CSV needs a Date and Amount header, or Date with Debit and Credit."});
 }

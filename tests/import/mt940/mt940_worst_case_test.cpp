@@ -16,7 +16,7 @@ TEST(MT940WorstCase, MillionsOfEmptyLinesReadAsNothing)
             folder.write("worst.sta", WorstCase::mt940EmptyLines(WorstCase::smallSize, lineBreak));
         for (Leniency leniency : {Leniency::strict, Leniency::lenient}) {
             const ImportResult result = loadStatements({file}, DateOrder::monthFirst, false, leniency);
-            ASSERT_TRUE(result.errors.empty()) << result.errors[0];
+            ASSERT_TRUE(result.errors.empty()) << failureText(result.errors[0]);
             ASSERT_EQ(result.statements.size(), 1u);
             EXPECT_EQ(result.statements[0].opening, 10000);
             EXPECT_EQ(result.statements[0].closing, 10000);

@@ -38,7 +38,7 @@ TEST(OFXStatement, ReadsSGMLBankAndCardStatements)
 {
     const ImportResult result = loadStatements({dataFolder / "ofx_sgml_bank_and_card.qfx"},
                                                DateOrder::dayFirst, true, Leniency::strict);
-    ASSERT_TRUE(result.errors.empty()) << result.errors[0];
+    ASSERT_TRUE(result.errors.empty()) << failureText(result.errors[0]);
     ASSERT_EQ(result.statements.size(), 2u);
     const Statement &bank = result.statements[0];
     EXPECT_EQ(bank.account, "12345-678");
@@ -63,7 +63,7 @@ TEST(OFXStatement, ReadsXMLCreditCardStatement)
 {
     const ImportResult result = loadStatements({dataFolder / "ofx_xml_credit_card.ofx"},
                                                DateOrder::monthFirst, false, Leniency::strict);
-    ASSERT_TRUE(result.errors.empty()) << result.errors[0];
+    ASSERT_TRUE(result.errors.empty()) << failureText(result.errors[0]);
     ASSERT_EQ(result.statements.size(), 1u);
     const Statement &card = result.statements[0];
     EXPECT_EQ(card.account, "5500 0000 0000 0004");
@@ -104,7 +104,7 @@ TEST(OFXStatement, IntakeRecognisesOFXByItsHeader)
     const TestSupport::ScratchFolder folder("ofx-intake");
     const fs::path file = folder.write("download.txt", sgmlStatement(transaction("20240102", "-1")));
     const ImportResult result = loadStatements({file}, DateOrder::monthFirst, false, Leniency::strict);
-    ASSERT_TRUE(result.errors.empty()) << result.errors[0];
+    ASSERT_TRUE(result.errors.empty()) << failureText(result.errors[0]);
     ASSERT_EQ(result.statements.size(), 1u);
     EXPECT_EQ(result.statements[0].rows, std::vector<BankRow>{BankRow("2024-01-02", "", -100, "F1")});
 }

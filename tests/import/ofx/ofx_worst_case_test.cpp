@@ -17,7 +17,7 @@ TEST(OFXWorstCase, EmptyStatementsAreLeftOutAndCounted)
     const auto file = folder.write("worst.ofx", text);
     for (Leniency leniency : {Leniency::strict, Leniency::lenient}) {
         const ImportResult result = loadStatements({file}, DateOrder::monthFirst, false, leniency);
-        ASSERT_TRUE(result.errors.empty()) << result.errors[0];
+        ASSERT_TRUE(result.errors.empty()) << failureText(result.errors[0]);
         ASSERT_EQ(result.statements.size(), 1u);
         EXPECT_TRUE(result.statements[0].rows.empty());
         EXPECT_EQ(

@@ -13,6 +13,7 @@
 #include "import/statement_intake.h"
 #include "model/ostrel_error.h"
 #include "support/expect_message.h"
+#include "support/failure_texts.h"
 #include "support/known_messages.h"
 #include "support/scratch_folder.h"
 #include "support/test_pdf_writer.h"
@@ -350,5 +351,6 @@ TEST(PDFIntake, PDFFilesImportThroughLoadStatements)
     ASSERT_EQ(result.statements.size(), 1u);
     EXPECT_EQ(result.statements[0].account, "12-3456-7");
     EXPECT_EQ(result.statements[0].rows, std::vector<BankRow>{BankRow("2024-01-15", "Coffee Shop", -450)});
-    EXPECT_EQ(result.errors, (std::vector<std::string>{"File 2: " + cannotOpen, "File 3: " + cannotOpen}));
+    EXPECT_EQ(failureTexts(result),
+              (std::vector<std::string>{"File 2: " + cannotOpen, "File 3: " + cannotOpen}));
 }
