@@ -1,29 +1,13 @@
 #!/usr/bin/env bash
-# Imports every file of the real-world corpus with two builds of ostrel-convert, with and without
-# --strict, and lists the files whose JSON differs: the check that a change moved only what it
-# meant to. Usage: compare-corpus.sh OLD_CONVERT NEW_CONVERT [OUT_FOLDER] [-- extra arguments]
-set -uo pipefail
-old=$1 new=$2 out=${3:-/tmp/ostrel-corpus-compare}
-shift $(( $# >= 3 ? 3 : 2 ))
-[[ ${1:-} == -- ]] && shift
-corpus=${OSTREL_CORPUS_DIR:-$(dirname "$0")/../../shared/corpus}
-rm -rf "$out" && mkdir -p "$out"
-compared=0 differ=0
-while IFS= read -r -d '' file; do
-    name=${file#"$corpus"/}
-    for mode in default strict; do
-        flags=("$@")
-        [[ $mode == strict ]] && flags+=(--strict)
-        a=$("$old" "${flags[@]}" "$file" 2>&1)
-        b=$("$new" "${flags[@]}" "$file" 2>&1)
-        compared=$((compared + 1))
-        if [[ "$a" != "$b" ]]; then
-            differ=$((differ + 1))
-            stem="$out/${name//\//__}.$mode"
-            printf '%s\n' "$a" >"$stem.old"
-            printf '%s\n' "$b" >"$stem.new"
-            echo "differs ($mode): $name"
-        fi
-    done
-done < <(find "$corpus" -type f ! -name INDEX.tsv ! -name README.md -print0 | sort -z)
-echo "$compared imports compared, $differ differ; outputs in $out"
+# Imports every real-world sample file with two builds of ostrel-convert, with and without
+# --strict (through corpus-outputs.sh), and lists the outputs that differ: the check that a change
+# moved only what it meant to. Usage: scripts/compare-corpus.sh OLD_CONVERT NEW_CONVERT [OUT_DIR]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+out=${3:-/tmp/ostrel-corpus-compare}
+rm -rf "$out"
+bash "$here/corpus-outputs.sh" "$1" "$out/old" >/dev/null
+bash "$here/corpus-outputs.sh" "$2" "$out/new" >/dev/null
+total=$(find "$out/old" -type f | wc -l)
+differ=$( (diff -rq "$out/old" "$out/new" || true) | tee /dev/stderr | wc -l)
+echo "$total outputs compared, $differ differ; both sets are in $out/old and $out/new"
