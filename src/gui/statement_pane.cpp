@@ -44,7 +44,7 @@ StatementPane::StatementPane(QWidget *parent) : QWidget(parent)
     auto *findRow = new QHBoxLayout();
     m_find = new QLineEdit(this);
     m_find->setObjectName(QStringLiteral("findField"));
-    m_find->setPlaceholderText(QStringLiteral("Find in descriptions and references"));
+    m_find->setPlaceholderText(QStringLiteral("Find in payees, descriptions and references"));
     m_find->setAccessibleName(QStringLiteral("Find rows"));
     m_find->setClearButtonEnabled(true);
     m_find->setAcceptDrops(false);
