@@ -127,6 +127,14 @@ void writeAll(int fd, std::string_view bytes)
     }
 }
 
+// The whole text on disk, not only in the page cache, before the file takes the target's name.
+void writeAndFlush(int fd, std::string_view bytes)
+{
+    writeAll(fd, bytes);
+    if (::fsync(fd) != 0)
+        throwSystemError(errno, "flush");
+}
+
 // The replaced file's permissions, and its owner where we may give it. When the group
 // cannot be kept, the new file's group is ours, so the group bits are dropped rather than
 // handed to a different group.
@@ -270,9 +278,7 @@ void replaceFile(const std::filesystem::path &location, std::string_view bytes)
     int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (fd >= 0) {
         try {
-            writeAll(fd, bytes);
-            if (::fsync(fd) != 0)
-                throwSystemError(errno, "flush");
+            writeAndFlush(fd, bytes);
         } catch (...) {
             ::close(fd);
             throw;
@@ -301,9 +307,7 @@ void replaceFile(const std::filesystem::path &location, std::string_view bytes)
     if (fd < 0)
         throwSystemError(createError, "create temporary file");
     try {
-        writeAll(fd, bytes);
-        if (::fsync(fd) != 0)
-            throwSystemError(errno, "flush");
+        writeAndFlush(fd, bytes);
     } catch (...) {
         ::close(fd);
         ::unlink(temporary.c_str());
