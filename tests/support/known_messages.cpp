@@ -79,7 +79,8 @@ constexpr std::string_view fixedMessages[] = {
 // Sentences that carry a line number, record number or record code.
 constexpr std::string_view numberedMessages[] = {
     "^MT940 line [1-9][0-9]* has an invalid (?:balance or currency|transaction)\\.$",
-    "^camt line [1-9][0-9]* has (?:an invalid amount|an amount in fractions of a cent|an invalid credit or "
+    "^camt line [1-9][0-9]*(?:, column [1-9][0-9]*,)? has (?:an invalid amount|an amount in fractions of a "
+    "cent|an invalid credit or "
     "debit "
     "indicator|an invalid date|an entry without a booking or value date|an amount in a currency other than "
     "the "

@@ -16,24 +16,29 @@ namespace {
 using CamtXml::Node;
 using CamtXml::Part;
 
-std::string lineText(int line)
+// Where `node` starts, as the user can find it: the line, and on a long line (a file written
+// as one line, say) the column too.
+std::string lineText(const Node &node)
 {
-    return "camt line " + std::to_string(line);
+    std::string where = "camt line " + std::to_string(node.line);
+    if (node.column > 1000)
+        where += ", column " + std::to_string(node.column) + ",";
+    return where;
 }
 
-[[noreturn]] void failAmount(int line)
+[[noreturn]] void failAmount(const Node &node)
 {
-    throwInvalid(lineText(line) + " has an invalid amount.");
+    throwInvalid(lineText(node) + " has an invalid amount.");
 }
 
-[[noreturn]] void failIndicator(int line)
+[[noreturn]] void failIndicator(const Node &node)
 {
-    throwInvalid(lineText(line) + " has an invalid credit or debit indicator.");
+    throwInvalid(lineText(node) + " has an invalid credit or debit indicator.");
 }
 
-[[noreturn]] void failCurrency(int line)
+[[noreturn]] void failCurrency(const Node &node)
 {
-    throwInvalid(lineText(line) + " has an amount in a currency other than the statement's.");
+    throwInvalid(lineText(node) + " has an amount in a currency other than the statement's.");
 }
 
 std::string countedSentence(size_t count, const char *one, const char *many)
@@ -88,11 +93,11 @@ int64_t requiredAmount(const Node &amount)
     case AmountReading::cents:
         return cents;
     case AmountReading::fractionOfCent:
-        throwInvalid(lineText(amount.line) + " has an amount in fractions of a cent.");
+        throwInvalid(lineText(amount) + " has an amount in fractions of a cent.");
     case AmountReading::unreadable:
         break;
     }
-    failAmount(amount.line);
+    failAmount(amount);
 }
 
 // +1 for money in, -1 for money out; nothing for a missing or unknown indicator.
@@ -139,7 +144,7 @@ std::optional<std::string> dateElement(const Part &part, const Node *element)
                 return date;
         }
     }
-    throwInvalid(lineText(element->line) + " has an invalid date.");
+    throwInvalid(lineText(*element) + " has an invalid date.");
 }
 
 // Runs of white space, line breaks included, become single spaces.
@@ -425,7 +430,7 @@ private:
         if (m_open.currency.empty())
             m_open.currency = amount.currency;
         else if (amount.currency != m_open.currency)
-            failCurrency(amount.line);
+            failCurrency(amount);
     }
 
     // The entry's amount, or, when a bank gives it in a foreign currency, the amount in the
@@ -452,7 +457,7 @@ private:
                 }
             }
         }
-        failCurrency(amount.line);
+        failCurrency(amount);
     }
 
     void readBalance(const Part &part, const Node &balance)
@@ -482,11 +487,11 @@ private:
             return;
         const Node *amount = part.child(balance, "Amt");
         if (!amount)
-            failAmount(balance.line);
+            failAmount(balance);
         const int64_t cents = requiredAmount(*amount);
         const std::optional<int> sign = direction(part, balance);
         if (!sign && cents != 0)
-            failIndicator(balance.line);
+            failIndicator(balance);
         checkCurrency(*amount);
         *slot = sign.value_or(1) * cents;
         if (slot == &m_closing || (slot == &m_interim && !m_closing)) {
@@ -514,11 +519,11 @@ private:
 
         const Node *amount = part.child(entry, "Amt");
         if (!amount)
-            failAmount(entry.line);
+            failAmount(entry);
         requiredAmount(*amount);
         const std::optional<int> sign = direction(part, entry);
         if (!sign)
-            failIndicator(entry.line);
+            failIndicator(entry);
         const Node *used = amountInStatementCurrency(part, entry, *amount);
         const int64_t cents = requiredAmount(*used);
         // The indicator gives the direction of this entry, a reversal included: a reversed
@@ -531,7 +536,7 @@ private:
             date = dateElement(part, part.child(entry, "ValDt"));
         if (!date) {
             if (!m_closingDate)
-                throwInvalid(lineText(entry.line) + " has an entry without a booking or value date.");
+                throwInvalid(lineText(entry) + " has an entry without a booking or value date.");
             date = m_closingDate;
             ++m_undated;
         }

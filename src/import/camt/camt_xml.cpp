@@ -343,6 +343,7 @@ private:
         node.text.clear();
         node.currency.clear();
         node.line = line();
+        node.column = xmlSAX2GetColumnNumber(m_context);
         node.firstChild = node.lastChild = node.nextSibling = -1;
         for (int i = 0; i < attributeCount; ++i) {
             const xmlChar **attribute = attributes + 5 * i;

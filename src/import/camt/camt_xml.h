@@ -17,6 +17,7 @@ struct Node {
     std::string text;       // character data of an element without child elements
     std::string currency;   // the Ccy attribute, when the element has one
     int line = 0;
+    int column = 0;  // libxml2's column of the element's end of start tag
     int firstChild = -1;
     int lastChild = -1;
     int nextSibling = -1;

@@ -228,6 +228,9 @@ TEST(CamtStatement, RefusesWhatItCannotReadExactly)
         {"<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02\"><BkToCstmrStmt/></Document>",
          "No camt statement, report or notification with entries or balances was found."},
         {"", "The camt XML is not well-formed at line 1."},
+        // A file written as one line: the column says which of its entries is meant.
+        {statementWith(std::string(2'000, ' ') + entry(booked, "DBIT", "1,00")),
+         "camt line 4, column 2021, has an invalid amount."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
