@@ -5,6 +5,7 @@
 #include <system_error>
 #include <thread>
 
+#include "app/save_failure.h"
 #include "export/statement_export.h"
 #include "export/statement_export_detail.h"
 #include "model/ostrel_error.h"
@@ -627,6 +628,9 @@ void Workbench::exportShown(SaveDialog &dialog, FileWriter &writer)
             writer.write(*location, rendered->bytes);
         } catch (const OstrelError &error) {
             endExport(ExportOutcome{ExportOutcome::Kind::refused, error.what()});
+            return;
+        } catch (const std::system_error &error) {
+            endExport(ExportOutcome{ExportOutcome::Kind::failed, saveFailedText(error.code())});
             return;
         } catch (...) {
             endExport(ExportOutcome{ExportOutcome::Kind::failed, WorkbenchText::saveFailed});

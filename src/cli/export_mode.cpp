@@ -1,7 +1,8 @@
 #include "cli/export_mode.h"
 
+#include <cerrno>
 #include <iostream>
-#include <stdexcept>
+#include <system_error>
 
 #include "app/workbench.h"
 #include "cli/convert_arguments.h"
@@ -28,7 +29,7 @@ public:
         std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         std::cout.flush();
         if (!std::cout)
-            throw std::runtime_error("standard output");
+            throw std::system_error(EIO, std::generic_category(), "standard output");
     }
 };
 

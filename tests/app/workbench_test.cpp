@@ -8,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "app/save_failure.h"
 #include "app/workbench.h"
 #include "export/statement_export.h"
 #include "model/ostrel_error.h"
@@ -557,10 +558,10 @@ TEST_F(WorkbenchTest, ExportWritesRendersAndReportsEveryOutcome)
     EXPECT_EQ(bench.statusKind(), StatusKind::exportFailed);
     EXPECT_EQ(readFile(target), written);
 
-    // A folder that does not exist cannot be written either.
+    // A folder that does not exist cannot be written either, and the status says so.
     dialog.answer = folder / "missing" / "out.csv";
     bench.exportShown(dialog, writer);
-    EXPECT_EQ(bench.status(), "The statement could not be saved.");
+    EXPECT_EQ(bench.status(), "The statement could not be saved. The folder no longer exists.");
 
     // A refused statement shows the writer's message and opens no dialog.
     const int opened = dialog.opened;
@@ -852,4 +853,20 @@ TEST_F(WorkbenchTest, NotifiesOncePerActionThatChangesSomething)
              [&] { bench.setSelected(bench.selected()); }, [&] { bench.setInvert(bench.invert()); }})
         action();
     EXPECT_EQ(notifications, 0);
+}
+
+// A write the system refused names the cause where the user can act on it, after the general
+// sentence; other causes keep the general sentence alone.
+TEST(SaveFailedText, NamesTheCausesAUserCanActOn)
+{
+    const std::pair<int, const char *> cases[] = {
+        {EROFS, "The statement could not be saved. The folder is on a read-only disk."},
+        {EACCES, "The statement could not be saved. You may not write to that folder."},
+        {ENOSPC, "The statement could not be saved. The disk is full."},
+        {EDQUOT, "The statement could not be saved. The disk is full."},
+        {ENOENT, "The statement could not be saved. The folder no longer exists."},
+        {EIO, "The statement could not be saved."},
+    };
+    for (const auto &[code, text] : cases)
+        EXPECT_EQ(saveFailedText(std::error_code(code, std::generic_category())), text) << code;
 }

@@ -49,6 +49,10 @@ constexpr std::string_view fixedMessages[] = {
     "SHA-256 is not available.",
     "SHA-256 failed.",
     "The statement could not be saved.",
+    "The statement could not be saved. The folder is on a read-only disk.",
+    "The statement could not be saved. You may not write to that folder.",
+    "The statement could not be saved. The disk is full.",
+    "The statement could not be saved. The folder no longer exists.",
     "The network filter could not be installed, so the program does not start: statements must not leave "
     "this "
     "computer.",
