@@ -59,9 +59,12 @@ while read -r name regressions seeds; do
     seed_values build-fuzz/seeds/values
     existing+=(build-fuzz/seeds/values)
   fi
-  # Real statement PDFs run to a few hundred KB; text formats stay far below 64 KB.
+  # Real statement PDFs run to a few hundred KB; text formats stay far below 64 KB. The intake
+  # takes inputs up to 4 MiB, so that faults that grow with the size of a file (quadratic
+  # readings, memory per line) show as timeouts or memory findings there.
   max_len=65536
   [[ $name == pdf ]] && max_len=524288
+  [[ $name == intake ]] && max_len=4194304
   echo "== fuzz_$name for ${seconds}s"
   if ! build-fuzz/bin/fuzz_$name "$work" "${existing[@]}" -max_total_time="$seconds" -max_len=$max_len \
       -timeout=20 -rss_limit_mb=4096 -artifact_prefix="$findings/" -print_final_stats=1 2>build-fuzz/fuzz_$name.log; then
