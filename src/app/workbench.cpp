@@ -421,7 +421,9 @@ void Workbench::startImport(ImportBatch batch)
                 m_progress = progress;
                 changed(other);
             });
-            ImportResult result = loadStatements({(*files)[i]}, options);
+            ReadOptions stoppable = options;
+            stoppable.stop = stop.get();
+            ImportResult result = loadStatements({(*files)[i]}, stoppable);
             for (Statement &statement : result.statements)
                 outcome->statements.push_back(
                     std::make_shared<const ImportedStatement>(std::move(statement)));

@@ -223,6 +223,9 @@ WorkbenchWindow::~WorkbenchWindow()
 {
     // No redraw of a half-destroyed window if a last change arrives.
     m_bench->setChangeHandler(nullptr);
+    // A reading still running ends at its next look at the stop flag, so the worker pool,
+    // which waits for it as the window goes, lets the program quit at once.
+    m_bench->cancelImport();
 }
 
 QMenuBar *WorkbenchWindow::buildMenuBar()

@@ -10,6 +10,7 @@
 #include "import/mt940/mt940_statement.h"
 #include "import/ofx/ofx_statement.h"
 #include "import/pdf/pdf_statement.h"
+#include "import/reading_stop.h"
 #include "model/ostrel_error.h"
 #include "values/ascii.h"
 #include "values/code_pages.h"
@@ -483,13 +484,18 @@ std::string failureText(const FileFailure &failure)
 ImportResult loadStatements(const std::vector<std::filesystem::path> &locations, const ReadOptions &options)
 {
     ImportResult result;
+    const ReadingStop::Scope scope(options.stop);
     for (size_t i = 0; i < locations.size(); ++i) {
         std::string message;
         try {
+            ReadingStop::check();
             append(result.statements, readFile(locations[i], options));
             continue;
         } catch (const OstrelError &error) {
             message = error.what();
+        } catch (const ReadingStop::Stopped &) {
+            // Whoever stopped the reading has dropped its result already.
+            return result;
         } catch (...) {
             // Memory running out and the like: still the failure of this file alone.
             message = readFailureMessage;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -43,6 +44,8 @@ struct ReadOptions {
     bool invert = false;                          // single signed CSV and PDF amounts change sign
     Leniency leniency = Leniency::lenient;
     std::string encoding;  // text files are read in this encoding (an ICU name) when it is set
+    // Once set, the reading ends as soon as the reader next looks (see ReadingStop).
+    const std::atomic<bool> *stop = nullptr;
 };
 
 // One input format. The intake tries the readers in table order: the first whose extension

@@ -11,6 +11,7 @@
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 
+#include "import/reading_stop.h"
 #include "model/ostrel_error.h"
 
 namespace CamtXml {
@@ -308,6 +309,7 @@ private:
 
     void start(const xmlChar *localName, int attributeCount, const xmlChar **attributes)
     {
+        m_poll.tick();
         const std::string_view name(reinterpret_cast<const char *>(localName));
         m_names.push_back(name);
         const size_t depth = m_names.size();
@@ -395,6 +397,7 @@ private:
     std::vector<int> m_open;                // open kept elements of the current part
     Part m_part;
     std::unordered_map<const xmlChar *, bool> m_keptByName;
+    ReadingStop::Poll m_poll;
 };
 
 }  // namespace

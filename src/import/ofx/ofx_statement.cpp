@@ -5,6 +5,7 @@
 #include <string>
 
 #include "import/ofx/ofx_markup.h"
+#include "import/reading_stop.h"
 #include "model/ostrel_error.h"
 #include "values/ascii.h"
 #include "values/ostrel_value.h"
@@ -188,7 +189,9 @@ public:
             m_expectedRows = std::min(occurrences(text, "<STMTTRN>"), text.size() / 48);
         OFXMarkup::Scanner scanner(text);
         OFXMarkup::Token token;
+        ReadingStop::Poll poll;
         while (scanner.next(token)) {
+            poll.tick();
             if (token.kind == OFXMarkup::TokenKind::startTag)
                 start(tagOf(token.name), token.value);
             else
