@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "import/bai2/bai2_statement.h"
+#include "import/balance_proof.h"
 #include "import/camt/camt_statement.h"
 #include "import/csv/csv_statement.h"
 #include "import/mt940/mt940_statement.h"
@@ -425,6 +426,15 @@ std::vector<Statement> readFile(const std::filesystem::path &location, const Rea
     return statements;
 }
 
+// A statement whose own balances its rows miss is never passed on in silence (both readings).
+void warnOfDisagreement(std::vector<Statement> &statements)
+{
+    for (Statement &statement : statements) {
+        if (std::optional<std::string> warning = BalanceProof::disagreement(statement))
+            statement.warnings.push_back(std::move(*warning));
+    }
+}
+
 void append(std::vector<Statement> &to, std::vector<Statement> statements)
 {
     to.insert(to.end(), std::make_move_iterator(statements.begin()),
@@ -489,7 +499,9 @@ ImportResult loadStatements(const std::vector<std::filesystem::path> &locations,
         std::string message;
         try {
             ReadingStop::check();
-            append(result.statements, readFile(locations[i], options));
+            std::vector<Statement> statements = readFile(locations[i], options);
+            warnOfDisagreement(statements);
+            append(result.statements, std::move(statements));
             continue;
         } catch (const OstrelError &error) {
             message = error.what();

@@ -175,7 +175,7 @@ TEST(WindowStorageChild, DISABLED_AFailedWriteKeepsTheOldFile)
     const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
     ::setrlimit(RLIMIT_FSIZE, &unlimited);
 
-    EXPECT_EQ(window.workbench().status(), "The statement could not be saved.");
+    EXPECT_EQ(window.workbench().status(), "The statement could not be saved. The disk is full.");
     EXPECT_EQ(readFile(target), old);
     for (const auto &entry : fs::directory_iterator(target.parent_path()))
         EXPECT_EQ(entry.path().filename().string().rfind(".", 0), std::string::npos) << entry.path();

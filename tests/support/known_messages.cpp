@@ -82,6 +82,9 @@ constexpr std::string_view fixedMessages[] = {
 
 // Sentences that carry a line number, record number or record code.
 constexpr std::string_view numberedMessages[] = {
+    "^The rows add up to -?[0-9]+\\.[0-9]{2}, but the statement's balances differ by -?[0-9]+\\.[0-9]{2}: "
+    "check "
+    "the rows against the file\\.$",
     "^MT940 line [1-9][0-9]* has an invalid (?:balance or currency|transaction)\\.$",
     "^camt line [1-9][0-9]*(?:, column [1-9][0-9]*,)? has (?:an invalid amount|an amount in fractions of a "
     "cent|an invalid credit or "

@@ -66,6 +66,10 @@ TEST(MT940Intake, BankFormsImportLenientlyAndFailStrictly)
             "Read leniently: 1 amount has more than twelve digits before the decimal comma, padded with "
             "zeros.",
             "Read leniently: 1 amount has a full stop as its decimal separator.",
+            // The sample's lines are gathered from several banks: its balances cannot fit them.
+            "The rows add up to 464.23, but the statement's balances differ by 9234.54: check the rows "
+            "against "
+            "the file.",
         }));
 
     const ImportResult strict = loadStatements({file}, DateOrder::dayFirst, false, Leniency::strict);
