@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextBrowser>
+
+#include "gui/help_window.h"
+#include "gui/translations.h"
+#include "gui/workbench_window.h"
+
+namespace {
+
+QApplication &application()
+{
+    static int argc = 1;
+    static char name[] = "test_gui";
+    static char *argv[] = {name, nullptr};
+    if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return *existing;
+    static QApplication *app = new QApplication(argc, argv);
+    return *app;
+}
+
+QAction *actionNamed(QWidget &window, const QString &text)
+{
+    for (QAction *action : window.findChildren<QAction *>())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+QString withoutMnemonic(QString text)
+{
+    return text.remove(QLatin1Char('&'));
+}
+
+}  // namespace
+
+// Help › How to Use opens the page shipped in the program, once, and the page explains every
+// switch, field and picker that the window has and every choice of the two pickers it names.
+TEST(HelpWindowTest, HowToUseOpensTheShippedPageThatExplainsEveryControl)
+{
+    application();
+    WorkbenchWindow window;
+    window.show();
+    QAction *howTo = actionNamed(window, QStringLiteral("&How to Use Ostrel"));
+    ASSERT_NE(howTo, nullptr);
+    EXPECT_EQ(howTo->shortcut(), QKeySequence(QKeySequence::HelpContents));
+    howTo->trigger();
+    howTo->trigger();
+    const QList<HelpWindow *> helps = window.findChildren<HelpWindow *>();
+    ASSERT_EQ(helps.size(), 1);
+    HelpWindow &help = *helps.front();
+    EXPECT_TRUE(help.isVisible());
+    EXPECT_FALSE(help.isModal());
+    auto *text = help.findChild<QTextBrowser *>(QStringLiteral("helpText"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->source(), QUrl(QStringLiteral("qrc:/help/how-to-use.html")));
+    const QString page = text->toPlainText();
+
+    QStringList named;
+    for (QCheckBox *box : window.findChildren<QCheckBox *>())
+        named << withoutMnemonic(box->text());
+    for (QLineEdit *field : window.findChildren<QLineEdit *>())
+        if (!field->accessibleName().isEmpty())
+            named << field->accessibleName();
+    for (QComboBox *picker : window.findChildren<QComboBox *>())
+        named << picker->accessibleName();
+    for (const char *picker : {"dateOrderPicker", "formatPicker"}) {
+        const auto *box = window.findChild<QComboBox *>(QString::fromLatin1(picker));
+        ASSERT_NE(box, nullptr) << picker;
+        for (int i = 0; i < box->count(); ++i)
+            named << box->itemText(i);
+    }
+    EXPECT_GE(named.size(), 20);
+    for (const QString &name : named)
+        EXPECT_TRUE(page.contains(name, Qt::CaseInsensitive))
+            << "the help does not explain " << name.toStdString();
+    for (const char *topic :
+         {"Reconcile", "Invert signed amounts", "What each export format is for", "INTU.BID"})
+        EXPECT_TRUE(page.contains(QString::fromLatin1(topic))) << topic;
+
+    // The contents at the top lead to their sections.
+    help.resize(640, 400);
+    QApplication::processEvents();
+    text->scrollToAnchor(QStringLiteral("keys"));
+    EXPECT_GT(text->verticalScrollBar()->value(), 0);
+}
+
+// The window follows the system language; run in a child process, because the system locale
+// is read once per process. The child gets its case from the environment.
+TEST(SystemLanguageTest, WindowFollowsTheSystemLanguage)
+{
+    const QByteArray expectedFile = qgetenv("OSTREL_EXPECTED_FILE_MENU");
+    if (!expectedFile.isEmpty()) {
+        application();
+        installTranslations(*QCoreApplication::instance());
+        WorkbenchWindow window;
+        const auto *bar = window.findChild<QMenuBar *>(QStringLiteral("menuBar"));
+        ASSERT_NE(bar, nullptr);
+        ASSERT_GE(bar->actions().size(), 3);
+        EXPECT_EQ(bar->actions()[0]->text().toStdString(), expectedFile.toStdString());
+        EXPECT_EQ(bar->actions()[2]->text().toStdString(),
+                  qgetenv("OSTREL_EXPECTED_HELP_MENU").toStdString());
+        EXPECT_EQ(window.findChild<QPushButton *>(QStringLiteral("importButton"))->text().toStdString(),
+                  qgetenv("OSTREL_EXPECTED_IMPORT").toStdString());
+        return;
+    }
+    struct Case {
+        const char *language, *locale, *file, *help, *import;
+    };
+    const Case cases[] = {
+        {"de", "de_DE.UTF-8", "&Datei", "&Hilfe", "Kontoausz\u00FCge importieren\u2026"},
+        {"fr", "fr_FR.UTF-8", "&Fichier", "&Aide", "Importer des relev\u00E9s\u2026"},
+        {"nl", "nl_NL.UTF-8", "&Bestand", "&Help", "Afschriften importeren\u2026"},
+        // A language without a translation keeps the English text.
+        {"it", "it_IT.UTF-8", "&File", "&Help", "Import Statements\u2026"},
+    };
+    for (const Case &c : cases) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LANGUAGE"), QString::fromLatin1(c.language));
+        environment.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(c.locale));
+        environment.insert(QStringLiteral("LANG"), QString::fromLatin1(c.locale));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("OSTREL_EXPECTED_FILE_MENU"), QString::fromUtf8(c.file));
+        environment.insert(QStringLiteral("OSTREL_EXPECTED_HELP_MENU"), QString::fromUtf8(c.help));
+        environment.insert(QStringLiteral("OSTREL_EXPECTED_IMPORT"), QString::fromUtf8(c.import));
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=SystemLanguageTest.WindowFollowsTheSystemLanguage")});
+        ASSERT_TRUE(child.waitForFinished(60000)) << c.language;
+        const QString log = QString::fromUtf8(child.readAll());
+        EXPECT_EQ(child.exitCode(), 0) << c.language << "\n" << log.toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("[  PASSED  ] 1 test"))) << c.language << "\n"
+                                                                         << log.toStdString();
+    }
+}
