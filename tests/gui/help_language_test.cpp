@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProcess>
@@ -92,6 +95,12 @@ TEST(HelpWindowTest, HowToUseOpensTheShippedPageThatExplainsEveryControl)
     QApplication::processEvents();
     text->scrollToAnchor(QStringLiteral("keys"));
     EXPECT_GT(text->verticalScrollBar()->value(), 0);
+
+    if (const char *folder = std::getenv("OSTREL_SCREENSHOT_DIR")) {
+        text->scrollToAnchor(QStringLiteral("duplicates"));
+        EXPECT_TRUE(
+            help.grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("help.png"))));
+    }
 }
 
 // The window follows the system language; run in a child process, because the system locale
