@@ -107,9 +107,9 @@ TEST(HelpWindowTest, HowToUseOpensTheShippedPageThatExplainsEveryControl)
 // is read once per process. The child gets its case from the environment.
 TEST(SystemLanguageTest, WindowFollowsTheSystemLanguage)
 {
+    application();
     const QByteArray expectedFile = qgetenv("OSTREL_EXPECTED_FILE_MENU");
     if (!expectedFile.isEmpty()) {
-        application();
         installTranslations(*QCoreApplication::instance());
         WorkbenchWindow window;
         const auto *bar = window.findChild<QMenuBar *>(QStringLiteral("menuBar"));
