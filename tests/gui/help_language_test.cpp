@@ -44,6 +44,30 @@ QString withoutMnemonic(QString text)
     return text.remove(QLatin1Char('&'));
 }
 
+// Every switch, field and picker of the window, and every choice of the date order and format
+// pickers, is named on the help page, in the window's language.
+void expectExplainsEveryControl(const QString &page, QWidget &window)
+{
+    QStringList named;
+    for (QCheckBox *box : window.findChildren<QCheckBox *>())
+        named << withoutMnemonic(box->text());
+    for (QLineEdit *field : window.findChildren<QLineEdit *>())
+        if (!field->accessibleName().isEmpty())
+            named << field->accessibleName();
+    for (QComboBox *picker : window.findChildren<QComboBox *>())
+        named << picker->accessibleName();
+    for (const char *picker : {"dateOrderPicker", "formatPicker"}) {
+        const auto *box = window.findChild<QComboBox *>(QString::fromLatin1(picker));
+        ASSERT_NE(box, nullptr) << picker;
+        for (int i = 0; i < box->count(); ++i)
+            named << box->itemText(i);
+    }
+    EXPECT_GE(named.size(), 20);
+    for (const QString &name : named)
+        EXPECT_TRUE(page.contains(name, Qt::CaseInsensitive))
+            << "the help does not explain " << name.toStdString();
+}
+
 }  // namespace
 
 // Help › How to Use opens the page shipped in the program, once, and the page explains every
@@ -68,24 +92,7 @@ TEST(HelpWindowTest, HowToUseOpensTheShippedPageThatExplainsEveryControl)
     EXPECT_EQ(text->source(), QUrl(QStringLiteral("qrc:/help/how-to-use.html")));
     const QString page = text->toPlainText();
 
-    QStringList named;
-    for (QCheckBox *box : window.findChildren<QCheckBox *>())
-        named << withoutMnemonic(box->text());
-    for (QLineEdit *field : window.findChildren<QLineEdit *>())
-        if (!field->accessibleName().isEmpty())
-            named << field->accessibleName();
-    for (QComboBox *picker : window.findChildren<QComboBox *>())
-        named << picker->accessibleName();
-    for (const char *picker : {"dateOrderPicker", "formatPicker"}) {
-        const auto *box = window.findChild<QComboBox *>(QString::fromLatin1(picker));
-        ASSERT_NE(box, nullptr) << picker;
-        for (int i = 0; i < box->count(); ++i)
-            named << box->itemText(i);
-    }
-    EXPECT_GE(named.size(), 20);
-    for (const QString &name : named)
-        EXPECT_TRUE(page.contains(name, Qt::CaseInsensitive))
-            << "the help does not explain " << name.toStdString();
+    expectExplainsEveryControl(page, window);
     for (const char *topic :
          {"Reconcile", "Invert signed amounts", "What each export format is for", "INTU.BID"})
         EXPECT_TRUE(page.contains(QString::fromLatin1(topic))) << topic;
@@ -103,7 +110,7 @@ TEST(HelpWindowTest, HowToUseOpensTheShippedPageThatExplainsEveryControl)
     }
 }
 
-// The window follows the system language; run in a child process, because the system locale
+// The window and its help follow the system language; run in a child process, because the system locale
 // is read once per process. The child gets its case from the environment.
 TEST(SystemLanguageTest, WindowFollowsTheSystemLanguage)
 {
@@ -120,17 +127,26 @@ TEST(SystemLanguageTest, WindowFollowsTheSystemLanguage)
                   qgetenv("OSTREL_EXPECTED_HELP_MENU").toStdString());
         EXPECT_EQ(window.findChild<QPushButton *>(QStringLiteral("importButton"))->text().toStdString(),
                   qgetenv("OSTREL_EXPECTED_IMPORT").toStdString());
+        const auto *text =
+            HelpWindow::showFor(&window)->findChild<QTextBrowser *>(QStringLiteral("helpText"));
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->source().toString().toStdString(),
+                  qgetenv("OSTREL_EXPECTED_HELP_PAGE").toStdString());
+        expectExplainsEveryControl(text->toPlainText(), window);
         return;
     }
     struct Case {
-        const char *language, *locale, *file, *help, *import;
+        const char *language, *locale, *file, *help, *import, *page;
     };
     const Case cases[] = {
-        {"de", "de_DE.UTF-8", "&Datei", "&Hilfe", "Kontoausz\u00FCge importieren\u2026"},
-        {"fr", "fr_FR.UTF-8", "&Fichier", "&Aide", "Importer des relev\u00E9s\u2026"},
-        {"nl", "nl_NL.UTF-8", "&Bestand", "&Help", "Afschriften importeren\u2026"},
+        {"de", "de_DE.UTF-8", "&Datei", "&Hilfe", "Kontoausz\u00FCge importieren\u2026",
+         "qrc:/help/how-to-use_de.html"},
+        {"fr", "fr_FR.UTF-8", "&Fichier", "&Aide", "Importer des relev\u00E9s\u2026",
+         "qrc:/help/how-to-use_fr.html"},
+        {"nl", "nl_NL.UTF-8", "&Bestand", "&Help", "Afschriften importeren\u2026",
+         "qrc:/help/how-to-use_nl.html"},
         // A language without a translation keeps the English text.
-        {"it", "it_IT.UTF-8", "&File", "&Help", "Import Statements\u2026"},
+        {"it", "it_IT.UTF-8", "&File", "&Help", "Import Statements\u2026", "qrc:/help/how-to-use.html"},
     };
     for (const Case &c : cases) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -141,6 +157,7 @@ TEST(SystemLanguageTest, WindowFollowsTheSystemLanguage)
         environment.insert(QStringLiteral("OSTREL_EXPECTED_FILE_MENU"), QString::fromUtf8(c.file));
         environment.insert(QStringLiteral("OSTREL_EXPECTED_HELP_MENU"), QString::fromUtf8(c.help));
         environment.insert(QStringLiteral("OSTREL_EXPECTED_IMPORT"), QString::fromUtf8(c.import));
+        environment.insert(QStringLiteral("OSTREL_EXPECTED_HELP_PAGE"), QString::fromUtf8(c.page));
         QProcess child;
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::MergedChannels);
