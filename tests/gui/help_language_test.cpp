@@ -7,7 +7,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMap>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
@@ -66,6 +69,38 @@ void expectExplainsEveryControl(const QString &page, QWidget &window)
     for (const QString &name : named)
         EXPECT_TRUE(page.contains(name, Qt::CaseInsensitive))
             << "the help does not explain " << name.toStdString();
+}
+
+// The letter after '&' in a menu or label text, lower-cased; none when there is no mnemonic.
+QChar mnemonic(const QString &text)
+{
+    const qsizetype at = text.indexOf(QLatin1Char('&'));
+    return at >= 0 && at + 1 < text.size() ? text[at + 1].toLower() : QChar();
+}
+
+// In every language, Alt+letter reaches one thing: the menu titles and the window's labels
+// share one set of letters, and each menu's entries another.
+void expectMnemonicsUnique(QWidget &window, const QMenuBar &bar)
+{
+    QMap<QChar, QString> windowLetters;
+    const auto claim = [](QMap<QChar, QString> &letters, const QString &text) {
+        const QChar letter = mnemonic(text);
+        if (letter.isNull())
+            return;
+        EXPECT_FALSE(letters.contains(letter))
+            << "Alt+" << QString(letter).toStdString() << " is both " << letters.value(letter).toStdString()
+            << " and " << text.toStdString();
+        letters.insert(letter, text);
+    };
+    for (QAction *menu : bar.actions()) {
+        claim(windowLetters, menu->text());
+        QMap<QChar, QString> entries;
+        for (QAction *entry : menu->menu()->actions())
+            claim(entries, entry->text());
+    }
+    for (QLabel *label : window.findChildren<QLabel *>())
+        if (label->buddy())
+            claim(windowLetters, label->text());
 }
 
 }  // namespace
@@ -133,6 +168,7 @@ TEST(SystemLanguageTest, WindowFollowsTheSystemLanguage)
         EXPECT_EQ(text->source().toString().toStdString(),
                   qgetenv("OSTREL_EXPECTED_HELP_PAGE").toStdString());
         expectExplainsEveryControl(text->toPlainText(), window);
+        expectMnemonicsUnique(window, *bar);
         return;
     }
     struct Case {
