@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
@@ -110,6 +111,8 @@ void expectMnemonicsUnique(QWidget &window, const QMenuBar &bar)
 TEST(HelpWindowTest, HowToUseOpensTheShippedPageThatExplainsEveryControl)
 {
     application();
+    // The English window and page, whatever the language of the machine running the test.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     WorkbenchWindow window;
     window.show();
     QAction *howTo = actionNamed(window, QStringLiteral("&How to Use Ostrel"));
@@ -169,6 +172,10 @@ TEST(SystemLanguageTest, WindowFollowsTheSystemLanguage)
                   qgetenv("OSTREL_EXPECTED_HELP_PAGE").toStdString());
         expectExplainsEveryControl(text->toPlainText(), window);
         expectMnemonicsUnique(window, *bar);
+        if (const char *folder = std::getenv("OSTREL_SCREENSHOT_DIR")) {
+            const QString name = QStringLiteral("help-%1.png").arg(QLocale().name());
+            EXPECT_TRUE(text->window()->grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(name)));
+        }
         return;
     }
     struct Case {

@@ -116,7 +116,7 @@ TEST(Package, InstallsLicenceChangelogAndAManualPageForEveryProgram)
     }
 }
 
-// The Debian package that `cpack -G DEB` makes, checked by lintian: no error.
+// The Debian package that `cpack -G DEB` makes, checked by lintian: no error and no warning.
 TEST(Package, DebianPackagePassesLintian)
 {
     if (!have("cpack") || !have("dpkg-deb") || !have("lintian"))
@@ -140,7 +140,7 @@ TEST(Package, DebianPackagePassesLintian)
         EXPECT_NE(contents.find(file), std::string::npos) << file;
 
     const std::string report =
-        output("lintian --fail-on error --tag-display-limit 0 " + quoted(deb) + " 2>&1", status);
+        output("lintian --fail-on error,warning --tag-display-limit 0 " + quoted(deb) + " 2>&1", status);
     EXPECT_EQ(status, 0) << report;
     EXPECT_EQ(report.find("\nE: "), std::string::npos) << report;
     EXPECT_FALSE(report.starts_with("E: ")) << report;
