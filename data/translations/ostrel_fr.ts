@@ -188,7 +188,7 @@
     </message>
     <message>
         <source>Files that could not be read</source>
-        <translation>Fichiers qui n'ont pas pu être lus</translation>
+        <translation>Fichiers qui n&apos;ont pas pu être lus</translation>
     </message>
 </context>
 <context>
@@ -227,7 +227,7 @@
     </message>
     <message>
         <source>Invert signed amounts on import</source>
-        <translation>Inverser le signe des montants à l'import</translation>
+        <translation>Inverser le signe des montants à l&apos;import</translation>
     </message>
     <message>
         <source>Redact for sharing</source>
@@ -235,7 +235,7 @@
     </message>
     <message>
         <source>Import progress</source>
-        <translation>Progression de l'import</translation>
+        <translation>Progression de l&apos;import</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -243,11 +243,11 @@
     </message>
     <message>
         <source>Cancel import</source>
-        <translation>Annuler l'import</translation>
+        <translation>Annuler l&apos;import</translation>
     </message>
     <message>
         <source>Stop reading; nothing of this import is kept (Esc)</source>
-        <translation>Arrêter la lecture ; rien de cet import n'est conservé (Échap)</translation>
+        <translation>Arrêter la lecture ; rien de cet import n&apos;est conservé (Échap)</translation>
     </message>
     <message>
         <source>&amp;File</source>
@@ -295,7 +295,7 @@
     </message>
     <message>
         <source>&amp;About Ostrel</source>
-        <translation>À &amp;propos d'Ostrel</translation>
+        <translation>À &amp;propos d&apos;Ostrel</translation>
     </message>
     <message>
         <source>Exporting…</source>
@@ -351,7 +351,7 @@
     </message>
     <message>
         <source>About Ostrel</source>
-        <translation>À propos d'Ostrel</translation>
+        <translation>À propos d&apos;Ostrel</translation>
     </message>
 </context>
 </TS>
