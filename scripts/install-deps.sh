@@ -10,14 +10,15 @@ declare -A groups=(
   [build]="cmake ninja-build g++ pkg-config git ccache libicu-dev libpoppler-cpp-dev libssl-dev libseccomp-dev nlohmann-json3-dev libxml2-dev"
   # tests and benchmarks, and their tools: PDF fixtures, external OFX readers and validators
   [test]="googletest libgtest-dev libgmock-dev libbenchmark-dev qpdf ofx python3-ofxparse opensp libxml2-utils"
-  # the window, and a real X display for its end-to-end test
-  [gui]="qt6-base-dev libgl-dev xvfb xdotool xauth xclip"
+  # the window, its translations (lupdate, lrelease), and a real X display for its end-to-end test
+  [gui]="qt6-base-dev qt6-tools-dev qt6-l10n-tools libgl-dev xvfb xdotool xauth xclip"
   # fuzzing (clang with libFuzzer and the sanitizer runtimes)
   [fuzz]="clang libclang-rt-14-dev"
   # the formatting check (Debian 12's clang-format 14 made the tree's formatting)
   [format]="clang-format"
-  # the Debian package (cpack -G DEB) and checks of the desktop entry, AppStream and MIME files
-  [package]="dpkg-dev fakeroot desktop-file-utils appstream shared-mime-info"
+  # the Debian package (cpack -G DEB), its check (lintian, man for the manual pages) and checks
+  # of the desktop entry, AppStream and MIME files
+  [package]="dpkg-dev fakeroot lintian man-db desktop-file-utils appstream shared-mime-info"
 )
 
 wanted=("$@")

@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include "gui/qt_platform.h"
+#include "gui/translations.h"
 #include "gui/workbench_window.h"
 #include "platform/no_network.h"
 #include "platform/sandbox.h"
@@ -24,6 +25,7 @@ int main(int argc, char **argv)
         return 1;
     }
     QApplication::setApplicationName(QStringLiteral("Ostrel"));
+    installTranslations(app);
     QApplication::setApplicationDisplayName(QStringLiteral("Ostrel"));
     QApplication::setQuitOnLastWindowClosed(true);
 

@@ -1,5 +1,6 @@
 #include "gui/qt_platform.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QSettings>
@@ -38,8 +39,9 @@ QString statementFilter()
         formats << QString::fromUtf8(reader.name.data(), static_cast<qsizetype>(reader.name.size())) +
                        QStringLiteral(" (") + both + u')';
     }
-    return QStringLiteral("All files (*);;Bank statements (") + all.join(u' ') + QStringLiteral(");;") +
-           formats.join(QStringLiteral(";;"));
+    return QCoreApplication::translate("FileDialogs", "All files (*)") + QStringLiteral(";;") +
+           QCoreApplication::translate("FileDialogs", "Bank statements") + QStringLiteral(" (") +
+           all.join(u' ') + QStringLiteral(");;") + formats.join(QStringLiteral(";;"));
 }
 
 }  // namespace
@@ -54,8 +56,9 @@ void keepToolkitSettingsOffDisk()
 
 std::optional<std::vector<std::filesystem::path>> QtFilePicker::pickFiles(QWidget *parent)
 {
-    const QStringList files = QFileDialog::getOpenFileNames(parent, QStringLiteral("Import Statements"),
-                                                            QString(), statementFilter());
+    const QStringList files =
+        QFileDialog::getOpenFileNames(parent, QCoreApplication::translate("FileDialogs", "Import Statements"),
+                                      QString(), statementFilter());
     if (files.isEmpty())
         return std::nullopt;
     std::vector<std::filesystem::path> locations;
@@ -68,13 +71,14 @@ std::optional<std::vector<std::filesystem::path>> QtFilePicker::pickFiles(QWidge
 std::optional<std::filesystem::path> QtSaveDialog::chooseLocation(const std::string &suggestedName,
                                                                   std::string_view extension)
 {
-    QFileDialog dialog(m_parent, QStringLiteral("Export Statement"));
+    QFileDialog dialog(m_parent, QCoreApplication::translate("FileDialogs", "Export Statement"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     const QString suffix = QString::fromUtf8(extension.data(), static_cast<qsizetype>(extension.size()));
     // The name keeps the format's extension unless the user types one.
     dialog.setDefaultSuffix(suffix);
-    dialog.setNameFilter(suffix.toUpper() + QStringLiteral(" files (*.") + suffix + QStringLiteral(")"));
+    dialog.setNameFilter(
+        QCoreApplication::translate("FileDialogs", "%1 files (*.%2)").arg(suffix.toUpper(), suffix));
     dialog.setDirectory(QDir::homePath());
     dialog.selectFile(QString::fromStdString(suggestedName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -161,12 +161,11 @@ ReviewPane::ReviewPane(Workbench &bench, QWidget *parent) : QWidget(parent), m_b
     m_fieldsMessage->setWordWrap(true);
     m_fieldsMessage->setFont(scaledFont(font(), 0.9));
     // No mnemonic: Alt+E opens the Edit menu; Ctrl+E exports.
-    m_exportButton = new QPushButton(QStringLiteral("Export\u2026"), footer);
+    m_exportButton = new QPushButton(tr("Export\u2026"), footer);
     m_exportButton->setToolTip(
-        QStringLiteral("Export (%1)")
-            .arg(QKeySequence(Qt::CTRL | Qt::Key_E).toString(QKeySequence::NativeText)));
+        tr("Export (%1)").arg(QKeySequence(Qt::CTRL | Qt::Key_E).toString(QKeySequence::NativeText)));
     m_exportButton->setObjectName(QStringLiteral("exportButton"));
-    m_exportButton->setAccessibleName(QStringLiteral("Export"));
+    m_exportButton->setAccessibleName(tr("Export"));
     m_exportButton->setDefault(true);
     m_exportButton->setFont(scaledFont(font(), 1.0, QFont::DemiBold));
     footerLayout->addWidget(m_fieldsMessage);
@@ -186,13 +185,13 @@ QWidget *ReviewPane::buildBody()
     const QFont headline = scaledFont(font(), 1.1, QFont::DemiBold);
     const QFont caption = scaledFont(font(), 0.9);
 
-    auto *reconciliationHeading = new QLabel(QStringLiteral("Reconciliation"), body);
+    auto *reconciliationHeading = new QLabel(tr("Reconciliation"), body);
     reconciliationHeading->setFont(headline);
     layout->addWidget(reconciliationHeading);
-    layout->addWidget(fieldRow(body, QStringLiteral("Opening balance"), QStringLiteral("Opening balance"),
-                               m_openingField, QStringLiteral("openingField")));
-    layout->addWidget(fieldRow(body, QStringLiteral("Closing balance"), QStringLiteral("Closing balance"),
-                               m_closingField, QStringLiteral("closingField")));
+    layout->addWidget(fieldRow(body, tr("Opening balance"), tr("Opening balance"), m_openingField,
+                               QStringLiteral("openingField")));
+    layout->addWidget(fieldRow(body, tr("Closing balance"), tr("Closing balance"), m_closingField,
+                               QStringLiteral("closingField")));
     m_balanceMessage = new QLabel(qs(std::string(WorkbenchText::balanceEntry)), body);
     m_balanceMessage->setObjectName(QStringLiteral("balanceMessage"));
     m_balanceMessage->setFont(caption);
@@ -222,13 +221,12 @@ QWidget *ReviewPane::buildBody()
     reconciliationLayout->addLayout(verdictRow);
     layout->addWidget(m_reconciliationArea);
 
-    m_removeExactSwitch = wrappingSwitch(body, QStringLiteral("Remove repeated bank references"),
-                                         QStringLiteral("removeExactSwitch"));
-    m_removeUnreferencedSwitch =
-        wrappingSwitch(body, QStringLiteral("Remove matching rows without references"),
-                       QStringLiteral("removeUnreferencedSwitch"));
+    m_removeExactSwitch =
+        wrappingSwitch(body, tr("Remove repeated bank references"), QStringLiteral("removeExactSwitch"));
+    m_removeUnreferencedSwitch = wrappingSwitch(body, tr("Remove matching rows without references"),
+                                                QStringLiteral("removeUnreferencedSwitch"));
     m_removeUnreferencedSwitch->setToolTip(
-        QStringLiteral("Matching rows may be separate purchases. Verify the resulting balance."));
+        tr("Matching rows may be separate purchases. Verify the resulting balance."));
     m_skippedLine = new QLabel(body);
     m_skippedLine->setObjectName(QStringLiteral("skippedLine"));
     m_skippedLine->setFont(caption);
@@ -241,30 +239,28 @@ QWidget *ReviewPane::buildBody()
     divider->setFrameShadow(QFrame::Sunken);
     layout->addWidget(divider);
 
-    auto *exportHeading = new QLabel(QStringLiteral("Export"), body);
+    auto *exportHeading = new QLabel(tr("Export"), body);
     exportHeading->setFont(headline);
     layout->addWidget(exportHeading);
     // Alt+F belongs to the File menu; the format picker answers to Alt+O.
-    layout->addWidget(
-        pickerRow(body, QStringLiteral("F&ormat"), m_formatPicker, QStringLiteral("formatPicker")));
+    layout->addWidget(pickerRow(body, tr("F&ormat"), m_formatPicker, QStringLiteral("formatPicker")));
     for (ExportFormat format : allExportFormats)
         m_formatPicker->addItem(qs(rawValue(format)));
-    m_accountTypeRow = pickerRow(body, QStringLiteral("Account type"), m_accountTypePicker,
-                                 QStringLiteral("accountTypePicker"));
+    m_accountTypeRow =
+        pickerRow(body, tr("Account type"), m_accountTypePicker, QStringLiteral("accountTypePicker"));
     for (BankAccountType type : allBankAccountTypes)
-        m_accountTypePicker->addItem(accountTypeLabel(type));
+        m_accountTypePicker->addItem(tr(accountTypeLabel(type).toUtf8().constData()));
     layout->addWidget(m_accountTypeRow);
-    m_accountIDRow = fieldRow(body, QStringLiteral("Account ID"), QStringLiteral("Account ID"),
-                              m_accountIDField, QStringLiteral("accountIDField"));
-    m_bankIDRow =
-        fieldRow(body, QStringLiteral("Bank ID / routing number"), QStringLiteral("Bank ID / routing number"),
-                 m_bankIDField, QStringLiteral("bankIDField"));
-    m_currencyRow = fieldRow(body, QStringLiteral("Currency"), QStringLiteral("Currency, e.g. USD"),
-                             m_currencyField, QStringLiteral("currencyField"));
-    m_bidRow = fieldRow(body, QStringLiteral("QuickBooks INTU.BID"), QStringLiteral("QuickBooks INTU.BID"),
-                        m_bidField, QStringLiteral("bidField"));
-    m_institutionRow = fieldRow(body, QStringLiteral("Institution name"), QStringLiteral("Institution name"),
-                                m_institutionField, QStringLiteral("institutionField"));
+    m_accountIDRow = fieldRow(body, tr("Account ID"), tr("Account ID"), m_accountIDField,
+                              QStringLiteral("accountIDField"));
+    m_bankIDRow = fieldRow(body, tr("Bank ID / routing number"), tr("Bank ID / routing number"),
+                           m_bankIDField, QStringLiteral("bankIDField"));
+    m_currencyRow = fieldRow(body, tr("Currency"), tr("Currency, e.g. USD"), m_currencyField,
+                             QStringLiteral("currencyField"));
+    m_bidRow = fieldRow(body, tr("QuickBooks INTU.BID"), tr("QuickBooks INTU.BID"), m_bidField,
+                        QStringLiteral("bidField"));
+    m_institutionRow = fieldRow(body, tr("Institution name"), tr("Institution name"), m_institutionField,
+                                QStringLiteral("institutionField"));
     for (QWidget *row : {m_accountIDRow, m_bankIDRow, m_currencyRow, m_bidRow, m_institutionRow})
         layout->addWidget(row);
     m_sharingNote = new QLabel(
@@ -316,13 +312,13 @@ void ReviewPane::mark(QLineEdit *field, bool wrong)
         field->setStyleSheet(
             QStringLiteral("QLineEdit { border: 2px solid %1; border-radius: 2px; padding: 1px; }")
                 .arg(error.name()));
-        field->setAccessibleDescription(QStringLiteral("Not valid for a QBO file"));
+        field->setAccessibleDescription(tr("Not valid for a QBO file"));
     } else if (!field->styleSheet().isEmpty()) {
         field->setStyleSheet(QString());
         field->setAccessibleDescription(QString());
     }
     if (label) {
-        label->setText(wrong ? base + QStringLiteral(" \u2014 check this field") : base);
+        label->setText(wrong ? base + tr(" \u2014 check this field") : base);
         if (wrong)
             setTextColour(label, error);
         else
@@ -412,7 +408,7 @@ void ReviewPane::draw(const std::vector<FormRules::QBOField> &marked)
     mark(m_institutionField, has(FormRules::QBOField::institution));
     mark(m_closingField, has(FormRules::QBOField::closingBalance));
     m_fieldsMessage->setVisible(!marked.empty());
-    m_fieldsMessage->setText(QStringLiteral("Check the marked fields."));
+    m_fieldsMessage->setText(tr("Check the marked fields."));
     setTextColour(m_fieldsMessage, PaletteColours::error(colours));
     m_exportButton->setEnabled(view.canExport);
 }

@@ -230,13 +230,13 @@ QVariant RowTableModel::headerData(int section, Qt::Orientation orientation, int
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
     case dateColumn:
-        return QStringLiteral("Date");
+        return tr("Date");
     case payeeColumn:
-        return QStringLiteral("Payee");
+        return tr("Payee");
     case descriptionColumn:
-        return QStringLiteral("Description");
+        return tr("Description");
     case amountColumn:
-        return QStringLiteral("Amount");
+        return tr("Amount");
     }
     return {};
 }

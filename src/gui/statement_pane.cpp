@@ -27,10 +27,10 @@ StatementPane::StatementPane(QWidget *parent) : QWidget(parent)
     layout->setSpacing(8);
 
     auto *pickerRow = new QHBoxLayout();
-    auto *pickerLabel = new QLabel(QStringLiteral("&Statement"), this);
+    auto *pickerLabel = new QLabel(tr("&Statement"), this);
     m_picker = new QComboBox(this);
     m_picker->setObjectName(QStringLiteral("statementPicker"));
-    m_picker->setAccessibleName(QStringLiteral("Statement"));
+    m_picker->setAccessibleName(tr("Statement"));
     // Long titles are cut in the closed picker (the tooltip and the open list show them whole).
     m_picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_picker->setMinimumContentsLength(20);
@@ -44,8 +44,8 @@ StatementPane::StatementPane(QWidget *parent) : QWidget(parent)
     auto *findRow = new QHBoxLayout();
     m_find = new QLineEdit(this);
     m_find->setObjectName(QStringLiteral("findField"));
-    m_find->setPlaceholderText(QStringLiteral("Find in payees, descriptions and references"));
-    m_find->setAccessibleName(QStringLiteral("Find rows"));
+    m_find->setPlaceholderText(tr("Find in payees, descriptions and references"));
+    m_find->setAccessibleName(tr("Find rows"));
     m_find->setClearButtonEnabled(true);
     m_find->setAcceptDrops(false);
     m_findCount = new QLabel(this);
@@ -57,7 +57,7 @@ StatementPane::StatementPane(QWidget *parent) : QWidget(parent)
     m_rows = new RowTableModel(this);
     m_table = new RowTableView(m_rows, this);
     m_table->setObjectName(QStringLiteral("rowTable"));
-    m_table->setAccessibleName(QStringLiteral("Transactions"));
+    m_table->setAccessibleName(tr("Transactions"));
     layout->addWidget(m_table, 1);
 
     // Finding waits for a pause in typing: each search visits every row.
@@ -91,7 +91,7 @@ StatementPane::StatementPane(QWidget *parent) : QWidget(parent)
     m_warnings = new QStringListModel(this);
     m_warningsBody = new QListView(m_warningsGroup);
     m_warningsBody->setObjectName(QStringLiteral("warningsList"));
-    m_warningsBody->setAccessibleName(QStringLiteral("Import warnings"));
+    m_warningsBody->setAccessibleName(tr("Import warnings"));
     m_warningsBody->setModel(m_warnings);
     m_warningsBody->setFont(WidgetStyle::scaledFont(font(), 0.9));
     // Long warnings wrap rather than being cut; the list scrolls past 100 pixels.
@@ -179,7 +179,7 @@ void StatementPane::drawWarnings(const ShownStatement &shown)
         m_warningsGroup->setVisible(false);
         return;
     }
-    m_warningsToggle->setText(QStringLiteral("Import warnings (%1)").arg(shown.warnings().size()));
+    m_warningsToggle->setText(tr("Import warnings (%1)").arg(shown.warnings().size()));
     QStringList warnings;
     warnings.reserve(static_cast<qsizetype>(shown.warnings().size()));
     for (const std::string &warning : shown.warnings())
@@ -197,8 +197,7 @@ void StatementPane::drawFindCount()
 {
     const bool finding = !m_rows->filter().isEmpty();
     m_findCount->setText(
-        finding ? QStringLiteral("%1 of %2 rows").arg(m_rows->rowCount()).arg(m_rows->statementRowCount())
-                : QString());
+        finding ? tr("%1 of %2 rows").arg(m_rows->rowCount()).arg(m_rows->statementRowCount()) : QString());
     m_findCount->setVisible(finding);
 }
 

@@ -26,10 +26,10 @@ StatusArea::StatusArea(QWidget *parent) : QWidget(parent)
     // than the window is wide stays readable in the tooltip and by selecting it.
     m_summary->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_summary->setAccessibleName(QStringLiteral("Status"));
+    m_summary->setAccessibleName(tr("Status"));
     m_details = new QListWidget(this);
     m_details->setObjectName(QStringLiteral("statusDetails"));
-    m_details->setAccessibleName(QStringLiteral("Files that could not be read"));
+    m_details->setAccessibleName(tr("Files that could not be read"));
     m_details->setWordWrap(true);
     m_details->setSelectionMode(QAbstractItemView::SingleSelection);
     m_details->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -26,6 +26,7 @@
 #include <unicode/uvernum.h>
 
 #include "gui/flow_layout.h"
+#include "gui/help_window.h"
 #include "gui/palette_colours.h"
 #include "gui/review_pane.h"
 #include "gui/statement_pane.h"
@@ -132,29 +133,29 @@ WorkbenchWindow::WorkbenchWindow(std::unique_ptr<FilePicker> picker, std::unique
 
     auto *controlsHolder = new QWidget(this);
     auto *controls = new FlowLayout(controlsHolder, 8);
-    m_importButton = new QPushButton(QStringLiteral("Import Statements\u2026"), this);
+    m_importButton = new QPushButton(tr("Import Statements\u2026"), this);
     m_importButton->setObjectName(QStringLiteral("importButton"));
-    m_importButton->setToolTip(QStringLiteral("Import Statements (%1)")
+    m_importButton->setToolTip(tr("Import Statements (%1)")
                                    .arg(QKeySequence(QKeySequence::Open).toString(QKeySequence::NativeText)));
-    m_clearButton = new QPushButton(QStringLiteral("Clear"), this);
+    m_clearButton = new QPushButton(tr("Clear"), this);
     m_clearButton->setObjectName(QStringLiteral("clearButton"));
     auto *dates = new QWidget(this);
     auto *datesLayout = new QHBoxLayout(dates);
     datesLayout->setContentsMargins(0, 0, 0, 0);
-    auto *dateOrderLabel = new QLabel(QStringLiteral("CSV / PDF &dates"), dates);
+    auto *dateOrderLabel = new QLabel(tr("CSV / PDF &dates"), dates);
     m_dateOrderPicker = new QComboBox(dates);
     m_dateOrderPicker->setObjectName(QStringLiteral("dateOrderPicker"));
-    m_dateOrderPicker->setAccessibleName(QStringLiteral("CSV / PDF dates"));
+    m_dateOrderPicker->setAccessibleName(tr("CSV / PDF dates"));
     m_dateOrderPicker->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (DateOrder order : allDateOrders)
-        m_dateOrderPicker->addItem(qs(std::string(rawValue(order))));
+        m_dateOrderPicker->addItem(tr(std::string(rawValue(order)).c_str()));
     WidgetStyle::ignorePageKeys(m_dateOrderPicker);
     dateOrderLabel->setBuddy(m_dateOrderPicker);
     datesLayout->addWidget(dateOrderLabel);
     datesLayout->addWidget(m_dateOrderPicker);
-    m_invertSwitch = new QCheckBox(QStringLiteral("Invert signed amounts on import"), this);
+    m_invertSwitch = new QCheckBox(tr("Invert signed amounts on import"), this);
     m_invertSwitch->setObjectName(QStringLiteral("invertSwitch"));
-    m_maskedSwitch = new QCheckBox(QStringLiteral("Redact for sharing"), this);
+    m_maskedSwitch = new QCheckBox(tr("Redact for sharing"), this);
     m_maskedSwitch->setObjectName(QStringLiteral("maskedSwitch"));
     controls->addWidget(m_importButton);
     controls->addWidget(m_clearButton);
@@ -172,14 +173,14 @@ WorkbenchWindow::WorkbenchWindow(std::unique_ptr<FilePicker> picker, std::unique
     m_progressText->setObjectName(QStringLiteral("progressText"));
     m_progress = new QProgressBar(m_progressRow);
     m_progress->setObjectName(QStringLiteral("progress"));
-    m_progress->setAccessibleName(QStringLiteral("Import progress"));
+    m_progress->setAccessibleName(tr("Import progress"));
     m_progress->setRange(0, 0);
     m_progress->setTextVisible(false);
     m_progress->setMaximumWidth(240);
-    m_cancelButton = new QPushButton(QStringLiteral("Cancel"), m_progressRow);
+    m_cancelButton = new QPushButton(tr("Cancel"), m_progressRow);
     m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    m_cancelButton->setAccessibleName(QStringLiteral("Cancel import"));
-    m_cancelButton->setToolTip(QStringLiteral("Stop reading; nothing of this import is kept (Esc)"));
+    m_cancelButton->setAccessibleName(tr("Cancel import"));
+    m_cancelButton->setToolTip(tr("Stop reading; nothing of this import is kept (Esc)"));
     m_cancelButton->setShortcut(QKeySequence(Qt::Key_Escape));
     m_progressText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     progressLayout->addWidget(m_progressText, 2);
@@ -232,36 +233,34 @@ QMenuBar *WorkbenchWindow::buildMenuBar()
 {
     auto *bar = new QMenuBar(this);
     bar->setObjectName(QStringLiteral("menuBar"));
-    QMenu *file = bar->addMenu(QStringLiteral("&File"));
-    QAction *import =
-        file->addAction(QStringLiteral("&Import Statements\u2026"), this, &WorkbenchWindow::requestImport);
+    QMenu *file = bar->addMenu(tr("&File"));
+    QAction *import = file->addAction(tr("&Import Statements\u2026"), this, &WorkbenchWindow::requestImport);
     import->setShortcut(QKeySequence::Open);
-    m_exportAction =
-        file->addAction(QStringLiteral("&Export\u2026"), this, &WorkbenchWindow::exportShownStatement);
+    m_exportAction = file->addAction(tr("&Export\u2026"), this, &WorkbenchWindow::exportShownStatement);
     m_exportAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-    m_clearAction = file->addAction(QStringLiteral("&Clear"), this, &WorkbenchWindow::clearStatements);
+    m_clearAction = file->addAction(tr("&Clear"), this, &WorkbenchWindow::clearStatements);
     file->addSeparator();
-    QAction *close = file->addAction(QStringLiteral("Close &Window"), this, &QWidget::close);
+    QAction *close = file->addAction(tr("Close &Window"), this, &QWidget::close);
     close->setShortcut(QKeySequence::Close);
-    QAction *quit = file->addAction(QStringLiteral("&Quit"), qApp, &QApplication::closeAllWindows);
+    QAction *quit = file->addAction(tr("&Quit"), qApp, &QApplication::closeAllWindows);
     quit->setShortcut(QKeySequence::Quit);
     quit->setMenuRole(QAction::QuitRole);
 
-    QMenu *edit = bar->addMenu(QStringLiteral("&Edit"));
-    m_copyAction = edit->addAction(QStringLiteral("&Copy Rows"), this, [this] {
+    QMenu *edit = bar->addMenu(tr("&Edit"));
+    m_copyAction = edit->addAction(tr("&Copy Rows"), this, [this] {
         if (m_mainArea->currentWidget() == m_split)
             m_statementPane->copySelectedRows();
     });
     m_copyAction->setShortcut(QKeySequence::Copy);
     // Text fields keep Ctrl+C for their own selection.
     m_copyAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    m_findAction = edit->addAction(QStringLiteral("&Find"), this, [this] { m_statementPane->focusFind(); });
+    m_findAction = edit->addAction(tr("&Find"), this, [this] { m_statementPane->focusFind(); });
     m_findAction->setShortcut(QKeySequence::Find);
 
-    QMenu *help = bar->addMenu(QStringLiteral("&Help"));
-    QAction *howTo = help->addAction(QStringLiteral("&How to Use Ostrel"), this, &WorkbenchWindow::showHelp);
+    QMenu *help = bar->addMenu(tr("&Help"));
+    QAction *howTo = help->addAction(tr("&How to Use Ostrel"), this, &WorkbenchWindow::showHelp);
     howTo->setShortcut(QKeySequence::HelpContents);
-    QAction *about = help->addAction(QStringLiteral("&About Ostrel"), this, &WorkbenchWindow::showAbout);
+    QAction *about = help->addAction(tr("&About Ostrel"), this, &WorkbenchWindow::showAbout);
     about->setMenuRole(QAction::AboutRole);
     // Shortcuts work while the menus are closed.
     for (QAction *action : {import, m_exportAction, m_clearAction, close, quit, m_findAction, howTo})
@@ -360,12 +359,12 @@ void WorkbenchWindow::refresh()
     // The file being read, its place among the import's files, and what waits behind it.
     m_progressRow->setVisible(view.reading || view.exporting);
     m_cancelButton->setVisible(view.reading);
-    QString progress = QStringLiteral("Exporting\u2026");
+    QString progress = tr("Exporting\u2026");
     if (view.reading) {
-        progress = QStringLiteral("Reading statements\u2026");
+        progress = tr("Reading statements\u2026");
         m_progress->setRange(0, 0);
         if (view.progress && view.progress->count > 0) {
-            progress = QStringLiteral("Reading %1 (%2 of %3)")
+            progress = tr("Reading %1 (%2 of %3)")
                            .arg(qs(view.progress->fileName))
                            .arg(view.progress->position)
                            .arg(view.progress->count);
@@ -374,8 +373,8 @@ void WorkbenchWindow::refresh()
         }
         if (view.queuedImports > 0)
             progress += view.queuedImports == 1
-                            ? QStringLiteral(" \u00B7 1 more import waiting")
-                            : QStringLiteral(" \u00B7 %1 more imports waiting").arg(view.queuedImports);
+                            ? tr(" \u00B7 1 more import waiting")
+                            : tr(" \u00B7 %1 more imports waiting").arg(view.queuedImports);
     } else {
         m_progress->setRange(0, 0);
     }
@@ -384,17 +383,17 @@ void WorkbenchWindow::refresh()
 
     m_mainArea->setCurrentWidget(view.shown ? static_cast<QWidget *>(m_split) : m_emptyState);
     if (view.reading) {
-        m_emptyHeading->setText(QStringLiteral("Reading statements\u2026"));
-        m_emptyDescription->setText(QStringLiteral("The table appears when the files are read."));
+        m_emptyHeading->setText(tr("Reading statements\u2026"));
+        m_emptyDescription->setText(tr("The table appears when the files are read."));
     } else {
-        m_emptyHeading->setText(QStringLiteral("Drop bank statements here"));
+        m_emptyHeading->setText(tr("Drop bank statements here"));
 #ifdef Q_OS_MACOS
-        const QString where = QStringLiteral("Statements stay on this Mac.");
+        const QString where = tr("Statements stay on this Mac.");
 #else
-        const QString where = QStringLiteral("Statements stay on this computer.");
+        const QString where = tr("Statements stay on this computer.");
 #endif
-        m_emptyDescription->setText(
-            QStringLiteral("Import CSV, MT940, BAI2, camt, OFX or a PDF with a text layer. ") + where);
+        m_emptyDescription->setText(tr("Import CSV, MT940, BAI2, camt, OFX or a PDF with a text layer. ") +
+                                    where);
     }
     setTextColour(m_emptyDescription, PaletteColours::secondary(palette()));
 
@@ -436,8 +435,8 @@ void WorkbenchWindow::showDropTarget(bool show)
                                     .arg(wash.blue())
                                     .arg(wash.alpha())
                                     .arg(palette().color(QPalette::WindowText).name()));
-    m_dropTarget->setText(m_bench->reading() ? QStringLiteral("Drop to import after the current files")
-                                             : QStringLiteral("Drop to import statements"));
+    m_dropTarget->setText(m_bench->reading() ? tr("Drop to import after the current files")
+                                             : tr("Drop to import statements"));
     m_dropTarget->setGeometry(rect().adjusted(8, 8, -8, -8));
     m_dropTarget->raise();
     m_dropTarget->show();
@@ -461,43 +460,27 @@ void WorkbenchWindow::changeEvent(QEvent *event)
 void WorkbenchWindow::showAbout()
 {
     const QString text =
-        QStringLiteral(
-            "<h3>Ostrel %1</h3>"
-            "<p>Converts bank statements on this computer: CSV, MT940, BAI2, camt, OFX and PDF "
-            "statements in; QBO, Xero CSV and Excel CSV out. No statement data leaves the machine.</p>"
-            "<p>Built with these libraries, under their licences:</p><ul>"
-            "<li>Qt %2 \u2014 GNU LGPL version 3</li>"
-            "<li>ICU %3 \u2014 Unicode licence</li>"
-            "<li>Poppler \u2014 GNU GPL version 2 or later</li>"
-            "<li>OpenSSL \u2014 Apache License 2.0</li>"
-            "<li>libxml2 \u2014 MIT licence</li>"
-            "<li>libseccomp \u2014 GNU LGPL version 2.1</li></ul>")
+        tr("<h3>Ostrel %1</h3>"
+           "<p>Converts bank statements on this computer: CSV, MT940, BAI2, camt, OFX and PDF "
+           "statements in; QBO, Xero CSV and Excel CSV out. No statement data leaves the machine.</p>"
+           "<p>Ostrel is free software: you can redistribute it and/or modify it under the terms of "
+           "the GNU General Public License, version 3 or (at your option) any later version. It comes "
+           "with no warranty.</p>"
+           "<p>Built with these libraries, under their licences:</p><ul>"
+           "<li>Qt %2 \u2014 GNU LGPL version 3</li>"
+           "<li>ICU %3 \u2014 Unicode licence</li>"
+           "<li>Poppler \u2014 GNU GPL version 2 or later</li>"
+           "<li>OpenSSL \u2014 Apache License 2.0</li>"
+           "<li>libxml2 \u2014 MIT licence</li>"
+           "<li>libseccomp \u2014 GNU LGPL version 2.1</li></ul>")
             .arg(QStringLiteral(OSTREL_VERSION), QString::fromLatin1(qVersion()),
                  QStringLiteral(U_ICU_VERSION));
-    QMessageBox::about(this, QStringLiteral("About Ostrel"), text);
+    QMessageBox::about(this, tr("About Ostrel"), text);
 }
 
 void WorkbenchWindow::showHelp()
 {
-    QMessageBox box(this);
-    box.setWindowTitle(QStringLiteral("How to Use Ostrel"));
-    box.setIconPixmap(windowIcon().pixmap(64, 64));
-    box.setText(QStringLiteral("<h3>How to use Ostrel</h3>"));
-    box.setInformativeText(QStringLiteral(
-        "<ol>"
-        "<li>Import statements with <b>File \u2192 Import Statements\u2026</b> (Ctrl+O) or drop files on the "
-        "window. Choose the date order first if your CSV dates are day-first.</li>"
-        "<li>Pick a statement. Check the rows: sort by a column header, find rows with Ctrl+F, "
-        "select rows and copy them with Ctrl+C.</li>"
-        "<li>Type the opening and closing balances from the bank's statement; Ostrel shows whether the "
-        "rows add up. Duplicate rows can be removed, and <b>Redact for sharing</b> hides identifying "
-        "details.</li>"
-        "<li>Choose the export format, fill in the bank settings for QBO, and press <b>Export\u2026</b> "
-        "(Ctrl+E).</li></ol>"
-        "<p>Outcomes appear at the bottom of the window. Sorting changes only the display: exports keep "
-        "the statement's order.</p>"));
-    box.setStandardButtons(QMessageBox::Close);
-    box.exec();
+    HelpWindow::showFor(this);
 }
 
 void WorkbenchWindow::dragEnterEvent(QDragEnterEvent *event)

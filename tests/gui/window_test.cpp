@@ -24,6 +24,7 @@
 #include <QUrl>
 
 #include "gui/row_table_model.h"
+#include "gui/translations.h"
 #include "gui/workbench_window.h"
 #include "support/scratch_folder.h"
 
@@ -348,6 +349,8 @@ TEST_F(WindowTest, RendersScreenshots)
     if (!folder)
         GTEST_SKIP() << "OSTREL_SCREENSHOT_DIR is not set";
     const QDir target(QString::fromLocal8Bit(folder));
+    // In the system's language, as the program shows itself (LANG=de_DE.UTF-8 renders German).
+    installTranslations(application());
 
     // A statement of a few weeks with one unreadable row, and files that cannot be read.
     std::string csv = "Date,Description,Amount,Reference\n";

@@ -1,0 +1,357 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de">
+<context>
+    <name>FileDialogs</name>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Bank statements</source>
+        <translation>Kontoauszüge</translation>
+    </message>
+    <message>
+        <source>Import Statements</source>
+        <translation>Kontoauszüge importieren</translation>
+    </message>
+    <message>
+        <source>Export Statement</source>
+        <translation>Kontoauszug exportieren</translation>
+    </message>
+    <message>
+        <source>%1 files (*.%2)</source>
+        <translation>%1-Dateien (*.%2)</translation>
+    </message>
+</context>
+<context>
+    <name>HelpWindow</name>
+    <message>
+        <source>How to Use Ostrel</source>
+        <translation>Anleitung für Ostrel</translation>
+    </message>
+</context>
+<context>
+    <name>ReviewPane</name>
+    <message>
+        <source>Export…</source>
+        <translation>Exportieren…</translation>
+    </message>
+    <message>
+        <source>Export (%1)</source>
+        <translation>Exportieren (%1)</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Reconciliation</source>
+        <translation>Abstimmung</translation>
+    </message>
+    <message>
+        <source>Opening balance</source>
+        <translation>Anfangssaldo</translation>
+    </message>
+    <message>
+        <source>Closing balance</source>
+        <translation>Endsaldo</translation>
+    </message>
+    <message>
+        <source>Remove repeated bank references</source>
+        <translation>Wiederholte Bankreferenzen entfernen</translation>
+    </message>
+    <message>
+        <source>Remove matching rows without references</source>
+        <translation>Gleiche Zeilen ohne Referenz entfernen</translation>
+    </message>
+    <message>
+        <source>Matching rows may be separate purchases. Verify the resulting balance.</source>
+        <translation>Gleiche Zeilen können getrennte Käufe sein. Prüfen Sie den Saldo, der sich ergibt.</translation>
+    </message>
+    <message>
+        <source>F&amp;ormat</source>
+        <translation>F&amp;ormat</translation>
+    </message>
+    <message>
+        <source>Account type</source>
+        <translation>Kontoart</translation>
+    </message>
+    <message>
+        <source>Account ID</source>
+        <translation>Konto-ID</translation>
+    </message>
+    <message>
+        <source>Bank ID / routing number</source>
+        <translation>Bank-ID / Bankleitzahl</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation>Währung</translation>
+    </message>
+    <message>
+        <source>Currency, e.g. USD</source>
+        <translation>Währung, z. B. EUR</translation>
+    </message>
+    <message>
+        <source>QuickBooks INTU.BID</source>
+        <translation>QuickBooks INTU.BID</translation>
+    </message>
+    <message>
+        <source>Institution name</source>
+        <translation>Name der Bank</translation>
+    </message>
+    <message>
+        <source>Not valid for a QBO file</source>
+        <translation>Für eine QBO-Datei ungültig</translation>
+    </message>
+    <message>
+        <source> — check this field</source>
+        <translation> — dieses Feld prüfen</translation>
+    </message>
+    <message>
+        <source>Check the marked fields.</source>
+        <translation>Prüfen Sie die markierten Felder.</translation>
+    </message>
+    <message>
+        <source>Checking</source>
+        <translation>Girokonto</translation>
+    </message>
+    <message>
+        <source>Savings</source>
+        <translation>Sparkonto</translation>
+    </message>
+    <message>
+        <source>Creditcard</source>
+        <translation>Kreditkarte</translation>
+    </message>
+</context>
+<context>
+    <name>RowTableModel</name>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Payee</source>
+        <translation>Zahlungspartner</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Betrag</translation>
+    </message>
+</context>
+<context>
+    <name>StatementPane</name>
+    <message>
+        <source>&amp;Statement</source>
+        <translation>&amp;Kontoauszug</translation>
+    </message>
+    <message>
+        <source>Statement</source>
+        <translation>Kontoauszug</translation>
+    </message>
+    <message>
+        <source>Find in payees, descriptions and references</source>
+        <translation>In Zahlungspartnern, Beschreibungen und Referenzen suchen</translation>
+    </message>
+    <message>
+        <source>Find rows</source>
+        <translation>Zeilen suchen</translation>
+    </message>
+    <message>
+        <source>Transactions</source>
+        <translation>Umsätze</translation>
+    </message>
+    <message>
+        <source>Import warnings</source>
+        <translation>Importwarnungen</translation>
+    </message>
+    <message>
+        <source>Import warnings (%1)</source>
+        <translation>Importwarnungen (%1)</translation>
+    </message>
+    <message>
+        <source>%1 of %2 rows</source>
+        <translation>%1 von %2 Zeilen</translation>
+    </message>
+</context>
+<context>
+    <name>StatusArea</name>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Files that could not be read</source>
+        <translation>Dateien, die nicht gelesen werden konnten</translation>
+    </message>
+</context>
+<context>
+    <name>WorkbenchWindow</name>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatisch</translation>
+    </message>
+    <message>
+        <source>Month first</source>
+        <translation>Monat zuerst</translation>
+    </message>
+    <message>
+        <source>Day first</source>
+        <translation>Tag zuerst</translation>
+    </message>
+    <message>
+        <source>Import Statements…</source>
+        <translation>Kontoauszüge importieren…</translation>
+    </message>
+    <message>
+        <source>Import Statements (%1)</source>
+        <translation>Kontoauszüge importieren (%1)</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Leeren</translation>
+    </message>
+    <message>
+        <source>CSV / PDF &amp;dates</source>
+        <translation>Datums&amp;reihenfolge CSV/PDF</translation>
+    </message>
+    <message>
+        <source>CSV / PDF dates</source>
+        <translation>Datumsreihenfolge CSV/PDF</translation>
+    </message>
+    <message>
+        <source>Invert signed amounts on import</source>
+        <translation>Vorzeichen der Beträge beim Import umkehren</translation>
+    </message>
+    <message>
+        <source>Redact for sharing</source>
+        <translation>Zum Weitergeben schwärzen</translation>
+    </message>
+    <message>
+        <source>Import progress</source>
+        <translation>Importfortschritt</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Cancel import</source>
+        <translation>Import abbrechen</translation>
+    </message>
+    <message>
+        <source>Stop reading; nothing of this import is kept (Esc)</source>
+        <translation>Lesen beenden; von diesem Import wird nichts behalten (Esc)</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Import Statements…</source>
+        <translation>Kontoauszüge &amp;importieren…</translation>
+    </message>
+    <message>
+        <source>&amp;Export…</source>
+        <translation>&amp;Exportieren…</translation>
+    </message>
+    <message>
+        <source>&amp;Clear</source>
+        <translation>&amp;Leeren</translation>
+    </message>
+    <message>
+        <source>Close &amp;Window</source>
+        <translation>Fenster &amp;schließen</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>&amp;Copy Rows</source>
+        <translation>Zeilen &amp;kopieren</translation>
+    </message>
+    <message>
+        <source>&amp;Find</source>
+        <translation>&amp;Suchen</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>&amp;How to Use Ostrel</source>
+        <translation>&amp;Anleitung für Ostrel</translation>
+    </message>
+    <message>
+        <source>&amp;About Ostrel</source>
+        <translation>Ü&amp;ber Ostrel</translation>
+    </message>
+    <message>
+        <source>Exporting…</source>
+        <translation>Wird exportiert…</translation>
+    </message>
+    <message>
+        <source>Reading statements…</source>
+        <translation>Kontoauszüge werden gelesen…</translation>
+    </message>
+    <message>
+        <source>Reading %1 (%2 of %3)</source>
+        <translation>%1 wird gelesen (%2 von %3)</translation>
+    </message>
+    <message>
+        <source> · 1 more import waiting</source>
+        <translation> · 1 weiterer Import wartet</translation>
+    </message>
+    <message>
+        <source> · %1 more imports waiting</source>
+        <translation> · %1 weitere Importe warten</translation>
+    </message>
+    <message>
+        <source>The table appears when the files are read.</source>
+        <translation>Die Tabelle erscheint, sobald die Dateien gelesen sind.</translation>
+    </message>
+    <message>
+        <source>Drop bank statements here</source>
+        <translation>Kontoauszüge hier ablegen</translation>
+    </message>
+    <message>
+        <source>Statements stay on this Mac.</source>
+        <translation>Die Kontoauszüge bleiben auf diesem Mac.</translation>
+    </message>
+    <message>
+        <source>Statements stay on this computer.</source>
+        <translation>Die Kontoauszüge bleiben auf diesem Computer.</translation>
+    </message>
+    <message>
+        <source>Import CSV, MT940, BAI2, camt, OFX or a PDF with a text layer. </source>
+        <translation>Importieren Sie CSV, MT940, BAI2, camt, OFX oder ein PDF mit Textebene. </translation>
+    </message>
+    <message>
+        <source>Drop to import after the current files</source>
+        <translation>Ablegen, um nach den laufenden Dateien zu importieren</translation>
+    </message>
+    <message>
+        <source>Drop to import statements</source>
+        <translation>Ablegen, um Kontoauszüge zu importieren</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;Ostrel %1&lt;/h3&gt;&lt;p&gt;Converts bank statements on this computer: CSV, MT940, BAI2, camt, OFX and PDF statements in; QBO, Xero CSV and Excel CSV out. No statement data leaves the machine.&lt;/p&gt;&lt;p&gt;Ostrel is free software: you can redistribute it and/or modify it under the terms of the GNU General Public License, version 3 or (at your option) any later version. It comes with no warranty.&lt;/p&gt;&lt;p&gt;Built with these libraries, under their licences:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;Qt %2 — GNU LGPL version 3&lt;/li&gt;&lt;li&gt;ICU %3 — Unicode licence&lt;/li&gt;&lt;li&gt;Poppler — GNU GPL version 2 or later&lt;/li&gt;&lt;li&gt;OpenSSL — Apache License 2.0&lt;/li&gt;&lt;li&gt;libxml2 — MIT licence&lt;/li&gt;&lt;li&gt;libseccomp — GNU LGPL version 2.1&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;h3&gt;Ostrel %1&lt;/h3&gt;&lt;p&gt;Wandelt Kontoauszüge auf diesem Computer um: CSV, MT940, BAI2, camt, OFX und PDF hinein; QBO, Xero-CSV und Excel-CSV heraus. Keine Kontodaten verlassen den Rechner.&lt;/p&gt;&lt;p&gt;Ostrel ist freie Software: Sie können sie unter den Bedingungen der GNU General Public License, Version 3 oder (nach Ihrer Wahl) jeder späteren Version, weitergeben und verändern. Sie wird ohne jede Gewährleistung geliefert.&lt;/p&gt;&lt;p&gt;Erstellt mit diesen Bibliotheken, unter ihren Lizenzen:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;Qt %2 — GNU LGPL Version 3&lt;/li&gt;&lt;li&gt;ICU %3 — Unicode-Lizenz&lt;/li&gt;&lt;li&gt;Poppler — GNU GPL Version 2 oder später&lt;/li&gt;&lt;li&gt;OpenSSL — Apache License 2.0&lt;/li&gt;&lt;li&gt;libxml2 — MIT-Lizenz&lt;/li&gt;&lt;li&gt;libseccomp — GNU LGPL Version 2.1&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>About Ostrel</source>
+        <translation>Über Ostrel</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,357 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr">
+<context>
+    <name>FileDialogs</name>
+    <message>
+        <source>All files (*)</source>
+        <translation>Tous les fichiers (*)</translation>
+    </message>
+    <message>
+        <source>Bank statements</source>
+        <translation>Relevés bancaires</translation>
+    </message>
+    <message>
+        <source>Import Statements</source>
+        <translation>Importer des relevés</translation>
+    </message>
+    <message>
+        <source>Export Statement</source>
+        <translation>Exporter le relevé</translation>
+    </message>
+    <message>
+        <source>%1 files (*.%2)</source>
+        <translation>Fichiers %1 (*.%2)</translation>
+    </message>
+</context>
+<context>
+    <name>HelpWindow</name>
+    <message>
+        <source>How to Use Ostrel</source>
+        <translation>Mode d&apos;emploi d&apos;Ostrel</translation>
+    </message>
+</context>
+<context>
+    <name>ReviewPane</name>
+    <message>
+        <source>Export…</source>
+        <translation>Exporter…</translation>
+    </message>
+    <message>
+        <source>Export (%1)</source>
+        <translation>Exporter (%1)</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Reconciliation</source>
+        <translation>Rapprochement</translation>
+    </message>
+    <message>
+        <source>Opening balance</source>
+        <translation>Solde d&apos;ouverture</translation>
+    </message>
+    <message>
+        <source>Closing balance</source>
+        <translation>Solde de clôture</translation>
+    </message>
+    <message>
+        <source>Remove repeated bank references</source>
+        <translation>Supprimer les références bancaires répétées</translation>
+    </message>
+    <message>
+        <source>Remove matching rows without references</source>
+        <translation>Supprimer les lignes identiques sans référence</translation>
+    </message>
+    <message>
+        <source>Matching rows may be separate purchases. Verify the resulting balance.</source>
+        <translation>Des lignes identiques peuvent être des achats distincts. Vérifiez le solde obtenu.</translation>
+    </message>
+    <message>
+        <source>F&amp;ormat</source>
+        <translation>F&amp;ormat</translation>
+    </message>
+    <message>
+        <source>Account type</source>
+        <translation>Type de compte</translation>
+    </message>
+    <message>
+        <source>Account ID</source>
+        <translation>Identifiant du compte</translation>
+    </message>
+    <message>
+        <source>Bank ID / routing number</source>
+        <translation>Identifiant de la banque / code banque</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation>Devise</translation>
+    </message>
+    <message>
+        <source>Currency, e.g. USD</source>
+        <translation>Devise, p. ex. EUR</translation>
+    </message>
+    <message>
+        <source>QuickBooks INTU.BID</source>
+        <translation>QuickBooks INTU.BID</translation>
+    </message>
+    <message>
+        <source>Institution name</source>
+        <translation>Nom de l&apos;établissement</translation>
+    </message>
+    <message>
+        <source>Not valid for a QBO file</source>
+        <translation>Non valide pour un fichier QBO</translation>
+    </message>
+    <message>
+        <source> — check this field</source>
+        <translation> — vérifiez ce champ</translation>
+    </message>
+    <message>
+        <source>Check the marked fields.</source>
+        <translation>Vérifiez les champs signalés.</translation>
+    </message>
+    <message>
+        <source>Checking</source>
+        <translation>Compte courant</translation>
+    </message>
+    <message>
+        <source>Savings</source>
+        <translation>Compte d&apos;épargne</translation>
+    </message>
+    <message>
+        <source>Creditcard</source>
+        <translation>Carte de crédit</translation>
+    </message>
+</context>
+<context>
+    <name>RowTableModel</name>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Payee</source>
+        <translation>Tiers</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Libellé</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Montant</translation>
+    </message>
+</context>
+<context>
+    <name>StatementPane</name>
+    <message>
+        <source>&amp;Statement</source>
+        <translation>&amp;Relevé</translation>
+    </message>
+    <message>
+        <source>Statement</source>
+        <translation>Relevé</translation>
+    </message>
+    <message>
+        <source>Find in payees, descriptions and references</source>
+        <translation>Rechercher dans les tiers, libellés et références</translation>
+    </message>
+    <message>
+        <source>Find rows</source>
+        <translation>Rechercher des lignes</translation>
+    </message>
+    <message>
+        <source>Transactions</source>
+        <translation>Opérations</translation>
+    </message>
+    <message>
+        <source>Import warnings</source>
+        <translation>Avertissements d&apos;import</translation>
+    </message>
+    <message>
+        <source>Import warnings (%1)</source>
+        <translation>Avertissements d&apos;import (%1)</translation>
+    </message>
+    <message>
+        <source>%1 of %2 rows</source>
+        <translation>%1 lignes sur %2</translation>
+    </message>
+</context>
+<context>
+    <name>StatusArea</name>
+    <message>
+        <source>Status</source>
+        <translation>État</translation>
+    </message>
+    <message>
+        <source>Files that could not be read</source>
+        <translation>Fichiers qui n&apos;ont pas pu être lus</translation>
+    </message>
+</context>
+<context>
+    <name>WorkbenchWindow</name>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatique</translation>
+    </message>
+    <message>
+        <source>Month first</source>
+        <translation>Mois en premier</translation>
+    </message>
+    <message>
+        <source>Day first</source>
+        <translation>Jour en premier</translation>
+    </message>
+    <message>
+        <source>Import Statements…</source>
+        <translation>Importer des relevés…</translation>
+    </message>
+    <message>
+        <source>Import Statements (%1)</source>
+        <translation>Importer des relevés (%1)</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Effacer</translation>
+    </message>
+    <message>
+        <source>CSV / PDF &amp;dates</source>
+        <translation>Ordre des &amp;dates CSV / PDF</translation>
+    </message>
+    <message>
+        <source>CSV / PDF dates</source>
+        <translation>Ordre des dates CSV / PDF</translation>
+    </message>
+    <message>
+        <source>Invert signed amounts on import</source>
+        <translation>Inverser le signe des montants à l&apos;import</translation>
+    </message>
+    <message>
+        <source>Redact for sharing</source>
+        <translation>Anonymiser pour le partage</translation>
+    </message>
+    <message>
+        <source>Import progress</source>
+        <translation>Progression de l&apos;import</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Cancel import</source>
+        <translation>Annuler l&apos;import</translation>
+    </message>
+    <message>
+        <source>Stop reading; nothing of this import is kept (Esc)</source>
+        <translation>Arrêter la lecture ; rien de cet import n&apos;est conservé (Échap)</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Fichier</translation>
+    </message>
+    <message>
+        <source>&amp;Import Statements…</source>
+        <translation>&amp;Importer des relevés…</translation>
+    </message>
+    <message>
+        <source>&amp;Export…</source>
+        <translation>&amp;Exporter…</translation>
+    </message>
+    <message>
+        <source>&amp;Clear</source>
+        <translation>Effa&amp;cer</translation>
+    </message>
+    <message>
+        <source>Close &amp;Window</source>
+        <translation>Fermer la &amp;fenêtre</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>&amp;Quitter</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Édition</translation>
+    </message>
+    <message>
+        <source>&amp;Copy Rows</source>
+        <translation>&amp;Copier les lignes</translation>
+    </message>
+    <message>
+        <source>&amp;Find</source>
+        <translation>&amp;Rechercher</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Aide</translation>
+    </message>
+    <message>
+        <source>&amp;How to Use Ostrel</source>
+        <translation>&amp;Mode d&apos;emploi d&apos;Ostrel</translation>
+    </message>
+    <message>
+        <source>&amp;About Ostrel</source>
+        <translation>À &amp;propos d&apos;Ostrel</translation>
+    </message>
+    <message>
+        <source>Exporting…</source>
+        <translation>Export en cours…</translation>
+    </message>
+    <message>
+        <source>Reading statements…</source>
+        <translation>Lecture des relevés…</translation>
+    </message>
+    <message>
+        <source>Reading %1 (%2 of %3)</source>
+        <translation>Lecture de %1 (%2 sur %3)</translation>
+    </message>
+    <message>
+        <source> · 1 more import waiting</source>
+        <translation> · 1 autre import en attente</translation>
+    </message>
+    <message>
+        <source> · %1 more imports waiting</source>
+        <translation> · %1 autres imports en attente</translation>
+    </message>
+    <message>
+        <source>The table appears when the files are read.</source>
+        <translation>Le tableau apparaît une fois les fichiers lus.</translation>
+    </message>
+    <message>
+        <source>Drop bank statements here</source>
+        <translation>Déposez vos relevés bancaires ici</translation>
+    </message>
+    <message>
+        <source>Statements stay on this Mac.</source>
+        <translation>Les relevés restent sur ce Mac.</translation>
+    </message>
+    <message>
+        <source>Statements stay on this computer.</source>
+        <translation>Les relevés restent sur cet ordinateur.</translation>
+    </message>
+    <message>
+        <source>Import CSV, MT940, BAI2, camt, OFX or a PDF with a text layer. </source>
+        <translation>Importez un fichier CSV, MT940, BAI2, camt, OFX ou un PDF avec une couche de texte. </translation>
+    </message>
+    <message>
+        <source>Drop to import after the current files</source>
+        <translation>Déposez pour importer après les fichiers en cours</translation>
+    </message>
+    <message>
+        <source>Drop to import statements</source>
+        <translation>Déposez pour importer des relevés</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;Ostrel %1&lt;/h3&gt;&lt;p&gt;Converts bank statements on this computer: CSV, MT940, BAI2, camt, OFX and PDF statements in; QBO, Xero CSV and Excel CSV out. No statement data leaves the machine.&lt;/p&gt;&lt;p&gt;Ostrel is free software: you can redistribute it and/or modify it under the terms of the GNU General Public License, version 3 or (at your option) any later version. It comes with no warranty.&lt;/p&gt;&lt;p&gt;Built with these libraries, under their licences:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;Qt %2 — GNU LGPL version 3&lt;/li&gt;&lt;li&gt;ICU %3 — Unicode licence&lt;/li&gt;&lt;li&gt;Poppler — GNU GPL version 2 or later&lt;/li&gt;&lt;li&gt;OpenSSL — Apache License 2.0&lt;/li&gt;&lt;li&gt;libxml2 — MIT licence&lt;/li&gt;&lt;li&gt;libseccomp — GNU LGPL version 2.1&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;h3&gt;Ostrel %1&lt;/h3&gt;&lt;p&gt;Convertit les relevés bancaires sur cet ordinateur : CSV, MT940, BAI2, camt, OFX et PDF en entrée ; QBO, CSV Xero et CSV Excel en sortie. Aucune donnée de relevé ne quitte la machine.&lt;/p&gt;&lt;p&gt;Ostrel est un logiciel libre : vous pouvez le redistribuer et le modifier selon les termes de la Licence publique générale GNU, version 3 ou (à votre choix) toute version ultérieure. Il est fourni sans aucune garantie.&lt;/p&gt;&lt;p&gt;Réalisé avec ces bibliothèques, sous leurs licences :&lt;/p&gt;&lt;ul&gt;&lt;li&gt;Qt %2 — GNU LGPL version 3&lt;/li&gt;&lt;li&gt;ICU %3 — licence Unicode&lt;/li&gt;&lt;li&gt;Poppler — GNU GPL version 2 ou ultérieure&lt;/li&gt;&lt;li&gt;OpenSSL — Apache License 2.0&lt;/li&gt;&lt;li&gt;libxml2 — licence MIT&lt;/li&gt;&lt;li&gt;libseccomp — GNU LGPL version 2.1&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>About Ostrel</source>
+        <translation>À propos d&apos;Ostrel</translation>
+    </message>
+</context>
+</TS>
