@@ -235,16 +235,18 @@ std::vector<Statement> readStatements(std::string_view text, DateOrder dateOrder
     text = withoutByteOrderMark(text);
     const std::chrono::year_month_day today = OstrelValue::today();
 
-    // Only the first records decide whether a delimiter has a header, so the rest of the
-    // text is split only for the delimiter that has one.
+    // Only the first records decide whether a delimiter has a header; the rows below it are
+    // read as they are split, for the delimiter that has one.
     std::optional<CSVColumns> header;
-    if (std::optional<HeadedRecords> headed = recordsUnderHeader(text, [&header](const CSVRecord &record) {
+    for (char delimiter : delimiters) {
+        std::optional<HeaderFound> headed = findHeader(text, delimiter, [&header](const CSVRecord &record) {
             header = columns(record);
             return hasMoneyHeader(*header);
-        })) {
-        const std::vector<CSVRecord> &found = headed->records;
-        const size_t headerIndex = headed->headerIndex;
-        const CSVRecord &headerRecord = found[headerIndex];
+        });
+        if (!headed)
+            continue;
+        const size_t headerIndex = headed->index;
+        const CSVRecord &headerRecord = headed->header;
         if (rowText == RowText::payeeAndPurpose)
             header = columns(headerRecord, rowText);
         CSVReading::Options options{.headerWidth = headerRecord.size(), .today = today};
@@ -266,8 +268,12 @@ std::vector<Statement> readStatements(std::string_view text, DateOrder dateOrder
                     options.nextDescription = i;
             }
         }
-        return CSVReading::readTable(std::span<const CSVRecord>(found).subspan(headerIndex + 1), *header,
-                                     static_cast<int64_t>(headerIndex) + 2, dateOrder, invert, options);
+        if (std::optional<std::vector<Statement>> statements = CSVReading::readBelowHeader(
+                text, delimiter, headed->end, [&](const CSVReading::RecordWalk &records) {
+                    return CSVReading::readTable(records, *header, static_cast<int64_t>(headerIndex) + 2,
+                                                 dateOrder, invert, options);
+                }))
+            return std::move(*statements);
     }
 
     for (char delimiter : delimiters) {
@@ -359,7 +365,7 @@ bool repeatsHeader(const CSVRecord &record, const CSVRecord *header)
 
 // The columns of the header, other than the date and money columns, whose non-empty cells are
 // all direction words, with at least one such cell; left to right.
-std::vector<size_t> findDirectionColumns(std::span<const CSVRecord> records, const CSVColumns &columns,
+std::vector<size_t> findDirectionColumns(const RecordWalk &records, const CSVColumns &columns,
                                          const Options &options)
 {
     // Each record is walked only as far as it has fields, so a wide header costs no more
@@ -375,11 +381,12 @@ std::vector<size_t> findDirectionColumns(std::span<const CSVRecord> records, con
             --aliveCount;
         }
     }
-    for (const CSVRecord &record : records) {
-        if (aliveCount == 0)
-            return {};
+    if (aliveCount == 0)
+        return {};
+    // Usually the first record ends the search: its text columns hold other words.
+    records.forEach([&](const CSVRecord &record) {
         if (options.mend && repeatsHeader(record, options.header))
-            continue;
+            return true;
         const size_t fields = std::min(width, record.size());
         for (size_t column = 0; column < fields; ++column) {
             if (!alive[column])
@@ -396,7 +403,10 @@ std::vector<size_t> findDirectionColumns(std::span<const CSVRecord> records, con
                 seenWord[column] = 1;
             }
         }
-    }
+        return aliveCount > 0;
+    });
+    if (aliveCount == 0)
+        return {};
     std::vector<size_t> found;
     for (size_t column = 0; column < width; ++column) {
         if (alive[column] && seenWord[column])
@@ -666,7 +676,16 @@ bool writesDecimalComma(std::string_view cell)
 
 }  // namespace
 
-std::vector<Statement> readTable(std::span<const CSVRecord> records, const CSVColumns &headerColumns,
+size_t RecordWalk::sizeHint() const
+{
+    if (m_listed)
+        return m_records.size();
+    const std::string_view rest = m_text.substr(std::min(m_from, m_text.size()));
+    const size_t lines = static_cast<size_t>(std::ranges::count(rest, '\n'));
+    return lines > 0 ? lines + 1 : static_cast<size_t>(std::ranges::count(rest, '\r')) + 1;
+}
+
+std::vector<Statement> readTable(const RecordWalk &records, const CSVColumns &headerColumns,
                                  int64_t firstRecordNumber, DateOrder dateOrder, bool invert,
                                  const Options &options, Findings *findings)
 {
@@ -699,15 +718,17 @@ std::vector<Statement> readTable(std::span<const CSVRecord> records, const CSVCo
     }
 
     Statement statement{.currency = ""};
-    statement.rows.reserve(records.size());
+    statement.rows.reserve(records.sizeHint());
     // The default reading's account of each row, and the accounts in the order they appear.
     std::vector<RowTrail> trail;
     std::vector<std::string> accounts;
     std::vector<std::string> accountCurrencies;
     std::vector<std::pair<std::optional<int64_t>, std::optional<int64_t>>> accountBalances;
     uint32_t currentAccount = 0;
-    if (options.mend)
-        trail.reserve(records.size());
+    // Only a balance column checks the rows, and only an account column parts them.
+    const bool trailed = options.mend && (columns.balance || columns.account);
+    if (trailed)
+        trail.reserve(statement.rows.capacity());
     // Rows whose numeric date both orders read, to turn if the column proves the other order.
     std::vector<uint32_t> ambiguousRows;
     bool ambiguityMatters = false;
@@ -718,13 +739,13 @@ std::vector<Statement> readTable(std::span<const CSVRecord> records, const CSVCo
     SkippedRows invalidRows;
     SkippedRows headerRepeats;
     std::string dateBuffer;
-    for (size_t k = 0; k < records.size(); ++k) {
-        const CSVRecord &record = records[k];
+    int64_t recordNumber = firstRecordNumber - 1;
+    records.forEach([&](const CSVRecord &record) {
         const auto cell = [&record](std::optional<size_t> column) { return cellOf(record, column); };
-        const int64_t recordNumber = firstRecordNumber + static_cast<int64_t>(k);
+        ++recordNumber;
         if (options.mend && repeatsHeader(record, options.header)) {
             headerRepeats.note(recordNumber);
-            continue;
+            return true;
         }
 
         const std::string_view description = cell(describing);
@@ -751,7 +772,7 @@ std::vector<Statement> readTable(std::span<const CSVRecord> records, const CSVCo
                     value;
             else
                 (opening ? statement.opening : statement.closing) = value;
-            continue;
+            return true;
         }
 
         const std::string_view dateCell = options.lenientDates
@@ -829,7 +850,7 @@ std::vector<Statement> readTable(std::span<const CSVRecord> records, const CSVCo
 
         if (!amount || !date) {
             invalidRows.note(recordNumber);
-            continue;
+            return true;
         }
         if (shape == DateShape::ambiguous) {
             ambiguousRows.push_back(static_cast<uint32_t>(statement.rows.size()));
@@ -862,9 +883,10 @@ std::vector<Statement> readTable(std::span<const CSVRecord> records, const CSVCo
                                         description.empty() ? "Transaction" : std::string(description),
                                         *amount, std::string(cell(columns.reference)));
         }
-        if (options.mend)
+        if (trailed)
             trail.push_back({recordNumber, OstrelValue::parseAmount(cell(columns.balance)), currentAccount});
-    }
+        return true;
+    });
     if (statement.rows.empty())
         throwInvalid("No valid transactions were found in the CSV.");
     if (invalidRows.count > 0)
