@@ -154,6 +154,10 @@ std::string currencyInHeader(std::string_view cell);
 enum class BalanceLine { none, opening, closing };
 BalanceLine balanceLineInAnyLanguage(std::string_view text, bool startOnly);
 
+// An amount cell's value as OstrelValue::parseAmount reads it, found without its general
+// decoding for the usual "-1234.56" and "1,234.56": every row reads two such cells.
+std::optional<int64_t> cellAmount(std::string_view cell);
+
 // True when `word` is one of the space-separated words of `words` (the tables' word lists).
 bool isListedWord(std::string_view words, std::string_view word);
 

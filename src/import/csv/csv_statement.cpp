@@ -300,6 +300,41 @@ Statement parse(std::string_view text, DateOrder dateOrder, bool invert, RowText
 
 namespace CSVReading {
 
+std::optional<int64_t> cellAmount(std::string_view cell)
+{
+    const char *at = cell.data();
+    const char *const end = at + cell.size();
+    const bool negative = at != end && *at == '-';
+    at += negative ? 1 : 0;
+    int64_t whole = 0;
+    size_t digits = 0;
+    size_t run = 0;  // digits since the start or the last grouping comma
+    bool grouped = false;
+    for (; at != end; ++at) {
+        if (*at >= '0' && *at <= '9') {
+            whole = whole * 10 + (*at - '0');
+            ++digits;
+            ++run;
+        } else if (*at == ',' && (grouped ? run == 3 : run >= 1 && run <= 3)) {
+            grouped = true;
+            run = 0;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0 || digits > 12 || (grouped && run != 3))
+        return OstrelValue::parseAmount(cell);
+    int64_t cents = whole * 100;
+    if (at != end) {
+        const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+        const size_t decimals = static_cast<size_t>(end - at) - 1;
+        if (*at != '.' || decimals < 1 || decimals > 2 || !isDigit(at[1]) || (decimals == 2 && !isDigit(at[2])))
+            return OstrelValue::parseAmount(cell);
+        cents += (at[1] - '0') * 10 + (decimals == 2 ? at[2] - '0' : 0);
+    }
+    return negative ? -cents : cents;
+}
+
 bool isListedWord(std::string_view words, std::string_view word)
 {
     size_t start = 0;
@@ -825,15 +860,15 @@ std::vector<Statement> readTable(const RecordWalk &records, const CSVColumns &he
             clues.decimalComma = writesDecimalComma(singleAmount ? amountCell : debitCell) ||
                                  (!singleAmount && writesDecimalComma(creditCell));
         if (singleAmount) {
-            amount = OstrelValue::parseAmount(amountCell);
+            amount = cellAmount(amountCell);
             if (amount && invert && rowDirection == Direction::none)
                 amount = OstrelChecked::negate(*amount);
         } else {
             // The columns say the direction, so a sign written in them never matters.
             const auto debit =
-                debitCell.empty() ? std::optional<int64_t>(0) : OstrelValue::parseAmount(debitCell);
+                debitCell.empty() ? std::optional<int64_t>(0) : cellAmount(debitCell);
             const auto credit =
-                creditCell.empty() ? std::optional<int64_t>(0) : OstrelValue::parseAmount(creditCell);
+                creditCell.empty() ? std::optional<int64_t>(0) : cellAmount(creditCell);
             const auto debitSize = debit ? OstrelChecked::magnitude(*debit) : std::nullopt;
             const auto creditSize = credit ? OstrelChecked::magnitude(*credit) : std::nullopt;
             if (debitSize && creditSize)
@@ -884,7 +919,7 @@ std::vector<Statement> readTable(const RecordWalk &records, const CSVColumns &he
                                         *amount, std::string(cell(columns.reference)));
         }
         if (trailed)
-            trail.push_back({recordNumber, OstrelValue::parseAmount(cell(columns.balance)), currentAccount});
+            trail.push_back({recordNumber, cellAmount(cell(columns.balance)), currentAccount});
         return true;
     });
     if (statement.rows.empty())
