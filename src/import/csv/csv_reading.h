@@ -71,8 +71,7 @@ public:
 
     // Calls `visit` with each record in order until it returns false. A walk of the text
     // throws CSVStatement::QuotingStopped where its quoting fails.
-    template <class Visit>
-    void forEach(Visit &&visit) const
+    template <class Visit> void forEach(Visit &&visit) const
     {
         if (m_listed) {
             for (const CSVRecord &record : m_records) {
@@ -103,9 +102,9 @@ private:
 };
 
 // One statement, or with `options.mend` one per account of the account column.
-std::vector<Statement> readTable(const RecordWalk &records, const CSVColumns &columns, int64_t firstRecordNumber,
-                                 DateOrder dateOrder, bool invert, const Options &options,
-                                 Findings *findings = nullptr);
+std::vector<Statement> readTable(const RecordWalk &records, const CSVColumns &columns,
+                                 int64_t firstRecordNumber, DateOrder dateOrder, bool invert,
+                                 const Options &options, Findings *findings = nullptr);
 inline std::vector<Statement> readTable(std::span<const CSVRecord> records, const CSVColumns &columns,
                                         int64_t firstRecordNumber, DateOrder dateOrder, bool invert,
                                         const Options &options, Findings *findings = nullptr)

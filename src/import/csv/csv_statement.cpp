@@ -328,7 +328,8 @@ std::optional<int64_t> cellAmount(std::string_view cell)
     if (at != end) {
         const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
         const size_t decimals = static_cast<size_t>(end - at) - 1;
-        if (*at != '.' || decimals < 1 || decimals > 2 || !isDigit(at[1]) || (decimals == 2 && !isDigit(at[2])))
+        if (*at != '.' || decimals < 1 || decimals > 2 || !isDigit(at[1]) ||
+            (decimals == 2 && !isDigit(at[2])))
             return OstrelValue::parseAmount(cell);
         cents += (at[1] - '0') * 10 + (decimals == 2 ? at[2] - '0' : 0);
     }
@@ -572,9 +573,21 @@ std::string headerRepeatWarning(const SkippedRows &skipped)
 // What the default reading keeps of each row to check it against the balance column and to
 // give it to its account's statement.
 struct RowTrail {
-    int64_t recordNumber;
-    std::optional<int64_t> balance;
-    uint32_t account;
+    // Sixteen bytes a row: large files have hundreds of thousands.
+    int64_t balanceValue = 0;
+    uint32_t recordIndex = 0;  // among the records read, from 0; a text would need 8 GiB to pass 2^32
+    uint32_t account : 31 = 0;
+    uint32_t hasBalance : 1 = 0;
+
+    RowTrail(int64_t recordOffset, std::optional<int64_t> balance, uint32_t accountIndex)
+        : balanceValue(balance.value_or(0)), recordIndex(static_cast<uint32_t>(recordOffset)),
+          account(accountIndex), hasBalance(balance.has_value())
+    {
+    }
+    std::optional<int64_t> balance() const
+    {
+        return hasBalance ? std::optional<int64_t>(balanceValue) : std::nullopt;
+    }
 };
 
 bool sameDayAndMonth(const std::string &isoDate)
@@ -597,15 +610,15 @@ size_t agreements(std::span<const BankRow> rows, std::span<const RowTrail> trail
         const size_t earlier = newestFirst ? i : i - 1;
         const size_t later = newestFirst ? i - 1 : i;
         const size_t mover = balanceBefore ? earlier : later;
-        std::optional<int64_t> before = trail[earlier].balance;
-        std::optional<int64_t> after = trail[later].balance;
+        std::optional<int64_t> before = trail[earlier].balance();
+        std::optional<int64_t> after = trail[later].balance();
         std::optional<int64_t> amount = rows[mover].cents;
         if (reading == BalanceReading::swapped) {
             if (!before || !after)
                 continue;
             before = rows[earlier].cents;
             after = rows[later].cents;
-            amount = trail[mover].balance;
+            amount = trail[mover].balance();
         }
         if (!before || !after || !amount)
             continue;
@@ -622,15 +635,15 @@ size_t comparablePairs(std::span<const RowTrail> trail)
 {
     size_t pairs = 0;
     for (size_t i = 1; i < trail.size(); ++i)
-        pairs += trail[i - 1].balance && trail[i].balance ? 1 : 0;
+        pairs += trail[i - 1].hasBalance && trail[i].hasBalance ? 1 : 0;
     return pairs;
 }
 
 // Checks each amount against the change in the balance column, takes the reading that agrees
 // where the written one does not, and fills missing opening and closing balances from it.
 // False when some rows agree with no reading.
-bool checkAgainstBalances(Statement &statement, std::vector<RowTrail> &trail, bool inferredBalance,
-                          bool &swapped)
+bool checkAgainstBalances(Statement &statement, std::vector<RowTrail> &trail, int64_t firstRecordNumber,
+                          bool inferredBalance, bool &swapped)
 {
     std::vector<BankRow> &rows = statement.rows;
     const size_t pairs = comparablePairs(trail);
@@ -661,8 +674,8 @@ bool checkAgainstBalances(Statement &statement, std::vector<RowTrail> &trail, bo
             balanceBefore = !allAgree(BalanceReading::swapped, false);
             swapped = true;
             for (size_t i = 0; i < rows.size(); ++i) {
-                if (trail[i].balance)
-                    std::swap(rows[i].cents, *trail[i].balance);
+                if (trail[i].hasBalance)
+                    std::swap(rows[i].cents, trail[i].balanceValue);
             }
             statement.warnings.push_back("Read leniently: the amounts and balances were the other way round, "
                                          "as the change in balance from row to row shows.");
@@ -673,7 +686,8 @@ bool checkAgainstBalances(Statement &statement, std::vector<RowTrail> &trail, bo
         } else {
             const size_t count = pairs - asWritten;
             if (firstDisagreement) {
-                const std::string row = std::to_string(trail[*firstDisagreement].recordNumber);
+                const std::string row =
+                    std::to_string(firstRecordNumber + trail[*firstDisagreement].recordIndex);
                 statement.warnings.push_back(
                     count == 1
                         ? "The amount of CSV row " + row + " does not match the change in the balance column."
@@ -687,15 +701,16 @@ bool checkAgainstBalances(Statement &statement, std::vector<RowTrail> &trail, bo
     const size_t oldest = newestFirst ? rows.size() - 1 : 0;
     const size_t newest = newestFirst ? 0 : rows.size() - 1;
     bool filled = false;
-    if (!statement.opening && trail[oldest].balance) {
-        statement.opening = balanceBefore
-                                ? trail[oldest].balance
-                                : OstrelChecked::subtract(*trail[oldest].balance, rows[oldest].cents);
+    const std::optional<int64_t> oldestBalance = trail[oldest].balance();
+    const std::optional<int64_t> newestBalance = trail[newest].balance();
+    if (!statement.opening && oldestBalance) {
+        statement.opening =
+            balanceBefore ? oldestBalance : OstrelChecked::subtract(*oldestBalance, rows[oldest].cents);
         filled = statement.opening.has_value();
     }
-    if (!statement.closing && trail[newest].balance) {
-        statement.closing = balanceBefore ? OstrelChecked::add(*trail[newest].balance, rows[newest].cents)
-                                          : trail[newest].balance;
+    if (!statement.closing && newestBalance) {
+        statement.closing =
+            balanceBefore ? OstrelChecked::add(*newestBalance, rows[newest].cents) : newestBalance;
         filled = filled || statement.closing.has_value();
     }
     if (filled)
@@ -865,10 +880,8 @@ std::vector<Statement> readTable(const RecordWalk &records, const CSVColumns &he
                 amount = OstrelChecked::negate(*amount);
         } else {
             // The columns say the direction, so a sign written in them never matters.
-            const auto debit =
-                debitCell.empty() ? std::optional<int64_t>(0) : cellAmount(debitCell);
-            const auto credit =
-                creditCell.empty() ? std::optional<int64_t>(0) : cellAmount(creditCell);
+            const auto debit = debitCell.empty() ? std::optional<int64_t>(0) : cellAmount(debitCell);
+            const auto credit = creditCell.empty() ? std::optional<int64_t>(0) : cellAmount(creditCell);
             const auto debitSize = debit ? OstrelChecked::magnitude(*debit) : std::nullopt;
             const auto creditSize = credit ? OstrelChecked::magnitude(*credit) : std::nullopt;
             if (debitSize && creditSize)
@@ -919,7 +932,8 @@ std::vector<Statement> readTable(const RecordWalk &records, const CSVColumns &he
                                         *amount, std::string(cell(columns.reference)));
         }
         if (trailed)
-            trail.push_back({recordNumber, cellAmount(cell(columns.balance)), currentAccount});
+            trail.emplace_back(recordNumber - firstRecordNumber, cellAmount(cell(columns.balance)),
+                               currentAccount);
         return true;
     });
     if (statement.rows.empty())
@@ -1027,8 +1041,8 @@ std::vector<Statement> readTable(const RecordWalk &records, const CSVColumns &he
         if (trails[i].empty())
             continue;
         bool swapped = false;
-        const bool agreed =
-            checkAgainstBalances(statements[kept++], trails[i], options.inferredBalance, swapped);
+        const bool agreed = checkAgainstBalances(statements[kept++], trails[i], firstRecordNumber,
+                                                 options.inferredBalance, swapped);
         if (findings) {
             findings->balancesDisagree = findings->balancesDisagree || !agreed;
             findings->balancesSwapped = findings->balancesSwapped || swapped;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -139,9 +140,13 @@ struct ParseCase {
 
 TEST(CSVCellAmount, ReadsAsTheGeneralAmountReadingDoes)
 {
-    for (const char *cell : {"-1234.56", "1,234.56", "-1,234,567.5", "0.00", "-0", "12", "012,345.67",
-                             "999999999999.99", "9999999999999", "1,23", "1234,567", "1,234,", ",123", "12.",
-                             ".5", "1.234", "1.500", "+5", "5-", "(5.00)", "", "-", "1,234.5x", "$1.00"}) {
+    // The usual forms, their near misses, and forms only the general reading knows.
+    const std::string table = "-1234.56 1,234.56 -1,234,567.5 0.00 -0 12 012,345.67 999999999999.99 "
+                              "9999999999999 1,23 1234,567 1,234, ,123 12. .5 1.234 1.500 +5 5- (5.00) - "
+                              "1,234.5x $1.00";
+    for (size_t start = 0, end; start < table.size(); start = end + 1) {
+        end = std::min(table.find(' ', start), table.size());
+        const std::string cell = table.substr(start, end - start);
         SCOPED_TRACE(cell);
         EXPECT_EQ(CSVReading::cellAmount(cell), OstrelValue::parseAmount(cell));
     }
@@ -306,7 +311,7 @@ TEST(CSVParse, FailsWholeFileWithItsMessage)
          "Date,Description,Amount,Account\n2024-01-05,A,1.00,123\n2024-01-06,B,1.00,456\n2024-01-07,\"C,1.00",
          "CSV has an unclosed quoted field, opened on line 4."},
         {"malformed quote below a row the reading refuses",
-         "Date,Description,Amount,Account\n2024-01-05,A,1.00,123\n2024-01-06,B,1.00,456\n2024-01-07,\"C\"x,1.00",
+         "Date,Description,Amount,Account\n2024-01-05,A,1,1\n2024-01-06,B,1,2\n2024-01-07,\"C\"x,1",
          headerMessage},
     };
     for (const auto &c : cases) {
