@@ -237,7 +237,7 @@ std::string datesPart(const CSVReading::Findings &findings)
     return listed(kinds, " and ");
 }
 
-std::vector<Statement> readUnderHeader(std::span<const CSVRecord> records, const CSVRecord &header,
+std::vector<Statement> readUnderHeader(const CSVReading::RecordWalk &records, const CSVRecord &header,
                                        const LenientHeader &lenient, int64_t firstRecordNumber,
                                        DateOrder dateOrder, bool invert,
                                        const std::chrono::year_month_day &today)
@@ -400,16 +400,21 @@ std::vector<Statement> readStatementsLeniently(std::string_view text, DateOrder 
     const std::chrono::year_month_day today = OstrelValue::today();
 
     std::optional<LenientHeader> header;
-    if (std::optional<HeadedRecords> headed = recordsUnderHeader(text, [&header](const CSVRecord &record) {
+    for (char delimiter : delimiters) {
+        std::optional<HeaderFound> headed = findHeader(text, delimiter, [&header](const CSVRecord &record) {
             if (record.size() > widestLenientRecord)
                 return false;
             header = lenientColumns(record);
             return hasMoneyHeader(header->columns);
-        })) {
-        const size_t headerIndex = headed->headerIndex;
-        return readUnderHeader(std::span<const CSVRecord>(headed->records).subspan(headerIndex + 1),
-                               headed->records[headerIndex], *header, static_cast<int64_t>(headerIndex) + 2,
-                               dateOrder, invert, today);
+        });
+        if (!headed)
+            continue;
+        if (std::optional<std::vector<Statement>> statements = CSVReading::readBelowHeader(
+                text, delimiter, headed->end, [&](const CSVReading::RecordWalk &records) {
+                    return readUnderHeader(records, headed->header, *header,
+                                           static_cast<int64_t>(headed->index) + 2, dateOrder, invert, today);
+                }))
+            return std::move(*statements);
     }
 
     // Without a header: date, description and amount, the date perhaps with its time.

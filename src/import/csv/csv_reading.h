@@ -13,6 +13,8 @@
 
 #include "import/csv/csv_statement.h"
 #include "import/csv/csv_tables.h"
+#include "import/csv/csv_tokenizer.h"
+#include "model/ostrel_error.h"
 #include "values/date_evidence.h"
 #include "values/ostrel_value.h"
 
@@ -57,10 +59,85 @@ struct Findings {
     bool balancesSwapped = false;      // the amount and balance columns were the other way round
 };
 
+// The records below a header, walked from the first as often as a reading needs: split from
+// the text anew on each walk, so that no list of them is ever built, or taken from a list.
+class RecordWalk {
+public:
+    RecordWalk(std::string_view text, char delimiter, size_t from)
+        : m_text(text), m_delimiter(delimiter), m_from(from)
+    {
+    }
+    explicit RecordWalk(std::span<const CSVRecord> records) : m_records(records), m_listed(true) {}
+
+    // Calls `visit` with each record in order until it returns false. A walk of the text
+    // throws CSVStatement::QuotingStopped where its quoting fails.
+    template <class Visit> void forEach(Visit &&visit) const
+    {
+        if (m_listed) {
+            for (const CSVRecord &record : m_records) {
+                if (!visit(record))
+                    return;
+            }
+            return;
+        }
+        CSVStatement::Tokenizer tokenizer(m_text, m_delimiter, m_from);
+        CSVRecord record;
+        while (tokenizer.next(record)) {
+            if (!visit(record))
+                return;
+        }
+        if (const std::optional<CSVStatement::QuotingFault> fault = tokenizer.fault())
+            throw CSVStatement::QuotingStopped{*fault, tokenizer.unclosedQuoteLine()};
+    }
+
+    // At least as many as the records, and not many more for a usual text: its lines.
+    size_t sizeHint() const;
+
+private:
+    std::string_view m_text;
+    char m_delimiter = ',';
+    size_t m_from = 0;
+    std::span<const CSVRecord> m_records;
+    bool m_listed = false;
+};
+
 // One statement, or with `options.mend` one per account of the account column.
-std::vector<Statement> readTable(std::span<const CSVRecord> records, const CSVColumns &columns,
+std::vector<Statement> readTable(const RecordWalk &records, const CSVColumns &columns,
                                  int64_t firstRecordNumber, DateOrder dateOrder, bool invert,
                                  const Options &options, Findings *findings = nullptr);
+inline std::vector<Statement> readTable(std::span<const CSVRecord> records, const CSVColumns &columns,
+                                        int64_t firstRecordNumber, DateOrder dateOrder, bool invert,
+                                        const Options &options, Findings *findings = nullptr)
+{
+    return readTable(RecordWalk(records), columns, firstRecordNumber, dateOrder, invert, options, findings);
+}
+
+// The statements of the records below a header that `findHeader` found with `delimiter`, read
+// as they are split. Nothing when the quoting below the header fails other than by an
+// unclosed quoted field (the next delimiter may serve); throws OstrelError for that one, and
+// for what `readTable` refuses.
+template <class Read>
+std::optional<std::vector<Statement>> readBelowHeader(std::string_view text, char delimiter, size_t from,
+                                                      Read &&read)
+{
+    const auto answer = [](const CSVStatement::QuotingStopped &stop) {
+        if (stop.fault == CSVStatement::QuotingFault::unclosed)
+            throwInvalid(CSVStatement::unclosedBelowHeaderMessage(stop.line));
+    };
+    try {
+        return read(RecordWalk(text, delimiter, from));
+    } catch (const CSVStatement::QuotingStopped &stop) {
+        answer(stop);
+    } catch (const OstrelError &) {
+        // A fault further down was found before any row was read, and still comes first.
+        if (const std::optional<CSVStatement::QuotingStopped> stop =
+                CSVStatement::quotingStopBelow(text, delimiter, from))
+            answer(*stop);
+        else
+            throw;
+    }
+    return std::nullopt;
+}
 
 // The default reading's changes to a header's columns: an account column that only the
 // lenient names know ("Account Name"), and the booking date where a value date came first.
@@ -75,6 +152,10 @@ std::string currencyInHeader(std::string_view cell);
 // must be the phrase.
 enum class BalanceLine { none, opening, closing };
 BalanceLine balanceLineInAnyLanguage(std::string_view text, bool startOnly);
+
+// An amount cell's value as OstrelValue::parseAmount reads it, found without its general
+// decoding for the usual "-1234.56" and "1,234.56": every row reads two such cells.
+std::optional<int64_t> cellAmount(std::string_view cell);
 
 // True when `word` is one of the space-separated words of `words` (the tables' word lists).
 bool isListedWord(std::string_view words, std::string_view word);

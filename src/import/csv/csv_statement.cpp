@@ -235,16 +235,18 @@ std::vector<Statement> readStatements(std::string_view text, DateOrder dateOrder
     text = withoutByteOrderMark(text);
     const std::chrono::year_month_day today = OstrelValue::today();
 
-    // Only the first records decide whether a delimiter has a header, so the rest of the
-    // text is split only for the delimiter that has one.
+    // Only the first records decide whether a delimiter has a header; the rows below it are
+    // read as they are split, for the delimiter that has one.
     std::optional<CSVColumns> header;
-    if (std::optional<HeadedRecords> headed = recordsUnderHeader(text, [&header](const CSVRecord &record) {
+    for (char delimiter : delimiters) {
+        std::optional<HeaderFound> headed = findHeader(text, delimiter, [&header](const CSVRecord &record) {
             header = columns(record);
             return hasMoneyHeader(*header);
-        })) {
-        const std::vector<CSVRecord> &found = headed->records;
-        const size_t headerIndex = headed->headerIndex;
-        const CSVRecord &headerRecord = found[headerIndex];
+        });
+        if (!headed)
+            continue;
+        const size_t headerIndex = headed->index;
+        const CSVRecord &headerRecord = headed->header;
         if (rowText == RowText::payeeAndPurpose)
             header = columns(headerRecord, rowText);
         CSVReading::Options options{.headerWidth = headerRecord.size(), .today = today};
@@ -266,8 +268,12 @@ std::vector<Statement> readStatements(std::string_view text, DateOrder dateOrder
                     options.nextDescription = i;
             }
         }
-        return CSVReading::readTable(std::span<const CSVRecord>(found).subspan(headerIndex + 1), *header,
-                                     static_cast<int64_t>(headerIndex) + 2, dateOrder, invert, options);
+        if (std::optional<std::vector<Statement>> statements = CSVReading::readBelowHeader(
+                text, delimiter, headed->end, [&](const CSVReading::RecordWalk &records) {
+                    return CSVReading::readTable(records, *header, static_cast<int64_t>(headerIndex) + 2,
+                                                 dateOrder, invert, options);
+                }))
+            return std::move(*statements);
     }
 
     for (char delimiter : delimiters) {
@@ -293,6 +299,42 @@ Statement parse(std::string_view text, DateOrder dateOrder, bool invert, RowText
 }  // namespace CSVStatement
 
 namespace CSVReading {
+
+std::optional<int64_t> cellAmount(std::string_view cell)
+{
+    const char *at = cell.data();
+    const char *const end = at + cell.size();
+    const bool negative = at != end && *at == '-';
+    at += negative ? 1 : 0;
+    int64_t whole = 0;
+    size_t digits = 0;
+    size_t run = 0;  // digits since the start or the last grouping comma
+    bool grouped = false;
+    for (; at != end; ++at) {
+        if (*at >= '0' && *at <= '9') {
+            whole = whole * 10 + (*at - '0');
+            ++digits;
+            ++run;
+        } else if (*at == ',' && (grouped ? run == 3 : run >= 1 && run <= 3)) {
+            grouped = true;
+            run = 0;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0 || digits > 12 || (grouped && run != 3))
+        return OstrelValue::parseAmount(cell);
+    int64_t cents = whole * 100;
+    if (at != end) {
+        const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+        const size_t decimals = static_cast<size_t>(end - at) - 1;
+        if (*at != '.' || decimals < 1 || decimals > 2 || !isDigit(at[1]) ||
+            (decimals == 2 && !isDigit(at[2])))
+            return OstrelValue::parseAmount(cell);
+        cents += (at[1] - '0') * 10 + (decimals == 2 ? at[2] - '0' : 0);
+    }
+    return negative ? -cents : cents;
+}
 
 bool isListedWord(std::string_view words, std::string_view word)
 {
@@ -359,7 +401,7 @@ bool repeatsHeader(const CSVRecord &record, const CSVRecord *header)
 
 // The columns of the header, other than the date and money columns, whose non-empty cells are
 // all direction words, with at least one such cell; left to right.
-std::vector<size_t> findDirectionColumns(std::span<const CSVRecord> records, const CSVColumns &columns,
+std::vector<size_t> findDirectionColumns(const RecordWalk &records, const CSVColumns &columns,
                                          const Options &options)
 {
     // Each record is walked only as far as it has fields, so a wide header costs no more
@@ -375,11 +417,12 @@ std::vector<size_t> findDirectionColumns(std::span<const CSVRecord> records, con
             --aliveCount;
         }
     }
-    for (const CSVRecord &record : records) {
-        if (aliveCount == 0)
-            return {};
+    if (aliveCount == 0)
+        return {};
+    // Usually the first record ends the search: its text columns hold other words.
+    records.forEach([&](const CSVRecord &record) {
         if (options.mend && repeatsHeader(record, options.header))
-            continue;
+            return true;
         const size_t fields = std::min(width, record.size());
         for (size_t column = 0; column < fields; ++column) {
             if (!alive[column])
@@ -396,7 +439,10 @@ std::vector<size_t> findDirectionColumns(std::span<const CSVRecord> records, con
                 seenWord[column] = 1;
             }
         }
-    }
+        return aliveCount > 0;
+    });
+    if (aliveCount == 0)
+        return {};
     std::vector<size_t> found;
     for (size_t column = 0; column < width; ++column) {
         if (alive[column] && seenWord[column])
@@ -527,9 +573,21 @@ std::string headerRepeatWarning(const SkippedRows &skipped)
 // What the default reading keeps of each row to check it against the balance column and to
 // give it to its account's statement.
 struct RowTrail {
-    int64_t recordNumber;
-    std::optional<int64_t> balance;
-    uint32_t account;
+    // Sixteen bytes a row: large files have hundreds of thousands.
+    int64_t balanceValue = 0;
+    uint32_t recordIndex = 0;  // among the records read, from 0; a text would need 8 GiB to pass 2^32
+    uint32_t account : 31 = 0;
+    uint32_t hasBalance : 1 = 0;
+
+    RowTrail(int64_t recordOffset, std::optional<int64_t> balance, uint32_t accountIndex)
+        : balanceValue(balance.value_or(0)), recordIndex(static_cast<uint32_t>(recordOffset)),
+          account(accountIndex), hasBalance(balance.has_value())
+    {
+    }
+    std::optional<int64_t> balance() const
+    {
+        return hasBalance ? std::optional<int64_t>(balanceValue) : std::nullopt;
+    }
 };
 
 bool sameDayAndMonth(const std::string &isoDate)
@@ -552,15 +610,15 @@ size_t agreements(std::span<const BankRow> rows, std::span<const RowTrail> trail
         const size_t earlier = newestFirst ? i : i - 1;
         const size_t later = newestFirst ? i - 1 : i;
         const size_t mover = balanceBefore ? earlier : later;
-        std::optional<int64_t> before = trail[earlier].balance;
-        std::optional<int64_t> after = trail[later].balance;
+        std::optional<int64_t> before = trail[earlier].balance();
+        std::optional<int64_t> after = trail[later].balance();
         std::optional<int64_t> amount = rows[mover].cents;
         if (reading == BalanceReading::swapped) {
             if (!before || !after)
                 continue;
             before = rows[earlier].cents;
             after = rows[later].cents;
-            amount = trail[mover].balance;
+            amount = trail[mover].balance();
         }
         if (!before || !after || !amount)
             continue;
@@ -577,15 +635,15 @@ size_t comparablePairs(std::span<const RowTrail> trail)
 {
     size_t pairs = 0;
     for (size_t i = 1; i < trail.size(); ++i)
-        pairs += trail[i - 1].balance && trail[i].balance ? 1 : 0;
+        pairs += trail[i - 1].hasBalance && trail[i].hasBalance ? 1 : 0;
     return pairs;
 }
 
 // Checks each amount against the change in the balance column, takes the reading that agrees
 // where the written one does not, and fills missing opening and closing balances from it.
 // False when some rows agree with no reading.
-bool checkAgainstBalances(Statement &statement, std::vector<RowTrail> &trail, bool inferredBalance,
-                          bool &swapped)
+bool checkAgainstBalances(Statement &statement, std::vector<RowTrail> &trail, int64_t firstRecordNumber,
+                          bool inferredBalance, bool &swapped)
 {
     std::vector<BankRow> &rows = statement.rows;
     const size_t pairs = comparablePairs(trail);
@@ -616,8 +674,8 @@ bool checkAgainstBalances(Statement &statement, std::vector<RowTrail> &trail, bo
             balanceBefore = !allAgree(BalanceReading::swapped, false);
             swapped = true;
             for (size_t i = 0; i < rows.size(); ++i) {
-                if (trail[i].balance)
-                    std::swap(rows[i].cents, *trail[i].balance);
+                if (trail[i].hasBalance)
+                    std::swap(rows[i].cents, trail[i].balanceValue);
             }
             statement.warnings.push_back("Read leniently: the amounts and balances were the other way round, "
                                          "as the change in balance from row to row shows.");
@@ -628,7 +686,8 @@ bool checkAgainstBalances(Statement &statement, std::vector<RowTrail> &trail, bo
         } else {
             const size_t count = pairs - asWritten;
             if (firstDisagreement) {
-                const std::string row = std::to_string(trail[*firstDisagreement].recordNumber);
+                const std::string row =
+                    std::to_string(firstRecordNumber + trail[*firstDisagreement].recordIndex);
                 statement.warnings.push_back(
                     count == 1
                         ? "The amount of CSV row " + row + " does not match the change in the balance column."
@@ -642,15 +701,16 @@ bool checkAgainstBalances(Statement &statement, std::vector<RowTrail> &trail, bo
     const size_t oldest = newestFirst ? rows.size() - 1 : 0;
     const size_t newest = newestFirst ? 0 : rows.size() - 1;
     bool filled = false;
-    if (!statement.opening && trail[oldest].balance) {
-        statement.opening = balanceBefore
-                                ? trail[oldest].balance
-                                : OstrelChecked::subtract(*trail[oldest].balance, rows[oldest].cents);
+    const std::optional<int64_t> oldestBalance = trail[oldest].balance();
+    const std::optional<int64_t> newestBalance = trail[newest].balance();
+    if (!statement.opening && oldestBalance) {
+        statement.opening =
+            balanceBefore ? oldestBalance : OstrelChecked::subtract(*oldestBalance, rows[oldest].cents);
         filled = statement.opening.has_value();
     }
-    if (!statement.closing && trail[newest].balance) {
-        statement.closing = balanceBefore ? OstrelChecked::add(*trail[newest].balance, rows[newest].cents)
-                                          : trail[newest].balance;
+    if (!statement.closing && newestBalance) {
+        statement.closing =
+            balanceBefore ? OstrelChecked::add(*newestBalance, rows[newest].cents) : newestBalance;
         filled = filled || statement.closing.has_value();
     }
     if (filled)
@@ -666,7 +726,16 @@ bool writesDecimalComma(std::string_view cell)
 
 }  // namespace
 
-std::vector<Statement> readTable(std::span<const CSVRecord> records, const CSVColumns &headerColumns,
+size_t RecordWalk::sizeHint() const
+{
+    if (m_listed)
+        return m_records.size();
+    const std::string_view rest = m_text.substr(std::min(m_from, m_text.size()));
+    const size_t lines = static_cast<size_t>(std::ranges::count(rest, '\n'));
+    return lines > 0 ? lines + 1 : static_cast<size_t>(std::ranges::count(rest, '\r')) + 1;
+}
+
+std::vector<Statement> readTable(const RecordWalk &records, const CSVColumns &headerColumns,
                                  int64_t firstRecordNumber, DateOrder dateOrder, bool invert,
                                  const Options &options, Findings *findings)
 {
@@ -699,15 +768,17 @@ std::vector<Statement> readTable(std::span<const CSVRecord> records, const CSVCo
     }
 
     Statement statement{.currency = ""};
-    statement.rows.reserve(records.size());
+    statement.rows.reserve(records.sizeHint());
     // The default reading's account of each row, and the accounts in the order they appear.
     std::vector<RowTrail> trail;
     std::vector<std::string> accounts;
     std::vector<std::string> accountCurrencies;
     std::vector<std::pair<std::optional<int64_t>, std::optional<int64_t>>> accountBalances;
     uint32_t currentAccount = 0;
-    if (options.mend)
-        trail.reserve(records.size());
+    // Only a balance column checks the rows, and only an account column parts them.
+    const bool trailed = options.mend && (columns.balance || columns.account);
+    if (trailed)
+        trail.reserve(statement.rows.capacity());
     // Rows whose numeric date both orders read, to turn if the column proves the other order.
     std::vector<uint32_t> ambiguousRows;
     bool ambiguityMatters = false;
@@ -718,13 +789,13 @@ std::vector<Statement> readTable(std::span<const CSVRecord> records, const CSVCo
     SkippedRows invalidRows;
     SkippedRows headerRepeats;
     std::string dateBuffer;
-    for (size_t k = 0; k < records.size(); ++k) {
-        const CSVRecord &record = records[k];
+    int64_t recordNumber = firstRecordNumber - 1;
+    records.forEach([&](const CSVRecord &record) {
         const auto cell = [&record](std::optional<size_t> column) { return cellOf(record, column); };
-        const int64_t recordNumber = firstRecordNumber + static_cast<int64_t>(k);
+        ++recordNumber;
         if (options.mend && repeatsHeader(record, options.header)) {
             headerRepeats.note(recordNumber);
-            continue;
+            return true;
         }
 
         const std::string_view description = cell(describing);
@@ -751,7 +822,7 @@ std::vector<Statement> readTable(std::span<const CSVRecord> records, const CSVCo
                     value;
             else
                 (opening ? statement.opening : statement.closing) = value;
-            continue;
+            return true;
         }
 
         const std::string_view dateCell = options.lenientDates
@@ -804,15 +875,13 @@ std::vector<Statement> readTable(std::span<const CSVRecord> records, const CSVCo
             clues.decimalComma = writesDecimalComma(singleAmount ? amountCell : debitCell) ||
                                  (!singleAmount && writesDecimalComma(creditCell));
         if (singleAmount) {
-            amount = OstrelValue::parseAmount(amountCell);
+            amount = cellAmount(amountCell);
             if (amount && invert && rowDirection == Direction::none)
                 amount = OstrelChecked::negate(*amount);
         } else {
             // The columns say the direction, so a sign written in them never matters.
-            const auto debit =
-                debitCell.empty() ? std::optional<int64_t>(0) : OstrelValue::parseAmount(debitCell);
-            const auto credit =
-                creditCell.empty() ? std::optional<int64_t>(0) : OstrelValue::parseAmount(creditCell);
+            const auto debit = debitCell.empty() ? std::optional<int64_t>(0) : cellAmount(debitCell);
+            const auto credit = creditCell.empty() ? std::optional<int64_t>(0) : cellAmount(creditCell);
             const auto debitSize = debit ? OstrelChecked::magnitude(*debit) : std::nullopt;
             const auto creditSize = credit ? OstrelChecked::magnitude(*credit) : std::nullopt;
             if (debitSize && creditSize)
@@ -829,7 +898,7 @@ std::vector<Statement> readTable(std::span<const CSVRecord> records, const CSVCo
 
         if (!amount || !date) {
             invalidRows.note(recordNumber);
-            continue;
+            return true;
         }
         if (shape == DateShape::ambiguous) {
             ambiguousRows.push_back(static_cast<uint32_t>(statement.rows.size()));
@@ -862,9 +931,11 @@ std::vector<Statement> readTable(std::span<const CSVRecord> records, const CSVCo
                                         description.empty() ? "Transaction" : std::string(description),
                                         *amount, std::string(cell(columns.reference)));
         }
-        if (options.mend)
-            trail.push_back({recordNumber, OstrelValue::parseAmount(cell(columns.balance)), currentAccount});
-    }
+        if (trailed)
+            trail.emplace_back(recordNumber - firstRecordNumber, cellAmount(cell(columns.balance)),
+                               currentAccount);
+        return true;
+    });
     if (statement.rows.empty())
         throwInvalid("No valid transactions were found in the CSV.");
     if (invalidRows.count > 0)
@@ -970,8 +1041,8 @@ std::vector<Statement> readTable(std::span<const CSVRecord> records, const CSVCo
         if (trails[i].empty())
             continue;
         bool swapped = false;
-        const bool agreed =
-            checkAgainstBalances(statements[kept++], trails[i], options.inferredBalance, swapped);
+        const bool agreed = checkAgainstBalances(statements[kept++], trails[i], firstRecordNumber,
+                                                 options.inferredBalance, swapped);
         if (findings) {
             findings->balancesDisagree = findings->balancesDisagree || !agreed;
             findings->balancesSwapped = findings->balancesSwapped || swapped;

@@ -1,5 +1,7 @@
 #include "import/csv/csv_tokenizer.h"
 
+#include <algorithm>
+
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
@@ -38,8 +40,9 @@ int32_t graphemeBreak(UChar32 c)
 
 namespace CSVStatement {
 
-Tokenizer::Tokenizer(std::string_view text, char delimiter)
-    : m_text(text), m_delimiter(delimiter), m_delimiterIsControl(static_cast<uint8_t>(delimiter) < 0x20)
+Tokenizer::Tokenizer(std::string_view text, char delimiter, size_t from)
+    : m_text(text), m_delimiter(delimiter), m_delimiterIsControl(static_cast<uint8_t>(delimiter) < 0x20),
+      m_pos(std::min(from, text.size()))
 {
     for (uint8_t c : {uint8_t('"'), uint8_t('\n'), uint8_t('\r'), static_cast<uint8_t>(delimiter)})
         m_special[c] = true;
@@ -75,11 +78,10 @@ void Tokenizer::skipLineBreak()
         m_pos += 1;
 }
 
-// Whether `piece` holds a character other than white space and line breaks; decided as it
-// is added, so that a long line of empty fields is never scanned twice.
-void Tokenizer::appendText(CSVRecord &record, std::string_view piece)
+// Whether `piece` holds a character other than white space and line breaks; decided as the
+// field grows, so that a long line of empty fields is never scanned twice.
+void Tokenizer::noteVisible(std::string_view piece)
 {
-    record.append(piece);
     if (m_visible)
         return;
     for (char c : piece) {
@@ -95,15 +97,34 @@ void Tokenizer::appendText(CSVRecord &record, std::string_view piece)
     }
 }
 
-void Tokenizer::appendVisible(CSVRecord &record, char c)
+// The text from `start` to `end` joins the open field.
+void Tokenizer::addText(CSVRecord &record, size_t start, size_t end)
 {
-    record.append(c);
-    m_visible = true;
+    const std::string_view piece = m_text.substr(start, end - start);
+    noteVisible(piece);
+    if (m_owning)
+        record.append(piece);
+}
+
+// The open field's text up to `end` moves into the record, as its quoting is undone.
+void Tokenizer::ownField(CSVRecord &record, size_t end)
+{
+    if (!m_owning)
+        record.append(m_text.substr(m_fieldStart, end - m_fieldStart));
+    m_owning = true;
+}
+
+void Tokenizer::closeField(CSVRecord &record, size_t end)
+{
+    if (m_owning)
+        record.closeField();
+    else
+        record.addView(m_text.data(), m_fieldStart, end - m_fieldStart);
+    m_owning = false;
 }
 
 bool Tokenizer::finishRecord(CSVRecord &record)
 {
-    record.closeField();
     m_quoteClosed = false;
     const bool visible = m_visible;
     m_visible = false;
@@ -119,27 +140,36 @@ bool Tokenizer::next(CSVRecord &record)
         return false;
     const size_t n = m_text.size();
     const char *text = m_text.data();
+    m_fieldStart = m_pos;
+    m_owning = false;
     while (m_pos < n) {
         if (m_inQuotes) {
             size_t end = m_pos;
             while (end < n && text[end] != '"' && text[end] != '\r')
                 ++end;
-            appendText(record, m_text.substr(m_pos, end - m_pos));
+            addText(record, m_pos, end);
             m_pos = end;
             if (end == n)
                 break;
             if (text[end] == '\r') {
+                ownField(record, end);
                 record.append('\n');
                 skipLineBreak();
             } else if (!standsAlone(end)) {
-                appendVisible(record, '"');
+                // A quote joined to a mark is text, where it stands.
+                if (m_owning)
+                    record.append('"');
+                m_visible = true;
                 ++m_pos;
             } else if (end + 1 < n && text[end + 1] == '"' && standsAlone(end + 1)) {
-                appendVisible(record, '"');
+                ownField(record, end);
+                record.append('"');
+                m_visible = true;
                 m_pos += 2;
             } else {
                 m_inQuotes = false;
                 m_quoteClosed = true;
+                m_fieldEnd = end;
                 ++m_pos;
             }
             continue;
@@ -150,11 +180,14 @@ bool Tokenizer::next(CSVRecord &record)
             // end of the line.
             const uint8_t c = byteAt(m_text, m_pos);
             if (c == static_cast<uint8_t>(m_delimiter) && (m_delimiterIsControl || standsAlone(m_pos))) {
-                record.closeField();
+                closeField(record, m_fieldEnd);
                 m_quoteClosed = false;
                 ++m_pos;
+                m_fieldStart = m_pos;
             } else if (c == '\n' || c == '\r') {
+                closeField(record, m_fieldEnd);
                 skipLineBreak();
+                m_fieldStart = m_pos;
                 if (finishRecord(record))
                     return true;
             } else {
@@ -174,31 +207,36 @@ bool Tokenizer::next(CSVRecord &record)
         size_t end = m_pos;
         while (end < n && !m_special[static_cast<uint8_t>(text[end])])
             ++end;
-        appendText(record, m_text.substr(m_pos, end - m_pos));
+        noteVisible(m_text.substr(m_pos, end - m_pos));
         m_pos = end;
         if (end == n)
             break;
         const char c = text[end];
         if (c == '\n' || c == '\r') {
+            closeField(record, end);
             skipLineBreak();
+            m_fieldStart = m_pos;
             if (finishRecord(record))
                 return true;
         } else if (c == m_delimiter) {
-            if (m_delimiterIsControl || standsAlone(end))
-                record.closeField();
-            else
-                appendVisible(record, c);
             ++m_pos;
-        } else if (!standsAlone(end) || !OstrelText::trimmedHorizontal(record.openField()).empty()) {
+            if (m_delimiterIsControl || standsAlone(end)) {
+                closeField(record, end);
+                m_fieldStart = m_pos;
+            } else {
+                m_visible = true;
+            }
+        } else if (!standsAlone(end) ||
+                   !OstrelText::trimmedHorizontal(m_text.substr(m_fieldStart, end - m_fieldStart)).empty()) {
             // A quote after other text is part of that text.
-            appendVisible(record, '"');
+            m_visible = true;
             ++m_pos;
         } else {
             // An opening quote: spaces before it are not part of the field.
-            record.clearOpenField();
             m_inQuotes = true;
             m_quoteStart = end;
             ++m_pos;
+            m_fieldStart = m_pos;
         }
     }
 
@@ -208,8 +246,7 @@ bool Tokenizer::next(CSVRecord &record)
         record.clear();
         return false;
     }
-    if (record.empty() && record.openField().empty())
-        return false;
+    closeField(record, m_quoteClosed ? m_fieldEnd : n);
     return finishRecord(record);
 }
 
@@ -240,28 +277,54 @@ const char *message(QuotingFault fault)
     return fault == QuotingFault::unclosed ? unclosedQuoteMessage : malformedQuoteMessage;
 }
 
+std::optional<HeaderFound> findHeader(std::string_view text, char delimiter,
+                                      const std::function<bool(const CSVRecord &)> &isHeader)
+{
+    Tokenizer tokenizer(text, delimiter);
+    CSVRecord record;
+    for (size_t index = 0; index < headerSearchDepth && tokenizer.next(record); ++index) {
+        if (isHeader(record))
+            return HeaderFound{record, index, tokenizer.position()};
+    }
+    return std::nullopt;
+}
+
+std::optional<QuotingStopped> quotingStopBelow(std::string_view text, char delimiter, size_t from)
+{
+    Tokenizer tokenizer(text, delimiter, from);
+    CSVRecord record;
+    while (tokenizer.next(record)) {
+    }
+    if (const std::optional<QuotingFault> fault = tokenizer.fault())
+        return QuotingStopped{*fault, tokenizer.unclosedQuoteLine()};
+    return std::nullopt;
+}
+
+std::string unclosedBelowHeaderMessage(size_t line)
+{
+    return "CSV has an unclosed quoted field, opened on line " + std::to_string(line) + ".";
+}
+
 std::optional<HeadedRecords> recordsUnderHeader(std::string_view text,
                                                 const std::function<bool(const CSVRecord &)> &isHeader)
 {
-    // Records are copied at their exact size while the tokenizer reuses one buffer.
     for (char delimiter : delimiters) {
-        Tokenizer tokenizer(text, delimiter);
-        HeadedRecords found;
-        CSVRecord record;
-        bool headed = false;
-        while (!headed && found.records.size() < headerSearchDepth && tokenizer.next(record)) {
-            found.records.push_back(record);
-            headed = isHeader(found.records.back());
-        }
-        if (!headed || tokenizer.fault())
+        std::optional<HeaderFound> header = findHeader(text, delimiter, isHeader);
+        if (!header)
             continue;
-        found.headerIndex = found.records.size() - 1;
-        while (tokenizer.next(record))
+        HeadedRecords found;
+        Tokenizer above(text, delimiter);
+        CSVRecord record;
+        for (size_t i = 0; i < header->index && above.next(record); ++i)
             found.records.push_back(record);
-        if (tokenizer.fault() == QuotingFault::unclosed)
-            throwInvalid("CSV has an unclosed quoted field, opened on line " +
-                         std::to_string(tokenizer.unclosedQuoteLine()) + ".");
-        if (tokenizer.fault())
+        found.records.push_back(std::move(header->header));
+        found.headerIndex = header->index;
+        Tokenizer below(text, delimiter, header->end);
+        while (below.next(record))
+            found.records.push_back(record);
+        if (below.fault() == QuotingFault::unclosed)
+            throwInvalid(unclosedBelowHeaderMessage(below.unclosedQuoteLine()));
+        if (below.fault())
             continue;
         return found;
     }
@@ -296,10 +359,38 @@ CSVRecord::CSVRecord(std::initializer_list<std::string_view> fields)
     }
 }
 
-std::string_view CSVRecord::operator[](size_t i) const
+CSVRecord &CSVRecord::operator=(const CSVRecord &other)
 {
-    const size_t start = i == 0 ? 0 : m_ends[i - 1];
-    return std::string_view(m_text).substr(start, m_ends[i] - start);
+    if (this == &other)
+        return *this;
+    clear();
+    size_t total = 0;
+    for (size_t i = 0; i < other.size(); ++i)
+        total += other.m_fields[i].size;
+    m_own.reserve(total);
+    m_fields.reserve(other.size());
+    for (size_t i = 0; i < other.size(); ++i) {
+        append(other[i]);
+        closeField();
+    }
+    return *this;
+}
+
+bool operator==(const CSVRecord &a, const CSVRecord &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
+void CSVRecord::closeField()
+{
+    m_fields.push_back({m_openStart, static_cast<uint32_t>(m_own.size() - m_openStart), true});
+    m_openStart = m_own.size();
 }
 
 std::vector<std::string> CSVRecord::fields() const
@@ -313,6 +404,8 @@ std::vector<std::string> CSVRecord::fields() const
 
 void CSVRecord::clear()
 {
-    m_text.clear();
-    m_ends.clear();
+    m_source = nullptr;
+    m_fields.clear();
+    m_own.clear();
+    m_openStart = 0;
 }

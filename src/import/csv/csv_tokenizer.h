@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,11 +23,15 @@ const char *message(QuotingFault fault);
 // does not split the whole text. The records are those `records` returns, in order.
 class Tokenizer {
 public:
-    Tokenizer(std::string_view text, char delimiter);
+    // `from` is where the first record begins: the position after a record read before.
+    Tokenizer(std::string_view text, char delimiter, size_t from = 0);
 
     // The next record with visible content into `record`; false at the end of the text and at
     // an unclosed or malformed quoted field, which fault() then names.
     bool next(CSVRecord &record);
+
+    // Where the next record begins.
+    size_t position() const { return m_pos; }
 
     // What stopped the records early, if anything did.
     std::optional<QuotingFault> fault() const { return m_fault; }
@@ -45,8 +50,10 @@ private:
     }
     bool joinsNoNeighbour(size_t i) const;
     void skipLineBreak();
-    void appendText(CSVRecord &record, std::string_view piece);
-    void appendVisible(CSVRecord &record, char c);
+    void noteVisible(std::string_view piece);
+    void addText(CSVRecord &record, size_t start, size_t end);
+    void ownField(CSVRecord &record, size_t end);
+    void closeField(CSVRecord &record, size_t end);
     bool finishRecord(CSVRecord &record);
 
     std::string_view m_text;
@@ -54,6 +61,11 @@ private:
     bool m_delimiterIsControl;
     std::array<bool, 256> m_special{};
     size_t m_pos = 0;
+    // The open field is the text from m_fieldStart, unless undoing its quoting (a doubled quote,
+    // a line break inside) made the record hold it.
+    size_t m_fieldStart = 0;
+    size_t m_fieldEnd = 0;  // where a closed quoted field's text ends
+    bool m_owning = false;
     bool m_inQuotes = false;
     size_t m_quoteStart = 0;  // where the open quoted field began
     bool m_quoteClosed = false;
@@ -66,6 +78,31 @@ private:
 // header.
 inline constexpr std::array<char, 4> delimiters{',', ';', '\t', '|'};
 inline constexpr size_t headerSearchDepth = 25;
+
+// A header that `isHeader` accepted among the first records of `text` split at `delimiter`: the
+// record itself, how many records came before it, and where the records below it begin.
+// Nothing when no record there is a header or the quoting above it is unsound.
+struct HeaderFound {
+    CSVRecord header;
+    size_t index = 0;
+    size_t end = 0;
+};
+std::optional<HeaderFound> findHeader(std::string_view text, char delimiter,
+                                      const std::function<bool(const CSVRecord &)> &isHeader);
+
+// What a reading that walks the records as the tokenizer yields them throws when the quoting
+// fails further down, so that its caller answers as it would before reading a row: the
+// tokenizer's fault and the line on which the quoted field that stopped it opened.
+struct QuotingStopped {
+    QuotingFault fault;
+    size_t line;
+};
+
+// Splits the records of `text` from `from` to the end only to learn whether the quoting holds.
+std::optional<QuotingStopped> quotingStopBelow(std::string_view text, char delimiter, size_t from);
+
+// The message for an unclosed quoted field below a header.
+std::string unclosedBelowHeaderMessage(size_t line);
 
 // All records of `text` split at the first of the delimiters whose quoting is sound and one of
 // whose first records `isHeader` accepts; nothing when no delimiter gives one.

@@ -307,6 +307,9 @@ private:
         appendPending();
         if (m_open.opening || m_open.closing || !m_open.rows.empty()) {
             addLenientWarnings();
+            // The list doubled as it grew; a file of many statements would keep a quarter of
+            // its rows' room unused until the end.
+            m_open.rows.shrink_to_fit();
             m_result.push_back(std::move(m_open));
         }
         m_open = emptyStatement();

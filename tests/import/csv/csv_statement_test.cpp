@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -5,9 +6,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "import/csv/csv_reading.h"
 #include "import/csv/csv_statement.h"
 #include "model/ostrel_error.h"
 #include "support/expect_message.h"
+#include "values/ostrel_value.h"
 #include "values/pattern.h"
 
 void PrintTo(const BankRow &row, std::ostream *out)
@@ -134,6 +137,30 @@ struct ParseCase {
     std::optional<int64_t> opening = std::nullopt;
     std::optional<int64_t> closing = std::nullopt;
 };
+
+TEST(CSVCellAmount, ReadsAsTheGeneralAmountReadingDoes)
+{
+    // The usual forms, their near misses, and forms only the general reading knows.
+    const std::string table = "-1234.56 1,234.56 -1,234,567.5 0.00 -0 12 012,345.67 999999999999.99 "
+                              "9999999999999 1,23 1234,567 1,234, ,123 12. .5 1.234 1.500 +5 5- (5.00) - "
+                              "1,234.5x $1.00";
+    for (size_t start = 0, end; start < table.size(); start = end + 1) {
+        end = std::min(table.find(' ', start), table.size());
+        const std::string cell = table.substr(start, end - start);
+        SCOPED_TRACE(cell);
+        EXPECT_EQ(CSVReading::cellAmount(cell), OstrelValue::parseAmount(cell));
+    }
+    const std::string alphabet = "0123456789,.- ";
+    std::mt19937 random(29);
+    std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1);
+    for (int round = 0; round < 20000; ++round) {
+        std::string cell;
+        for (int n = round % 14; n >= 0; --n)
+            cell += alphabet[pick(random)];
+        SCOPED_TRACE(cell);
+        EXPECT_EQ(CSVReading::cellAmount(cell), OstrelValue::parseAmount(cell));
+    }
+}
 
 TEST(CSVParse, ReadsDialectsAndColumns)
 {
@@ -279,6 +306,13 @@ TEST(CSVParse, FailsWholeFileWithItsMessage)
          "No valid transactions were found in the CSV."},
         {"unclosed quote below the header", "Date,Description,Amount\n2024-01-05,\"A,1.00",
          "CSV has an unclosed quoted field, opened on line 2."},
+        // Rows are read as they are split, yet a quoting fault further down still comes first.
+        {"unclosed quote below a row the reading refuses",
+         "Date,Description,Amount,Account\n2024-01-05,A,1.00,123\n2024-01-06,B,1.00,456\n2024-01-07,\"C,1.00",
+         "CSV has an unclosed quoted field, opened on line 4."},
+        {"malformed quote below a row the reading refuses",
+         "Date,Description,Amount,Account\n2024-01-05,A,1,1\n2024-01-06,B,1,2\n2024-01-07,\"C\"x,1",
+         headerMessage},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
