@@ -43,6 +43,7 @@ constexpr std::string_view fixedMessages[] = {
     "The PDF reader program is missing from this installation.",
     "The PDF reader could not be confined, so the PDF was not opened.",
     "The PDF holds more than 64 MiB of text.",
+    "The PDF holds more than 4,000,000 words.",
     "The PDF holds more than 1,000,000 lines of text.",
     "Choose a regular file to save the statement to.",
     // Only where the system's SHA-256 cannot run.
