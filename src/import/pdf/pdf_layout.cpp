@@ -634,6 +634,10 @@ private:
                 for (const Column &column : columns)
                     labels.push_back(column.label);
             headerPages.insert(line.page);
+            // A section heading signs the rows under it up to the next table.
+            if (rowsInSection)
+                section = 0;
+            rowsInSection = false;
             inTable = true;
             open = false;
             headerless = false;
@@ -657,6 +661,7 @@ private:
         }
         if (const int sign = PDFTableWords::sectionSign(folded)) {
             section = sign;
+            rowsInSection = false;
             open = false;
             return;
         }
@@ -796,6 +801,7 @@ private:
     void startRow(const Line &line, std::optional<PrintedDate> date, std::vector<Piece> &pieces)
     {
         rows.push_back({current, line.page, date, {}, {}, std::move(pieces), section, line.bottom});
+        rowsInSection = rowsInSection || section != 0;
         statements[current].hasRows = true;
         open = true;
         lastBottom = line.bottom;
@@ -840,11 +846,16 @@ private:
         for (size_t i = line.tokens.size(); i-- > 0 && !amount;) {
             if (!hasDigit(line.tokens[i].text))
                 continue;
-            for (size_t end = std::min(line.tokens.size(), i + 2); end > i && !amount; --end) {
-                // A sign printed apart: "+ 2.853,12".
-                const size_t start = i > 0 && (line.tokens[i - 1].text == "+" || line.tokens[i - 1].text == "-") ? i - 1 : i;
-                amount = readAmount(joined(line, start, end));
-            }
+            // The figure's groups printed as words of their own ("1 419,90") and a sign printed
+            // apart ("+ 2.853,12").
+            size_t start = i;
+            while (start > 0 && i - start < 4 && closeTogether(line.tokens[start - 1], line.tokens[start]) &&
+                   std::all_of(line.tokens[start - 1].text.begin(), line.tokens[start - 1].text.end(),
+                               [](char c) { return (c >= '0' && c <= '9') || c == '+' || c == '-'; }))
+                --start;
+            for (size_t from = start; from <= i && !amount; ++from)
+                for (size_t end = std::min(line.tokens.size(), i + 2); end > i && !amount; --end)
+                    amount = readAmount(joined(line, from, end));
         }
         if (!amount)
             return;
@@ -1036,6 +1047,7 @@ private:
     float lastBottom = 0;
     size_t page = SIZE_MAX;
     int section = 0;
+    bool rowsInSection = false;
     bool card = false;
 
     std::vector<RawStatement> statements;

@@ -57,6 +57,7 @@ constexpr ExtraKey printedKeys[] = {
     {"verwendungszweck", ColumnKind::description},
     {"merchant", ColumnKind::description},
     {"amount", ColumnKind::amount},
+    {"description of transactions", ColumnKind::description},
     {"bu tag", ColumnKind::date},
     {"wir haben fur sie gebucht", ColumnKind::description},
     {"vorgang buchungsinformation", ColumnKind::description},
@@ -124,7 +125,7 @@ constexpr std::string_view openingPhrases[] = {
     "ancien solde",       "solde precedent",     "solde initial",      "solde d ouverture",
     "saldo anterior",     "saldo inicial",       "saldo iniziale",     "saldo precedente",
     "vorheriger saldo",   "anfangssaldo",        "beginsaldo",         "vorige saldo",
-    "previous statement balance",
+    "previous statement balance", "last month s balance", "balance from previous statement",
 };
 
 constexpr std::string_view closingPhrases[] = {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -7,6 +9,7 @@
 #include "import/pdf/pdf_statement.h"
 #include "import/pdf/pdf_table_words.h"
 #include "model/ostrel_error.h"
+#include "support/corpus.h"
 #include "support/expect_message.h"
 #include "support/known_messages.h"
 #include "support/test_pdf_writer.h"
@@ -222,4 +225,73 @@ TEST(PDFLayout, EverySentenceIsKnown)
     for (const std::string &sentence :
          {agree, noBalances, std::string("The rows add up to more than can be checked: check the rows against the PDF.")})
         EXPECT_PRED1(KnownMessages::isKnown, sentence);
+}
+
+// Every real statement PDF: the rows, their sum and the proof, each counted by hand from
+// `pdftotext -layout`; or the message of a file that holds no readable transactions.
+TEST(PDFLayout, CorpusStatementsImportWithTheRowsThePDFShows)
+{
+    const std::vector<std::filesystem::path> files = TestCorpus::files("pdf");
+    if (files.empty())
+        GTEST_SKIP() << "no PDF corpus";
+    const std::string noRows = "No readable date, description and amount rows were found in this PDF.";
+    const struct {
+        const char *name;  // a part of the file name
+        size_t rows;
+        int64_t sum;
+        std::string proof;  // or the message of a refused file
+    } expected[] = {
+        // A card statement: payments marked Cr., purchases Dr.; opening balance to total due.
+        {"AUBANK", 4, 2444026, agree},
+        // Card: one payment marked Cr, four purchases; its balances stand in a grid, not on lines.
+        {"HDFC-Statement", 5, 1472553, noBalances},
+        // Belastung and Gutschrift columns, dates without a year, Alter and Neuer Kontostand.
+        {"Kontoauszug_1061733174", 4, 4900, agree},
+        {"sample-statement", 2, 115433, noBalances},
+        // One row of 4.20 is printed with the date 07107, which no reading takes for a date.
+        {"ocbc_365_example", 51, -28574, noBalances},
+        {"monopoly__examples__example_statement", 52, -28994, agree},
+        {"mercury_statement", 59, -958, agree},
+        {"Kontoauszug_20220104", 3, -3368, noBalances},
+        {"Kontoauszug_20220302", 2, 1146, noBalances},
+        // Soll and Haben columns; the balances stand in a grid.
+        {"KtoNr_9999999999", 11, 246023, noBalances},
+        {"fixtures__test.pdf", 62, 0, agree},
+        // The file ends in a second table of four rows that its text says to ignore; the proof
+        // tells the user.
+        {"fixtures__test1.pdf", 66, 201382,
+         "The rows add up to 2013.82, but the statement's balances differ by -38336.18: check the rows against the "
+         "PDF."},
+        {"small-500-transactions", 0, 0, "The PDF has no usable text layer. Import a bank CSV or a text-layer statement."},
+        {"Downloads__Statement.pdf", 0, 0, noRows},
+        {"acmebank1", 0, 0, noRows},
+        {"protected.pdf", 0, 0, "Open an unlocked bank statement PDF."},
+        // Its text layer is scrambled (letters substituted).
+        {"KtoNr_0914083113", 0, 0, noRows},
+    };
+    size_t checked = 0;
+    for (const std::filesystem::path &file : files) {
+        const std::string name = file.filename().string();
+        SCOPED_TRACE(name);
+        const auto *entry = std::find_if(std::begin(expected), std::end(expected),
+                                         [&](const auto &e) { return name.find(e.name) != std::string::npos; });
+        ASSERT_NE(entry, std::end(expected)) << "a corpus PDF without expected figures";
+        ++checked;
+        if (entry->rows == 0) {
+            EXPECT_THROW_MSG(PDFStatement::read(TestCorpus::bytes(file), DateOrder::monthFirst, false, true),
+                             OstrelError, entry->proof);
+            continue;
+        }
+        const std::vector<Statement> statements =
+            PDFStatement::read(TestCorpus::bytes(file), DateOrder::monthFirst, false, true);
+        ASSERT_EQ(statements.size(), 1u);
+        EXPECT_EQ(statements[0].rows.size(), entry->rows);
+        EXPECT_EQ(sum(statements[0]), entry->sum);
+        ASSERT_GE(statements[0].warnings.size(), 2u);
+        EXPECT_EQ(statements[0].warnings.back(), review);
+        EXPECT_EQ(statements[0].warnings.end()[-2], entry->proof);
+        for (const std::string &warning : statements[0].warnings)
+            EXPECT_PRED1(KnownMessages::isKnown, warning);
+    }
+    EXPECT_EQ(checked, std::size(expected));
 }
