@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const DateOrder order = (data[0] & 1) ? DateOrder::dayFirst : DateOrder::monthFirst;
     const PDFTextWire::Document document = wordsOf(data + 1, size - 1);
     FuzzSupport::expectReadOrKnownFailure([&] {
-        for (const Statement &statement : PDFStatement::readDocument(document, order, (data[0] & 2) != 0, true))
+        for (const Statement &statement :
+             PDFStatement::readDocument(document, order, (data[0] & 2) != 0, true))
             FuzzSupport::checkStatement(statement);
     });
     return 0;

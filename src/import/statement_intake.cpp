@@ -99,7 +99,8 @@ const StatementReader readers[] = {
      true,
      nullptr,
      [](std::string_view bytes, const ReadOptions &options) {
-         return PDFStatement::read(bytes, options.dateOrder, options.invert, options.leniency == Leniency::lenient);
+         return PDFStatement::read(bytes, options.dateOrder, options.invert,
+                                   options.leniency == Leniency::lenient);
      },
      nullptr},
     {"CSV",

@@ -41,14 +41,24 @@ TEST(PDFTextWire, TooMuchTextCountsOneLineBreakBetweenPages)
 TEST(PDFTextWire, DocumentsComeBackAsSentAndPagesAnswersStillRead)
 {
     using PDFTextWire::Document;
-    const Document document{
-        .pages = {"01/15/2024 Coffee 4.50", "E"},
-        .layout = {{.width = 612, .height = 792,
-                    .words = {{.text = "01/15/2024", .left = 40, .top = 30.25f, .right = 90.5f, .bottom = 42,
-                               .fontSize = 10, .rotation = 0},
-                              {.text = std::string("D\0E", 3), .left = -1, .top = 2, .right = 3, .bottom = 4,
-                               .fontSize = 0, .rotation = 3}}},
-                   {.width = 100, .height = 50, .words = {}}}};
+    const Document document{.pages = {"01/15/2024 Coffee 4.50", "E"},
+                            .layout = {{.width = 612,
+                                        .height = 792,
+                                        .words = {{.text = "01/15/2024",
+                                                   .left = 40,
+                                                   .top = 30.25f,
+                                                   .right = 90.5f,
+                                                   .bottom = 42,
+                                                   .fontSize = 10,
+                                                   .rotation = 0},
+                                                  {.text = std::string("D\0E", 3),
+                                                   .left = -1,
+                                                   .top = 2,
+                                                   .right = 3,
+                                                   .bottom = 4,
+                                                   .fontSize = 0,
+                                                   .rotation = 3}}},
+                                       {.width = 100, .height = 50, .words = {}}}};
     for (const Document &sent : {document, Document{}}) {
         const std::string answer = PDFTextWire::encodeDocument(sent);
         EXPECT_EQ(PDFTextWire::decodeDocument(answer), sent);

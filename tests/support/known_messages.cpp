@@ -138,10 +138,11 @@ constexpr std::string_view numberedMessages[] = {
     "on import\"\\.$",
     "^The rows add up to -?[0-9]+\\.[0-9]{2}, but the statement's balances differ by -?[0-9]+\\.[0-9]{2}: "
     "check the rows against the PDF\\.$",
-    "^PDF text line [1-9][0-9]* (?:heads a money-in or money-out column, which the text reading does not tell "
-    "apart|ends in an amount with a credit or debit mark that the text reading does not read)\\.$",
-    "^PDF page [1-9][0-9]*: the (?:row dated [0-9]{4}-[0-9]{2}-[0-9]{2} has no amount|date of the row \"[^\"]*\" "
-    "cannot be read), so it was left out\\.$",
+    "^PDF text line [1-9][0-9]* (?:heads a money-in or money-out column, which the text reading "
+    "does not tell apart|ends in an amount with a credit or debit mark that the text reading does "
+    "not read)\\.$",
+    "^PDF page [1-9][0-9]*: the (?:row dated [0-9]{4}-[0-9]{2}-[0-9]{2} has no amount|date of the "
+    "row \"[^\"]*\" cannot be read), so it was left out\\.$",
     // Each lenient reading names what it allowed in a sentence of its own.
     "^Read leniently: [^\\n]+\\.$",
 };

@@ -69,9 +69,9 @@ std::vector<Line> linesOf(const PageWords &page, size_t pageIndex)
     std::vector<const Word *> words;
     words.reserve(page.words.size());
     for (const Word &word : page.words) {
-        if (word.rotation != 0 || word.text.empty() || !std::isfinite(word.left) || !std::isfinite(word.right) ||
-            !std::isfinite(word.top) || !std::isfinite(word.bottom) || word.right < word.left ||
-            word.bottom < word.top)
+        if (word.rotation != 0 || word.text.empty() || !std::isfinite(word.left) ||
+            !std::isfinite(word.right) || !std::isfinite(word.top) || !std::isfinite(word.bottom) ||
+            word.right < word.left || word.bottom < word.top)
             continue;
         words.push_back(&word);
     }
@@ -86,9 +86,8 @@ std::vector<Line> linesOf(const PageWords &page, size_t pageIndex)
         const float tallest = 2.5f * std::max(1.0f, heights[heights.size() / 2]);
         std::erase_if(words, [&](const Word *word) { return word->bottom - word->top > tallest; });
     }
-    std::stable_sort(words.begin(), words.end(), [](const Word *a, const Word *b) {
-        return a->top + a->bottom < b->top + b->bottom;
-    });
+    std::stable_sort(words.begin(), words.end(),
+                     [](const Word *a, const Word *b) { return a->top + a->bottom < b->top + b->bottom; });
     std::vector<Line> lines;
     for (const Word *word : words) {
         const float middle = (word->top + word->bottom) / 2;
@@ -153,13 +152,15 @@ struct Amount {
 std::string_view withoutMark(std::string_view text, int &mark)
 {
     mark = 0;
-    if (text.ends_with('.') && text.size() >= 3 && (text[text.size() - 2] == 'r' || text[text.size() - 2] == 'R'))
+    if (text.ends_with('.') && text.size() >= 3 &&
+        (text[text.size() - 2] == 'r' || text[text.size() - 2] == 'R'))
         text.remove_suffix(1);
     auto lower = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); };
     if (text.size() >= 3) {
         const char a = lower(text[text.size() - 2]), b = lower(text[text.size() - 1]);
         const char before = text[text.size() - 3];
-        if (b == 'r' && (a == 'c' || a == 'd') && (before == ' ' || before == ')' || (before >= '0' && before <= '9'))) {
+        if (b == 'r' && (a == 'c' || a == 'd') &&
+            (before == ' ' || before == ')' || (before >= '0' && before <= '9'))) {
             mark = a == 'c' ? 1 : -1;
             return OstrelText::trimmed(text.substr(0, text.size() - 2));
         }
@@ -434,8 +435,8 @@ std::optional<std::vector<Column>> headerOf(const Line &line)
             bool together = true;
             std::string phrase = folded[start];
             for (size_t i = start + 1; i < start + count; ++i) {
-                together = together && line.tokens[i].left - line.tokens[i - 1].right <
-                                           1.2f * heightOf(line.tokens[i]);
+                together = together &&
+                           line.tokens[i].left - line.tokens[i - 1].right < 1.2f * heightOf(line.tokens[i]);
                 phrase += ' ';
                 phrase += folded[i];
             }
@@ -454,7 +455,8 @@ std::optional<std::vector<Column>> headerOf(const Line &line)
             ++start;
         }
     }
-    const bool date = std::any_of(columns.begin(), columns.end(), [](const Column &c) { return isDateKind(c.kind); });
+    const bool date =
+        std::any_of(columns.begin(), columns.end(), [](const Column &c) { return isDateKind(c.kind); });
     const bool money = std::any_of(columns.begin(), columns.end(), [](const Column &c) {
         return c.kind == ColumnKind::amount || c.kind == ColumnKind::debit || c.kind == ColumnKind::credit;
     });
@@ -492,9 +494,9 @@ bool startsWithWords(std::string_view folded, std::string_view phrase)
 bool namesACard(std::string_view folded)
 {
     static constexpr std::string_view phrases[] = {
-        "card statement",      "credit card statement", "minimum payment",  "minimum amount due",
-        "payment due date",    "minimum payment due",   "card number",      "card no",
-        "kreditkartenabrechnung", "kartennummer",       "releve de carte",  "credit limit",
+        "card statement",         "credit card statement", "minimum payment", "minimum amount due",
+        "payment due date",       "minimum payment due",   "card number",     "card no",
+        "kreditkartenabrechnung", "kartennummer",          "releve de carte", "credit limit",
     };
     for (std::string_view phrase : phrases) {
         const size_t at = folded.find(phrase);
@@ -510,18 +512,18 @@ bool namesACard(std::string_view folded)
 std::optional<std::string> accountOf(const Line &line, std::string_view folded)
 {
     static constexpr std::string_view labels[] = {
-        "account number", "account no", "account", "acct no", "kontonummer", "konto", "iban",
-        "numero de compte", "n de compte", "compte", "card number", "card no", "rekeningnummer",
-        "rekening", "numero de cuenta", "cuenta", "conto", "kartennummer",
+        "account number", "account no",       "account",          "acct no", "kontonummer", "konto",
+        "iban",           "numero de compte", "n de compte",      "compte",  "card number", "card no",
+        "rekeningnummer", "rekening",         "numero de cuenta", "cuenta",  "conto",       "kartennummer",
     };
     if (std::none_of(std::begin(labels), std::end(labels),
                      [&](std::string_view label) { return startsWithWords(folded, label); }))
         return std::nullopt;
     auto accountLike = [](std::string_view text) {
         return !text.empty() && hasDigit(text) && std::all_of(text.begin(), text.end(), [](char c) {
-                   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' ||
-                          c == '*' || c == 'X';
-               });
+            return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' ||
+                   c == '*' || c == 'X';
+        });
     };
     for (size_t i = 0; i < line.tokens.size(); ++i) {
         std::string_view text = line.tokens[i].text;
@@ -533,8 +535,9 @@ std::optional<std::string> accountOf(const Line &line, std::string_view folded)
             continue;
         std::string account(text);
         // An IBAN printed in groups of four.
-        for (size_t j = i + 1; j < line.tokens.size() && line.tokens[j].text.size() <= 4 &&
-                               accountLike(line.tokens[j].text) && closeTogether(line.tokens[j - 1], line.tokens[j]);
+        for (size_t j = i + 1;
+             j < line.tokens.size() && line.tokens[j].text.size() <= 4 && accountLike(line.tokens[j].text) &&
+             closeTogether(line.tokens[j - 1], line.tokens[j]);
              ++j)
             account += " " + std::string(line.tokens[j].text);
         return account;
@@ -557,9 +560,10 @@ bool sameAccount(std::string_view a, std::string_view b)
     const std::string x = digitsOf(a), y = digitsOf(b);
     if (x.size() < 4 || y.size() < 4)
         return x == y;
-    return x.ends_with(y) || y.ends_with(x) || (x.size() >= 4 && y.ends_with(x.substr(x.size() - 4)) &&
-                                                (a.find('*') != std::string_view::npos || b.find('*') != std::string_view::npos ||
-                                                 a.find('X') != std::string_view::npos || b.find('X') != std::string_view::npos));
+    return x.ends_with(y) || y.ends_with(x) ||
+           (x.size() >= 4 && y.ends_with(x.substr(x.size() - 4)) &&
+            (a.find('*') != std::string_view::npos || b.find('*') != std::string_view::npos ||
+             a.find('X') != std::string_view::npos || b.find('X') != std::string_view::npos));
 }
 
 // ---- Reading -------------------------------------------------------------------------------
@@ -605,7 +609,8 @@ public:
     {
         // A statement with a table header anywhere is read from its tables only, so that a
         // summary above the table never passes for rows.
-        headerless = std::none_of(lines.begin(), lines.end(), [](const Line &line) { return headerOf(line).has_value(); });
+        headerless = std::none_of(lines.begin(), lines.end(),
+                                  [](const Line &line) { return headerOf(line).has_value(); });
         for (const Line &line : lines)
             readLine(line);
         return finish();
@@ -699,7 +704,8 @@ private:
             const std::string text = joined(line, descriptionStart, descriptionEnd);
             const bool inDescription = columns.empty() || line.tokens.front().left >= descriptionLeft() - 4;
             if (!inDescription || std::none_of(text.begin(), text.end(), [](char c) {
-                    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80;
+                    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           static_cast<unsigned char>(c) >= 0x80;
                 })) {
                 open = false;
                 return;
@@ -771,7 +777,8 @@ private:
                 amount = readAmount(joined(line, cell.end - take, cell.end));
                 first = cell.end - take;
             }
-            const Column *column = columns.empty() ? nullptr : columnOf(columns, line.tokens[first].left, cell.right);
+            const Column *column =
+                columns.empty() ? nullptr : columnOf(columns, line.tokens[first].left, cell.right);
             if (!amount) {
                 // A figure in a money column that is not money ("90,350 CR") stands apart.
                 if (column && hasDigit(cell.text))
@@ -967,8 +974,9 @@ private:
             }
             if (!date) {
                 if (row.date)
-                    lineWarnings.push_back("PDF page " + std::to_string(row.page + 1) + ": the date of the row \"" +
-                                           row.description.substr(0, 40) + "\" cannot be read, so it was left out.");
+                    lineWarnings.push_back("PDF page " + std::to_string(row.page + 1) +
+                                           ": the date of the row \"" + row.description.substr(0, 40) +
+                                           "\" cannot be read, so it was left out.");
                 continue;
             }
             previousDate = date;
@@ -984,11 +992,12 @@ private:
             Statement &statement = result[row.statement];
             if (!cents) {
                 // A dated line with only a balance opens the running balance.
-                if (balance && statement.rows.empty() && !statement.opening && !statements[row.statement].opening)
+                if (balance && statement.rows.empty() && !statement.opening &&
+                    !statements[row.statement].opening)
                     statement.opening = balance;
                 else if (!balance && rowPages.count(row.page) && pagesWithRows.count(row.page))
-                    lineWarnings.push_back("PDF page " + std::to_string(row.page + 1) + ": the row dated " + *date +
-                                           " has no amount, so it was left out.");
+                    lineWarnings.push_back("PDF page " + std::to_string(row.page + 1) + ": the row dated " +
+                                           *date + " has no amount, so it was left out.");
                 continue;
             }
             statement.rows.emplace_back(*date, row.description, invert ? -*cents : *cents, row.reference);
@@ -1008,7 +1017,8 @@ private:
             recognised = "Read leniently: rows read line by line by their positions on " + pagesText + ".";
         }
         if (card)
-            recognised += " A card statement: purchases and fees are money out, payments and refunds money in.";
+            recognised +=
+                " A card statement: purchases and fees are money out, payments and refunds money in.";
 
         for (size_t s = 0; s < statements.size(); ++s) {
             Statement &statement = result[s];
@@ -1017,9 +1027,11 @@ private:
             statement.account = statements[s].account;
             statement.currency = "";
             if (statements[s].opening)
-                statement.opening = balanceValue(statements[s].opening->amount, statements[s].opening->debitLabel);
+                statement.opening =
+                    balanceValue(statements[s].opening->amount, statements[s].opening->debitLabel);
             if (statements[s].closing)
-                statement.closing = balanceValue(statements[s].closing->amount, statements[s].closing->debitLabel);
+                statement.closing =
+                    balanceValue(statements[s].closing->amount, statements[s].closing->debitLabel);
             statement.warnings.push_back(recognised);
             if (dayFirst && monthFirst)
                 statement.warnings.push_back("PDF dates mix day-first and month-first forms.");

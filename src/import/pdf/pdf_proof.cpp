@@ -13,8 +13,9 @@ const char *const tooLarge = "The rows add up to more than can be checked: check
 
 std::string differ(int64_t sum, int64_t change)
 {
-    return "The rows add up to " + OstrelValue::formatCents(sum) + ", but the statement's balances differ by " +
-           OstrelValue::formatCents(change) + ": check the rows against the PDF.";
+    return "The rows add up to " + OstrelValue::formatCents(sum) +
+           ", but the statement's balances differ by " + OstrelValue::formatCents(change) +
+           ": check the rows against the PDF.";
 }
 
 bool add(int64_t &to, int64_t value)

@@ -103,58 +103,90 @@ bool startsWithPhrase(std::string_view folded, std::string_view phrase)
     return folded.starts_with(phrase) && (folded.size() == phrase.size() || folded[phrase.size()] == ' ');
 }
 
-template <size_t N>
-bool startsWithAny(std::string_view folded, const std::string_view (&phrases)[N])
+template <size_t N> bool startsWithAny(std::string_view folded, const std::string_view (&phrases)[N])
 {
     return std::any_of(std::begin(phrases), std::end(phrases),
                        [&](std::string_view phrase) { return startsWithPhrase(folded, phrase); });
 }
 
 constexpr std::string_view totalPhrases[] = {
-    "total",       "totals",         "subtotal",      "sub total",      "summe",          "gesamt",
-    "sous total",  "total des",      "totaal",        "suma",           "totale",         "summa",
-    "yhteensa",    "i alt",          "carried forward", "balance carried forward", "ubertrag",
-    "a reporter",  "report a",       "saldo a riportare", "totalt",     "zwischensumme",
+    "total",    "totals",        "subtotal",        "sub total",
+    "summe",    "gesamt",        "sous total",      "total des",
+    "totaal",   "suma",          "totale",          "summa",
+    "yhteensa", "i alt",         "carried forward", "balance carried forward",
+    "ubertrag", "a reporter",    "report a",        "saldo a riportare",
+    "totalt",   "zwischensumme",
 };
 
 constexpr std::string_view openingPhrases[] = {
-    "opening balance",    "beginning balance",   "previous balance",   "balance brought forward",
-    "brought forward",    "balance forward",     "start balance",      "starting balance",
-    "balance b f",        "alter kontostand",
-    "kontostand alt",     "saldo vorher",        "alter saldo",        "saldo alt",
-    "ancien solde",       "solde precedent",     "solde initial",      "solde d ouverture",
-    "saldo anterior",     "saldo inicial",       "saldo iniziale",     "saldo precedente",
-    "vorheriger saldo",   "anfangssaldo",        "beginsaldo",         "vorige saldo",
-    "previous statement balance", "last month s balance", "balance from previous statement",
+    "opening balance",
+    "beginning balance",
+    "previous balance",
+    "balance brought forward",
+    "brought forward",
+    "balance forward",
+    "start balance",
+    "starting balance",
+    "balance b f",
+    "alter kontostand",
+    "kontostand alt",
+    "saldo vorher",
+    "alter saldo",
+    "saldo alt",
+    "ancien solde",
+    "solde precedent",
+    "solde initial",
+    "solde d ouverture",
+    "saldo anterior",
+    "saldo inicial",
+    "saldo iniziale",
+    "saldo precedente",
+    "vorheriger saldo",
+    "anfangssaldo",
+    "beginsaldo",
+    "vorige saldo",
+    "previous statement balance",
+    "last month s balance",
+    "balance from previous statement",
 };
 
 constexpr std::string_view closingPhrases[] = {
-    "closing balance",   "ending balance",   "new balance",     "balance carried forward",
-    "carried forward",   "balance c f",      "end balance",     "neuer kontostand",
-    "kontostand neu",    "neuer saldo",      "saldo neu",       "endsaldo",
-    "nouveau solde",     "solde final",      "saldo final",     "saldo actual",
-    "saldo finale",      "saldo attuale",    "eindsaldo",       "nieuwe saldo",
-    "schlusssaldo",      "total amount due",
+    "closing balance", "ending balance",   "new balance", "balance carried forward",
+    "carried forward", "balance c f",      "end balance", "neuer kontostand",
+    "kontostand neu",  "neuer saldo",      "saldo neu",   "endsaldo",
+    "nouveau solde",   "solde final",      "saldo final", "saldo actual",
+    "saldo finale",    "saldo attuale",    "eindsaldo",   "nieuwe saldo",
+    "schlusssaldo",    "total amount due",
 };
 
 // Labels whose kind depends on where they stand: the balance at a date.
 constexpr std::string_view eitherPhrases[] = {
-    "solde crediteur au", "solde debiteur au", "solde au",  "saldo al",  "saldo am",
-    "kontostand am",      "kontostand vom",    "balance as of", "balance as at", "balance on",
-    "saldo per",          "saldo op",
+    "solde crediteur au", "solde debiteur au", "solde au",      "saldo al",   "saldo am",  "kontostand am",
+    "kontostand vom",     "balance as of",     "balance as at", "balance on", "saldo per", "saldo op",
 };
 
 constexpr std::string_view creditSections[] = {
-    "deposits and other credits", "deposits and additions", "deposits", "other credits",
-    "credits",                    "payments and credits",   "payments and other credits",
-    "money in",                   "gutschriften",           "eingange",  "credits and deposits",
+    "deposits and other credits", "deposits and additions",     "deposits", "other credits", "credits",
+    "payments and credits",       "payments and other credits", "money in", "gutschriften",  "eingange",
+    "credits and deposits",
 };
 
 constexpr std::string_view debitSections[] = {
-    "withdrawals and other debits", "other debits", "withdrawals", "debits",
-    "checks paid",                  "cheques paid", "electronic withdrawals", "purchases",
-    "fees",                         "money out",    "belastungen", "ausgange",
-    "purchases and adjustments",    "withdrawals and subtractions", "card transactions",
+    "withdrawals and other debits",
+    "other debits",
+    "withdrawals",
+    "debits",
+    "checks paid",
+    "cheques paid",
+    "electronic withdrawals",
+    "purchases",
+    "fees",
+    "money out",
+    "belastungen",
+    "ausgange",
+    "purchases and adjustments",
+    "withdrawals and subtractions",
+    "card transactions",
 };
 
 // The Latin-1 and Latin Extended-A letters of the tables' languages without their marks.
@@ -164,14 +196,14 @@ std::string_view plainLetter(UChar32 c)
         UChar32 from, to;
         const char *plain;
     } letters[] = {
-        {0xC0, 0xC5, "a"},     {0xC6, 0xC6, "ae"},    {0xC7, 0xC7, "c"},     {0xC8, 0xCB, "e"},
-        {0xCC, 0xCF, "i"},     {0xD1, 0xD1, "n"},     {0xD2, 0xD6, "o"},     {0xD8, 0xD8, "o"},
-        {0xD9, 0xDC, "u"},     {0xDD, 0xDD, "y"},     {0xDF, 0xDF, "ss"},    {0xE0, 0xE5, "a"},
-        {0xE6, 0xE6, "ae"},    {0xE7, 0xE7, "c"},     {0xE8, 0xEB, "e"},     {0xEC, 0xEF, "i"},
-        {0xF1, 0xF1, "n"},     {0xF2, 0xF6, "o"},     {0xF8, 0xF8, "o"},     {0xF9, 0xFC, "u"},
-        {0xFD, 0xFD, "y"},     {0xFF, 0xFF, "y"},     {0x104, 0x105, "a"},   {0x106, 0x107, "c"},
-        {0x118, 0x119, "e"},   {0x141, 0x142, "l"},   {0x143, 0x144, "n"},   {0x15A, 0x15B, "s"},
-        {0x179, 0x17C, "z"},   {0x152, 0x153, "oe"},  {0x160, 0x161, "s"},   {0x17D, 0x17E, "z"},
+        {0xC0, 0xC5, "a"},   {0xC6, 0xC6, "ae"},   {0xC7, 0xC7, "c"},   {0xC8, 0xCB, "e"},
+        {0xCC, 0xCF, "i"},   {0xD1, 0xD1, "n"},    {0xD2, 0xD6, "o"},   {0xD8, 0xD8, "o"},
+        {0xD9, 0xDC, "u"},   {0xDD, 0xDD, "y"},    {0xDF, 0xDF, "ss"},  {0xE0, 0xE5, "a"},
+        {0xE6, 0xE6, "ae"},  {0xE7, 0xE7, "c"},    {0xE8, 0xEB, "e"},   {0xEC, 0xEF, "i"},
+        {0xF1, 0xF1, "n"},   {0xF2, 0xF6, "o"},    {0xF8, 0xF8, "o"},   {0xF9, 0xFC, "u"},
+        {0xFD, 0xFD, "y"},   {0xFF, 0xFF, "y"},    {0x104, 0x105, "a"}, {0x106, 0x107, "c"},
+        {0x118, 0x119, "e"}, {0x141, 0x142, "l"},  {0x143, 0x144, "n"}, {0x15A, 0x15B, "s"},
+        {0x179, 0x17C, "z"}, {0x152, 0x153, "oe"}, {0x160, 0x161, "s"}, {0x17D, 0x17E, "z"},
     };
     for (const auto &letter : letters)
         if (c >= letter.from && c <= letter.to)
@@ -243,7 +275,8 @@ HeaderKinds headerKinds(std::string_view line)
     HeaderKinds kinds;
     // A header is a handful of words without figures; prose that mentions credit and debit
     // is longer.
-    if (line.size() > 200 || std::any_of(line.begin(), line.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (line.size() > 200 ||
+        std::any_of(line.begin(), line.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return kinds;
     const std::string folded = fold(line);
     const std::vector<std::string_view> words = wordsOf(folded);

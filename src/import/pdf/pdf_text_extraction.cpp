@@ -39,13 +39,14 @@ PDFTextWire::PageWords wordsOf(const poppler::page &page)
     for (const poppler::text_box &box : page.text_list(poppler::page::text_list_include_font)) {
         const poppler::byte_array utf8 = box.text().to_utf8();
         const poppler::rectf bounds = box.bbox();
-        result.words.push_back({.text = std::string(utf8.begin(), utf8.end()),
-                                .left = static_cast<float>(bounds.left()),
-                                .top = static_cast<float>(bounds.top()),
-                                .right = static_cast<float>(bounds.right()),
-                                .bottom = static_cast<float>(bounds.bottom()),
-                                .fontSize = box.has_font_info() ? static_cast<float>(box.get_font_size()) : 0.0f,
-                                .rotation = static_cast<unsigned char>(box.rotation() & 3)});
+        result.words.push_back(
+            {.text = std::string(utf8.begin(), utf8.end()),
+             .left = static_cast<float>(bounds.left()),
+             .top = static_cast<float>(bounds.top()),
+             .right = static_cast<float>(bounds.right()),
+             .bottom = static_cast<float>(bounds.bottom()),
+             .fontSize = box.has_font_info() ? static_cast<float>(box.get_font_size()) : 0.0f,
+             .rotation = static_cast<unsigned char>(box.rotation() & 3)});
     }
     return result;
 }

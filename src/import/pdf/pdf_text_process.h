@@ -20,13 +20,13 @@ inline constexpr std::size_t maxTextBytes = PDFTextWire::maxTextBytes;
 inline constexpr std::size_t maxTextLines = 1'000'000;
 
 enum class Failure {
-    unreadable,   // not a PDF, damaged beyond reading, or locked with a password
-    timedOut,     // no answer within the timeout
-    crashed,      // the helper died, or answered something that is not its answer
-    missing,      // no helper program beside this one
-    notConfined,  // the helper could not confine itself and refused to read
-    tooMuchText,  // more than maxTextBytes of text
-    tooManyWords, // more than PDFTextWire::maxWords words
+    unreadable,    // not a PDF, damaged beyond reading, or locked with a password
+    timedOut,      // no answer within the timeout
+    crashed,       // the helper died, or answered something that is not its answer
+    missing,       // no helper program beside this one
+    notConfined,   // the helper could not confine itself and refused to read
+    tooMuchText,   // more than maxTextBytes of text
+    tooManyWords,  // more than PDFTextWire::maxWords words
 };
 
 // The sentence the user reads for each failure.

@@ -57,17 +57,19 @@ int64_t sum(const Statement &statement)
 
 TEST(PDFTableWords, DebitAndCreditHeadersInEveryLanguageOfTheTables)
 {
-    for (const char *header : {"Date Description Debit Credit Balance", "Buchungstag Text Soll Haben Saldo",
-                               "Datum Omschrijving Af Bij", "Date Libellé Débit Crédit",
-                               "Fecha Concepto Cargo Abono Saldo", "Date Description Paid in Withdrawn Balance",
-                               "Date Details Money out Money in", "Date Belastung Gutschrift"}) {
+    for (const char *header :
+         {"Date Description Debit Credit Balance", "Buchungstag Text Soll Haben Saldo",
+          "Datum Omschrijving Af Bij", "Date Libellé Débit Crédit", "Fecha Concepto Cargo Abono Saldo",
+          "Date Description Paid in Withdrawn Balance", "Date Details Money out Money in",
+          "Date Belastung Gutschrift"}) {
         SCOPED_TRACE(header);
         EXPECT_TRUE(PDFTableWords::namesDebitAndCreditColumns(header));
     }
     // A sentence, a line with figures and a header with one money column are not such headers.
-    for (const char *line : {"Date Description Amount Balance", "01/02/2024 Credit card debit 4.50",
-                             "Your debit card and credit limit are shown on the date of the statement overleaf "
-                             "as always and we thank you for banking with us"}) {
+    for (const char *line :
+         {"Date Description Amount Balance", "01/02/2024 Credit card debit 4.50",
+          "Your debit card and credit limit are shown on the date of the statement overleaf "
+          "as always and we thank you for banking with us"}) {
         SCOPED_TRACE(line);
         EXPECT_FALSE(PDFTableWords::namesDebitAndCreditColumns(line));
     }
@@ -90,16 +92,18 @@ TEST(PDFProof, SaysWhetherTheRowsReachTheBalances)
     EXPECT_EQ(PDFProof::warning(statement, {std::nullopt, 10550}), noBalances);
     statement.rows.push_back({"2024-01-04", "Refund", 200});
     EXPECT_EQ(PDFProof::warning(statement, {11000, std::nullopt, 10750}), agree);
-    EXPECT_EQ(PDFProof::warning(statement, {11000, std::nullopt, 10950}),
-              "The rows add up to 7.50, but the statement's balances differ by 9.50: check the rows against the "
-              "PDF.");
+    EXPECT_EQ(
+        PDFProof::warning(statement, {11000, std::nullopt, 10950}),
+        "The rows add up to 7.50, but the statement's balances differ by 9.50: check the rows against the "
+        "PDF.");
 }
 
 // Debit and credit columns, a running balance, a description over two lines and a total that
 // must not become a row; the header repeated on page 2 starts the table again there.
 TEST(PDFLayout, ReadsDebitCreditAndBalanceColumnsOverTwoPages)
 {
-    const Drawn header{{{40, "Date"}, {110, "Description"}, {-380, "Debit"}, {-460, "Credit"}, {-560, "Balance"}}};
+    const Drawn header{
+        {{40, "Date"}, {110, "Description"}, {-380, "Debit"}, {-460, "Credit"}, {-560, "Balance"}}};
     Drawn first = {{{40, "Account number: 12-3456-7"}}, {{40, "Opening balance"}, {-560, "1,000.00"}}};
     first.insert(first.end(), header.begin(), header.end());
     first.insert(first.end(), {{{40, "01/03/2024"}, {110, "Coffee Shop"}, {-380, "4.50"}, {-560, "995.50"}},
@@ -121,12 +125,14 @@ TEST(PDFLayout, ReadsDebitCreditAndBalanceColumnsOverTwoPages)
     EXPECT_EQ(statement.rows, (std::vector<BankRow>{{"2024-01-03", "Coffee Shop Main Street branch", -450},
                                                     {"2024-01-05", "Salary", 200000},
                                                     {"2024-01-09", "Rent", -120000}}));
-    EXPECT_EQ(statement.warnings,
-              (std::vector<std::string>{"Read leniently: columns Date, Description, Debit, Credit, Balance on 2 pages.",
-                                        agree, review}));
+    EXPECT_EQ(
+        statement.warnings,
+        (std::vector<std::string>{
+            "Read leniently: columns Date, Description, Debit, Credit, Balance on 2 pages.", agree, review}));
     // The strict reading keeps refusing the layout it cannot sign.
-    EXPECT_THROW_MSG(PDFStatement::read(TestPDF::withWords({page(first)}), DateOrder::monthFirst, false, false),
-                     OstrelError, "This PDF has separate debit and credit columns. Export a bank CSV to preserve signs.");
+    EXPECT_THROW_MSG(
+        PDFStatement::read(TestPDF::withWords({page(first)}), DateOrder::monthFirst, false, false),
+        OstrelError, "This PDF has separate debit and credit columns. Export a bank CSV to preserve signs.");
 }
 
 // A French statement with two accounts, each with its balances by label, dates without a year
@@ -158,8 +164,9 @@ TEST(PDFLayout, ReadsTwoAccountsInFrenchWithYearlessDates)
     EXPECT_EQ(statements[1].warnings[1], noBalances);
     EXPECT_EQ(statements[0].warnings[0], "Read leniently: columns Date, Libellé, Débit, Crédit on 1 page.");
     // The strict reading refuses the French header as it refuses the English one.
-    EXPECT_THROW_MSG(PDFStatement::read(TestPDF::withWords({page(lines)}), DateOrder::monthFirst, false, false),
-                     OstrelError, "This PDF has separate debit and credit columns. Export a bank CSV to preserve signs.");
+    EXPECT_THROW_MSG(
+        PDFStatement::read(TestPDF::withWords({page(lines)}), DateOrder::monthFirst, false, false),
+        OstrelError, "This PDF has separate debit and credit columns. Export a bank CSV to preserve signs.");
 }
 
 // A card statement: purchases printed as plain figures, payments with a mark of any case, in
@@ -206,16 +213,18 @@ TEST(PDFLayout, ATextReadingInDoubtGoesToTheLayoutAndDifferencesAreSaid)
     EXPECT_EQ(statements[0].rows, (std::vector<BankRow>{{"2024-01-15", "Coffee", 450},
                                                         {"2024-01-16", "Refund", 300},
                                                         {"2024-01-17", "Deposit", 2000}}));
-    EXPECT_EQ(statements[0].warnings,
-              (std::vector<std::string>{
-                  "Read leniently: rows read line by line by their positions on 1 page.",
-                  "The rows add up to 27.50, but the statement's balances differ by 7.00: check the rows against "
-                  "the PDF.",
-                  review}));
+    EXPECT_EQ(
+        statements[0].warnings,
+        (std::vector<std::string>{
+            "Read leniently: rows read line by line by their positions on 1 page.",
+            "The rows add up to 27.50, but the statement's balances differ by 7.00: check the rows against "
+            "the PDF.",
+            review}));
     // Without doubt the text reading stands, with its proof.
-    const std::vector<Statement> plain = readDefault(
-        {page({{{40, "Opening balance: 10.00"}}, {{40, "2024-01-15"}, {110, "Coffee"}, {-400, "-4.50"}},
-               {{40, "Closing balance: 5.50"}}})});
+    const std::vector<Statement> plain =
+        readDefault({page({{{40, "Opening balance: 10.00"}},
+                           {{40, "2024-01-15"}, {110, "Coffee"}, {-400, "-4.50"}},
+                           {{40, "Closing balance: 5.50"}}})});
     ASSERT_EQ(plain.size(), 1u);
     EXPECT_EQ(plain[0].warnings, (std::vector<std::string>{agree, review}));
 }
@@ -223,7 +232,8 @@ TEST(PDFLayout, ATextReadingInDoubtGoesToTheLayoutAndDifferencesAreSaid)
 TEST(PDFLayout, EverySentenceIsKnown)
 {
     for (const std::string &sentence :
-         {agree, noBalances, std::string("The rows add up to more than can be checked: check the rows against the PDF.")})
+         {agree, noBalances,
+          std::string("The rows add up to more than can be checked: check the rows against the PDF.")})
         EXPECT_PRED1(KnownMessages::isKnown, sentence);
 }
 
@@ -260,9 +270,11 @@ TEST(PDFLayout, CorpusStatementsImportWithTheRowsThePDFShows)
         // The file ends in a second table of four rows that its text says to ignore; the proof
         // tells the user.
         {"fixtures__test1.pdf", 66, 201382,
-         "The rows add up to 2013.82, but the statement's balances differ by -38336.18: check the rows against the "
+         "The rows add up to 2013.82, but the statement's balances differ by -38336.18: check the rows "
+         "against the "
          "PDF."},
-        {"small-500-transactions", 0, 0, "The PDF has no usable text layer. Import a bank CSV or a text-layer statement."},
+        {"small-500-transactions", 0, 0,
+         "The PDF has no usable text layer. Import a bank CSV or a text-layer statement."},
         {"Downloads__Statement.pdf", 0, 0, noRows},
         {"acmebank1", 0, 0, noRows},
         {"protected.pdf", 0, 0, "Open an unlocked bank statement PDF."},
@@ -273,8 +285,9 @@ TEST(PDFLayout, CorpusStatementsImportWithTheRowsThePDFShows)
     for (const std::filesystem::path &file : files) {
         const std::string name = file.filename().string();
         SCOPED_TRACE(name);
-        const auto *entry = std::find_if(std::begin(expected), std::end(expected),
-                                         [&](const auto &e) { return name.find(e.name) != std::string::npos; });
+        const auto *entry = std::find_if(std::begin(expected), std::end(expected), [&](const auto &e) {
+            return name.find(e.name) != std::string::npos;
+        });
         ASSERT_NE(entry, std::end(expected)) << "a corpus PDF without expected figures";
         ++checked;
         if (entry->rows == 0) {

@@ -150,7 +150,9 @@ TEST_F(StandIn, EachWayOfFailingHasItsOwnOutcome)
 // A helper that sends without end is cut off at the limit, long before memory runs out.
 TEST_F(StandIn, TextBeyondTheLimitIsRefused)
 {
-    EXPECT_EQ(failureOf("cat >/dev/null; printf P; head -c 80000000 /dev/zero | tr '\\0' 'a'"),
+    // The answer may hold the text twice (pages and words) and the words' frames.
+    EXPECT_EQ(failureOf("cat >/dev/null; printf P; head -c " +
+                        std::to_string(PDFTextWire::maxAnswerBytes + 1) + " /dev/zero | tr '\\0' 'a'"),
               Failure::tooMuchText);
     EXPECT_EQ(PDFTextProcess::message(Failure::tooMuchText), "The PDF holds more than 64 MiB of text.");
 }
