@@ -98,7 +98,11 @@ std::string doubtOf(const std::vector<std::string> &pages, const Statement &stat
         if (PDFTableWords::namesMoneyColumn(line))
             return "PDF text line " + std::to_string(index + 1) +
                    " heads a money-in or money-out column, which the text reading does not tell apart.";
-        if (OstrelPattern::firstMatchGroups(markedAmountEnd, line) &&
+        // Only a line that ends in a mark's letter or full stop can hold one; most lines are
+        // spared the pattern.
+        const char last = line.empty() ? '\0' : line.back();
+        if (std::string_view("CcDdRr.").find(last) != std::string_view::npos &&
+            OstrelPattern::firstMatchGroups(markedAmountEnd, line) &&
             !OstrelPattern::firstMatchGroups(readableMarkEnd, line))
             return "PDF text line " + std::to_string(index + 1) +
                    " ends in an amount with a credit or debit mark that the text reading does not read.";
