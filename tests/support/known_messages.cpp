@@ -143,6 +143,8 @@ constexpr std::string_view numberedMessages[] = {
     "not read)\\.$",
     "^PDF page [1-9][0-9]*: the (?:row dated [0-9]{4}-[0-9]{2}-[0-9]{2} has no amount|date of the "
     "row \"[^\"]*\" cannot be read), so it was left out\\.$",
+    "^PDF page [1-9][0-9]*: the date \"[^\"]*\" cannot be read, so the row dated "
+    "[0-9]{4}-[0-9]{2}-[0-9]{2} takes the date of the row above\\.$",
     // Each lenient reading names what it allowed in a sentence of its own.
     "^Read leniently: [^\\n]+\\.$",
 };

@@ -582,6 +582,7 @@ struct RawRow {
     std::vector<Piece> pieces;
     int section = 0;
     float bottom = 0;
+    std::string unreadDate;  // a date column's text that is no date
 };
 
 struct RawBalance {
@@ -703,6 +704,15 @@ private:
             // alone belongs to a summary below the table.
             const std::string text = joined(line, descriptionStart, descriptionEnd);
             const bool inDescription = columns.empty() || line.tokens.front().left >= descriptionLeft() - 4;
+            // A figure in the date column that is no date ("07107"): the row is kept with the
+            // date above, and the user is told.
+            if (!inDescription && descriptionEnd > 1 && line.tokens.front().text.size() <= 8 &&
+                hasDigit(line.tokens.front().text) && !readAmount(line.tokens.front().text)) {
+                startRow(line, std::nullopt, pieces);
+                rows.back().unreadDate = line.tokens.front().text;
+                addText(line, 1, descriptionEnd);
+                return;
+            }
             if (!inDescription || std::none_of(text.begin(), text.end(), [](char c) {
                     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
                            static_cast<unsigned char>(c) >= 0x80;
@@ -1000,6 +1010,10 @@ private:
                                            *date + " has no amount, so it was left out.");
                 continue;
             }
+            if (!row.unreadDate.empty())
+                lineWarnings.push_back("PDF page " + std::to_string(row.page + 1) + ": the date \"" +
+                                       row.unreadDate.substr(0, 20) + "\" cannot be read, so the row dated " +
+                                       *date + " takes the date of the row above.");
             statement.rows.emplace_back(*date, row.description, invert ? -*cents : *cents, row.reference);
             balances[row.statement].push_back(balance);
             hasBalanceColumn[row.statement] = hasBalanceColumn[row.statement] || balance.has_value();

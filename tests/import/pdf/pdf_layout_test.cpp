@@ -258,8 +258,8 @@ TEST(PDFLayout, CorpusStatementsImportWithTheRowsThePDFShows)
         // Belastung and Gutschrift columns, dates without a year, Alter and Neuer Kontostand.
         {"Kontoauszug_1061733174", 4, 4900, agree},
         {"sample-statement", 2, 115433, noBalances},
-        // One row of 4.20 is printed with the date 07107, which no reading takes for a date.
-        {"ocbc_365_example", 51, -28574, noBalances},
+        // One row of 4.20 is printed with the date 07107: it takes the date above, with a warning.
+        {"ocbc_365_example", 52, -28994, noBalances},
         {"monopoly__examples__example_statement", 52, -28994, agree},
         {"mercury_statement", 59, -958, agree},
         {"Kontoauszug_20220104", 3, -3368, noBalances},
