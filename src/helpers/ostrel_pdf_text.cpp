@@ -1,6 +1,6 @@
-// ostrel-pdf-text: reads a PDF on standard input and writes its page texts on standard output,
-// confined so that a fault in the PDF library reached by a hostile file can do no harm: no
-// network, no files opened after start-up, no new processes, limited CPU time and memory.
+// ostrel-pdf-text: reads a PDF on standard input and writes its page texts and words on standard
+// output, confined so that a fault in the PDF library reached by a hostile file can do no harm:
+// no network, no files opened after start-up, no new processes, limited CPU time and memory.
 // It refuses to read when it cannot confine itself. What it answers: platform/pdf_text_wire.h.
 #include <cstdio>
 #include <string>
@@ -75,10 +75,12 @@ int main()
     if (!OstrelPlatform::enterComputeOnlySandbox())
         return PDFTextWire::notConfinedStatus;
 
-    const auto texts = PDFTextExtraction::pageTexts(input);
-    if (!texts)
+    const auto document = PDFTextExtraction::document(input);
+    if (!document)
         return writeAll(PDFTextWire::unreadableAnswer) ? 0 : 2;
-    if (PDFTextWire::tooMuchText(*texts))
+    if (PDFTextWire::tooMuchText(document->pages) || PDFTextWire::tooMuchWordText(document->layout))
         return writeAll(PDFTextWire::tooMuchTextAnswer) ? 0 : 2;
-    return writeAll(PDFTextWire::encodePages(*texts)) ? 0 : 2;
+    if (PDFTextWire::tooManyWords(document->layout))
+        return writeAll(PDFTextWire::tooManyWordsAnswer) ? 0 : 2;
+    return writeAll(PDFTextWire::encodeDocument(*document)) ? 0 : 2;
 }

@@ -101,7 +101,8 @@ const StatementReader readers[] = {
      true,
      nullptr,
      [](std::string_view bytes, const ReadOptions &options) {
-         return single(PDFStatement::parse(bytes, options.dateOrder, options.invert));
+         return PDFStatement::read(bytes, options.dateOrder, options.invert,
+                                   options.leniency == Leniency::lenient);
      },
      nullptr},
     {"CSV",

@@ -37,3 +37,52 @@ TEST(PDFTextWire, TooMuchTextCountsOneLineBreakBetweenPages)
     EXPECT_TRUE(PDFTextWire::tooMuchText({full.substr(1), "a"}));
     EXPECT_FALSE(PDFTextWire::tooMuchText({full.substr(1), ""}));
 }
+
+TEST(PDFTextWire, DocumentsComeBackAsSentAndPagesAnswersStillRead)
+{
+    using PDFTextWire::Document;
+    const Document document{.pages = {"01/15/2024 Coffee 4.50", "E"},
+                            .layout = {{.width = 612,
+                                        .height = 792,
+                                        .words = {{.text = "01/15/2024",
+                                                   .left = 40,
+                                                   .top = 30.25f,
+                                                   .right = 90.5f,
+                                                   .bottom = 42,
+                                                   .fontSize = 10,
+                                                   .rotation = 0},
+                                                  {.text = std::string("D\0E", 3),
+                                                   .left = -1,
+                                                   .top = 2,
+                                                   .right = 3,
+                                                   .bottom = 4,
+                                                   .fontSize = 0,
+                                                   .rotation = 3}}},
+                                       {.width = 100, .height = 50, .words = {}}}};
+    for (const Document &sent : {document, Document{}}) {
+        const std::string answer = PDFTextWire::encodeDocument(sent);
+        EXPECT_EQ(PDFTextWire::decodeDocument(answer), sent);
+        // Anything cut off or added is refused rather than read in part.
+        for (const std::string &damaged : {answer.substr(0, answer.size() - 2) + "E", answer + "E",
+                                           answer.substr(0, answer.size() / 2), "D" + answer.substr(2)}) {
+            EXPECT_FALSE(PDFTextWire::decodeDocument(damaged));
+        }
+    }
+    EXPECT_EQ(PDFTextWire::decodeDocument(PDFTextWire::encodePages({"only text"})),
+              (Document{.pages = {"only text"}, .layout = {}}));
+    EXPECT_FALSE(PDFTextWire::decodeDocument("N"));
+}
+
+TEST(PDFTextWire, WordLimitsCountEveryPage)
+{
+    std::vector<PDFTextWire::PageWords> layout(2);
+    layout[0].words.resize(PDFTextWire::maxWords / 2);
+    layout[1].words.resize(PDFTextWire::maxWords - layout[0].words.size());
+    EXPECT_FALSE(PDFTextWire::tooManyWords(layout));
+    layout[1].words.emplace_back();
+    EXPECT_TRUE(PDFTextWire::tooManyWords(layout));
+    layout = {{.width = 1, .height = 1, .words = {{.text = std::string(PDFTextWire::maxTextBytes, 'a')}}}};
+    EXPECT_FALSE(PDFTextWire::tooMuchWordText(layout));
+    layout.push_back({.width = 1, .height = 1, .words = {{.text = "a"}}});
+    EXPECT_TRUE(PDFTextWire::tooMuchWordText(layout));
+}

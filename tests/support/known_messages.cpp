@@ -43,6 +43,11 @@ constexpr std::string_view fixedMessages[] = {
     "The PDF reader program is missing from this installation.",
     "The PDF reader could not be confined, so the PDF was not opened.",
     "The PDF holds more than 64 MiB of text.",
+    "The PDF holds more than 4,000,000 words.",
+    "The rows agree with the statement's balances.",
+    "The statement prints no opening and closing balances, so the rows could not be checked against them.",
+    "The rows add up to more than can be checked: check the rows against the PDF.",
+    "The rows of the text reading do not reach the printed closing balance.",
     "The PDF holds more than 1,000,000 lines of text.",
     "Choose a regular file to save the statement to.",
     // Only where the system's SHA-256 cannot run.
@@ -139,6 +144,15 @@ constexpr std::string_view numberedMessages[] = {
     "amounts|out\\. If the bank writes money in as negative amounts), turn (?:on|off) \"Invert signed "
     "amounts "
     "on import\"\\.$",
+    "^The rows add up to -?[0-9]+\\.[0-9]{2}, but the statement's balances differ by -?[0-9]+\\.[0-9]{2}: "
+    "check the rows against the PDF\\.$",
+    "^PDF text line [1-9][0-9]* (?:heads a money-in or money-out column, which the text reading "
+    "does not tell apart|ends in an amount with a credit or debit mark that the text reading does "
+    "not read)\\.$",
+    "^PDF page [1-9][0-9]*: the (?:row dated [0-9]{4}-[0-9]{2}-[0-9]{2} has no amount|date of the "
+    "row \"[^\"]*\" cannot be read), so it was left out\\.$",
+    "^PDF page [1-9][0-9]*: the date \"[^\"]*\" cannot be read, so the row dated "
+    "[0-9]{4}-[0-9]{2}-[0-9]{2} takes the date of the row above\\.$",
     // Each lenient reading names what it allowed in a sentence of its own.
     "^Read leniently: [^\\n]+\\.$",
 };

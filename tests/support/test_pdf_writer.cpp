@@ -92,6 +92,79 @@ std::string withText(const std::vector<std::vector<std::string>> &pages)
     return assemble(objects);
 }
 
+namespace {
+
+// Helvetica's advance widths in thousandths of the size, for the characters a statement uses.
+double helveticaWidth(char c)
+{
+    if (c >= '0' && c <= '9')
+        return 556;
+    switch (c) {
+    case ' ':
+    case ',':
+    case '.':
+    case '/':
+        return 278;
+    case '-':
+    case '(':
+    case ')':
+        return 333;
+    case '\'':
+        return 191;
+    default:
+        return c >= 'A' && c <= 'Z' ? 667 : 556;
+    }
+}
+
+// The WinAnsi bytes of UTF-8 text whose characters are all in Latin-1 ("Débit").
+std::string latin1(const std::string &text)
+{
+    std::string bytes;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if ((c == 0xC2 || c == 0xC3) && i + 1 < text.size()) {
+            bytes += static_cast<char>(((c & 0x03) << 6) | (static_cast<unsigned char>(text[++i]) & 0x3F));
+        } else {
+            bytes += static_cast<char>(c);
+        }
+    }
+    return bytes;
+}
+
+std::string number(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
+}  // namespace
+
+double rightAligned(const std::string &text, double right)
+{
+    double width = 0;
+    for (char c : text)
+        width += helveticaWidth(c) * 9 / 1000;
+    return right - width;
+}
+
+std::string withWords(const std::vector<std::vector<Placed>> &pages)
+{
+    std::vector<std::string> objects = documentWithPages(pages.size());
+    const std::string resources = "<< /Font << /F1 3 0 R >> >>";
+    for (size_t k = 0; k < pages.size(); ++k) {
+        std::string content;
+        for (const Placed &word : pages[k]) {
+            const std::string x = number(word.x), y = number(792 - word.y);
+            content += "BT /F1 9 Tf " + (word.turned ? "0 1 -1 0 " + x + " " + y : "1 0 0 1 " + x + " " + y) +
+                       " Tm " + literal(latin1(word.text)) + " Tj ET\n";
+        }
+        objects.push_back(page(k, resources));
+        objects.push_back(stream("", content));
+    }
+    return assemble(objects);
+}
+
 std::string scanOnly()
 {
     std::vector<std::string> objects = documentWithPages(1);

@@ -1,11 +1,15 @@
 #include "import/pdf/pdf_statement.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include <unicode/utf8.h>
 
 #include "import/csv/csv_reading.h"
+#include "import/pdf/pdf_layout.h"
+#include "import/pdf/pdf_proof.h"
+#include "import/pdf/pdf_table_words.h"
 #include "import/pdf/pdf_text_process.h"
 #include "model/ostrel_error.h"
 #include "values/ascii.h"
@@ -77,7 +81,94 @@ std::string asPrinted(std::string_view text)
     return result;
 }
 
+// An amount at the end of a line with a credit or debit mark in a letter case, or with a full
+// stop, that the transaction pattern does not take: "45.10 Cr", "12.00 dr.", "3.00 C".
+const std::string markedAmountEnd = "[0-9][.,][0-9]{2}\\)?[ \t]*(?:[Cc][Rr]?|[Dd][Rr]?)\\.?$";
+const std::string readableMarkEnd = "[0-9][.,][0-9]{2}\\)?[ \t]*(?:CR|DR)$";
+
+const char *const reviewWarning = "Review PDF-extracted rows against the original statement before export.";
+
+// Why the text reading's statement cannot be trusted as it stands; empty when it can.
+std::string doubtOf(const std::vector<std::string> &pages, const Statement &statement)
+{
+    const std::string text = asPrinted(PDFTextProcess::joinedText(pages));
+    std::vector<std::string_view> lines = OstrelText::splitLines(text);
+    for (size_t index = 0; index < lines.size(); ++index) {
+        const std::string_view line = OstrelText::trimmed(lines[index]);
+        if (PDFTableWords::namesMoneyColumn(line))
+            return "PDF text line " + std::to_string(index + 1) +
+                   " heads a money-in or money-out column, which the text reading does not tell apart.";
+        // Only a line that ends in a mark's letter or full stop can hold one; most lines are
+        // spared the pattern.
+        const char last = line.empty() ? '\0' : line.back();
+        if (std::string_view("CcDdRr.").find(last) != std::string_view::npos &&
+            OstrelPattern::firstMatchGroups(markedAmountEnd, line) &&
+            !OstrelPattern::firstMatchGroups(readableMarkEnd, line))
+            return "PDF text line " + std::to_string(index + 1) +
+                   " ends in an amount with a credit or debit mark that the text reading does not read.";
+    }
+    if (statement.opening && statement.closing) {
+        int64_t reached = *statement.opening;
+        for (const BankRow &row : statement.rows)
+            if (__builtin_add_overflow(reached, row.cents, &reached))
+                break;
+        if (reached != *statement.closing)
+            return "The rows of the text reading do not reach the printed closing balance.";
+    }
+    return {};
+}
+
+// The proof goes just before the closing review warning, which stays last.
+void addProof(Statement &statement, const std::vector<std::optional<int64_t>> &rowBalances)
+{
+    const std::string proof = PDFProof::warning(statement, rowBalances);
+    auto review = std::find(statement.warnings.begin(), statement.warnings.end(), reviewWarning);
+    statement.warnings.insert(review, proof);
+}
+
 }  // namespace
+
+std::vector<Statement> read(std::string_view bytes, DateOrder dateOrder, bool invert, bool lenient)
+{
+    return readDocument(PDFTextProcess::readDocument(bytes), dateOrder, invert, lenient);
+}
+
+std::vector<Statement> readDocument(const PDFTextWire::Document &document, DateOrder dateOrder, bool invert,
+                                    bool lenient)
+{
+    if (!lenient)
+        return {parsePages(document.pages, dateOrder, invert)};
+    std::optional<Statement> text;
+    std::optional<OstrelError> textError;
+    std::string doubt;
+    try {
+        text = parsePages(document.pages, dateOrder, invert);
+        doubt = doubtOf(document.pages, *text);
+    } catch (const OstrelError &error) {
+        textError = error;
+    }
+    if (text && doubt.empty()) {
+        addProof(*text, {});
+        return {std::move(*text)};
+    }
+    // Text too long or with too many lines stays refused: the layout holds the same words.
+    if (textError && document.layout.empty())
+        throw *textError;
+    try {
+        PDFLayout::Reading layout = PDFLayout::read(document.layout, dateOrder, invert);
+        for (size_t i = 0; i < layout.statements.size(); ++i) {
+            layout.statements[i].warnings.push_back(reviewWarning);
+            addProof(layout.statements[i], layout.rowBalances[i]);
+        }
+        return std::move(layout.statements);
+    } catch (const OstrelError &) {
+        if (!text)
+            throw *textError;
+    }
+    text->warnings.insert(text->warnings.begin(), doubt);
+    addProof(*text, {});
+    return {std::move(*text)};
+}
 
 Statement parse(std::string_view bytes, DateOrder dateOrder, bool invert)
 {
@@ -103,7 +194,9 @@ Statement parseText(std::string_view text, DateOrder dateOrder, bool invert)
     // The layout decides how every line is read, so it is settled before the first row.
     bool hasBalanceColumn = false;
     for (std::string_view line : lines) {
-        if (OstrelPattern::matches(debitAndCreditHeader, line, true))
+        // The English pattern, and the same header in the other languages banks print.
+        if (OstrelPattern::matches(debitAndCreditHeader, line, true) ||
+            PDFTableWords::namesDebitAndCreditColumns(line))
             throwInvalid(
                 "This PDF has separate debit and credit columns. Export a bank CSV to preserve signs.");
         if (!hasBalanceColumn && OstrelPattern::matches(amountAndBalanceHeader, line, true))

@@ -28,7 +28,30 @@ void silenceLibraryMessages()
 
 }  // namespace
 
-std::optional<std::vector<std::string>> pageTexts(std::string_view bytes)
+namespace {
+
+PDFTextWire::PageWords wordsOf(const poppler::page &page)
+{
+    PDFTextWire::PageWords result;
+    const poppler::rectf size = page.page_rect();
+    result.width = static_cast<float>(size.width());
+    result.height = static_cast<float>(size.height());
+    for (const poppler::text_box &box : page.text_list(poppler::page::text_list_include_font)) {
+        const poppler::byte_array utf8 = box.text().to_utf8();
+        const poppler::rectf bounds = box.bbox();
+        result.words.push_back(
+            {.text = std::string(utf8.begin(), utf8.end()),
+             .left = static_cast<float>(bounds.left()),
+             .top = static_cast<float>(bounds.top()),
+             .right = static_cast<float>(bounds.right()),
+             .bottom = static_cast<float>(bounds.bottom()),
+             .fontSize = box.has_font_info() ? static_cast<float>(box.get_font_size()) : 0.0f,
+             .rotation = static_cast<unsigned char>(box.rotation() & 3)});
+    }
+    return result;
+}
+
+std::optional<PDFTextWire::Document> read(std::string_view bytes, bool withWords)
 {
     silenceLibraryMessages();
     if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX))
@@ -39,12 +62,14 @@ std::optional<std::vector<std::string>> pageTexts(std::string_view bytes)
             poppler::document::load_from_raw_data(bytes.data(), static_cast<int>(bytes.size())));
         if (!document || document->is_locked())
             return std::nullopt;
-        std::vector<std::string> texts;
+        PDFTextWire::Document result;
         const int pageCount = document->pages();
         for (int index = 0; index < pageCount; ++index) {
             const std::unique_ptr<poppler::page> page(document->create_page(index));
             if (!page)
                 continue;
+            if (withWords)
+                result.layout.push_back(wordsOf(*page));
             // The physical layout keeps a statement line on one line; the default layout
             // splits its columns into lines of their own.
             const poppler::byte_array utf8 =
@@ -52,13 +77,28 @@ std::optional<std::vector<std::string>> pageTexts(std::string_view bytes)
             std::string text(utf8.begin(), utf8.end());
             if (OstrelText::trimmed(text).empty())
                 continue;
-            texts.push_back(std::move(text));
+            result.pages.push_back(std::move(text));
         }
-        return texts;
+        return result;
     } catch (const std::exception &) {
         // Running out of memory on a hostile file is an unreadable PDF, not a crash.
         return std::nullopt;
     }
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> pageTexts(std::string_view bytes)
+{
+    std::optional<PDFTextWire::Document> result = read(bytes, false);
+    if (!result)
+        return std::nullopt;
+    return std::move(result->pages);
+}
+
+std::optional<PDFTextWire::Document> document(std::string_view bytes)
+{
+    return read(bytes, true);
 }
 
 }  // namespace PDFTextExtraction

@@ -74,6 +74,8 @@ std::string_view message(Failure failure)
         return "The PDF reader could not be confined, so the PDF was not opened.";
     case Failure::tooMuchText:
         return "The PDF holds more than 64 MiB of text.";
+    case Failure::tooManyWords:
+        return "The PDF holds more than 4,000,000 words.";
     }
     return "Open an unlocked bank statement PDF.";
 }
@@ -107,18 +109,25 @@ Extraction pageTextsFrom(const std::filesystem::path &program, std::string_view 
         return {.failure = Failure::unreadable};
     if (run.output == PDFTextWire::tooMuchTextAnswer)
         return {.failure = Failure::tooMuchText};
-    std::optional<std::vector<std::string>> pages = PDFTextWire::decodePages(run.output);
-    if (!pages)
+    if (run.output == PDFTextWire::tooManyWordsAnswer)
+        return {.failure = Failure::tooManyWords};
+    std::optional<PDFTextWire::Document> document = PDFTextWire::decodeDocument(run.output);
+    if (!document)
         return {.failure = Failure::crashed};
-    return {.pages = std::move(*pages)};
+    return {.pages = std::move(document->pages), .layout = std::move(document->layout)};
 }
 
 std::vector<std::string> readPageTexts(std::string_view bytes)
 {
+    return readDocument(bytes).pages;
+}
+
+PDFTextWire::Document readDocument(std::string_view bytes)
+{
     Extraction extraction = pageTexts(bytes);
     if (extraction.failure)
         throwInvalid(std::string(message(*extraction.failure)));
-    return std::move(extraction.pages);
+    return {.pages = std::move(extraction.pages), .layout = std::move(extraction.layout)};
 }
 
 std::string joinedText(const std::vector<std::string> &pages)

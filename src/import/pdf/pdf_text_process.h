@@ -20,20 +20,23 @@ inline constexpr std::size_t maxTextBytes = PDFTextWire::maxTextBytes;
 inline constexpr std::size_t maxTextLines = 1'000'000;
 
 enum class Failure {
-    unreadable,   // not a PDF, damaged beyond reading, or locked with a password
-    timedOut,     // no answer within the timeout
-    crashed,      // the helper died, or answered something that is not its answer
-    missing,      // no helper program beside this one
-    notConfined,  // the helper could not confine itself and refused to read
-    tooMuchText,  // more than maxTextBytes of text
+    unreadable,    // not a PDF, damaged beyond reading, or locked with a password
+    timedOut,      // no answer within the timeout
+    crashed,       // the helper died, or answered something that is not its answer
+    missing,       // no helper program beside this one
+    notConfined,   // the helper could not confine itself and refused to read
+    tooMuchText,   // more than maxTextBytes of text
+    tooManyWords,  // more than PDFTextWire::maxWords words
 };
 
 // The sentence the user reads for each failure.
 std::string_view message(Failure failure);
 
-// Either the page texts (pages without text left out) or why there are none.
+// Either the page texts (pages without text left out) and the words of every page, or why
+// there are none.
 struct Extraction {
     std::vector<std::string> pages;
+    std::vector<PDFTextWire::PageWords> layout;
     std::optional<Failure> failure;
 };
 
@@ -45,6 +48,7 @@ Extraction pageTextsFrom(const std::filesystem::path &program, std::string_view 
 
 // pageTexts, throwing OstrelError with the failure's message.
 std::vector<std::string> readPageTexts(std::string_view bytes);
+PDFTextWire::Document readDocument(std::string_view bytes);
 
 // The page texts joined with one LF between them, as the reader takes them. Throws
 // OstrelError when the text is longer than maxTextBytes or has more than maxTextLines lines.

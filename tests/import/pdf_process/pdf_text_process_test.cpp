@@ -63,6 +63,36 @@ TEST(PDFTextProcess, GivesTheSamePageTextsAsExtractionInProcess)
     const PDFTextProcess::Extraction confined = PDFTextProcess::pageTexts(pdf);
     EXPECT_FALSE(confined.failure);
     EXPECT_EQ(confined.pages, *inProcess);
+    const auto document = PDFTextExtraction::document(pdf);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(confined.layout, document->layout);
+}
+
+// The words come with the page's size and their boxes measured from the top left corner:
+// the writer prints the first line at 40 points from the left and 32 from the top.
+TEST(PDFTextProcess, TheHelperGivesEachPageItsSizeAndItsWordsWithBoxes)
+{
+    const PDFTextProcess::Extraction extraction =
+        PDFTextProcess::pageTexts(TestPDF::withText({{"01/15/2024 Coffee -4.50"}, {}}));
+    ASSERT_FALSE(extraction.failure);
+    ASSERT_EQ(extraction.layout.size(), 2u);
+    EXPECT_EQ(extraction.pages.size(), 1u);
+    const PDFTextWire::PageWords &page = extraction.layout[0];
+    EXPECT_EQ(page.width, 612);
+    EXPECT_EQ(page.height, 792);
+    ASSERT_EQ(page.words.size(), 3u);
+    std::vector<std::string> texts;
+    for (const PDFTextWire::Word &word : page.words) {
+        texts.push_back(word.text);
+        EXPECT_EQ(word.rotation, 0);
+        EXPECT_NEAR(word.fontSize, 10, 0.01);
+        EXPECT_NEAR(word.bottom, 792 - 760 + 2.5, 1.5);
+        EXPECT_LT(word.top, word.bottom);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"01/15/2024", "Coffee", "-4.50"}));
+    EXPECT_NEAR(page.words[0].left, 40, 0.5);
+    EXPECT_LT(page.words[0].right, page.words[1].left);
+    EXPECT_TRUE(extraction.layout[1].words.empty());
 }
 
 TEST(PDFTextProcess, UnreadableBytesAreTheOnlyCaseOfTheUnlockedPDFMessage)
@@ -98,6 +128,7 @@ TEST_F(StandIn, EachWayOfFailingHasItsOwnOutcome)
     EXPECT_EQ(failureOf("exit 3"), Failure::notConfined);
     EXPECT_EQ(failureOf("cat >/dev/null; printf N"), Failure::unreadable);
     EXPECT_EQ(failureOf("cat >/dev/null; printf L"), Failure::tooMuchText);
+    EXPECT_EQ(failureOf("cat >/dev/null; printf M"), Failure::tooManyWords);
     EXPECT_EQ(failureOf("cat >/dev/null; kill -XCPU $$"), Failure::timedOut);
     EXPECT_EQ(PDFTextProcess::pageTextsFrom(folder / "missing", pdf, std::chrono::seconds(5)).failure,
               Failure::missing);
@@ -111,15 +142,17 @@ TEST_F(StandIn, EachWayOfFailingHasItsOwnOutcome)
     // The messages differ from each other and from the one for a locked file.
     std::set<std::string_view> messages;
     for (Failure failure : {Failure::unreadable, Failure::timedOut, Failure::crashed, Failure::missing,
-                            Failure::notConfined, Failure::tooMuchText})
+                            Failure::notConfined, Failure::tooMuchText, Failure::tooManyWords})
         messages.insert(PDFTextProcess::message(failure));
-    EXPECT_EQ(messages.size(), 6u);
+    EXPECT_EQ(messages.size(), 7u);
 }
 
 // A helper that sends without end is cut off at the limit, long before memory runs out.
 TEST_F(StandIn, TextBeyondTheLimitIsRefused)
 {
-    EXPECT_EQ(failureOf("cat >/dev/null; printf P; head -c 80000000 /dev/zero | tr '\\0' 'a'"),
+    // The answer may hold the text twice (pages and words) and the words' frames.
+    EXPECT_EQ(failureOf("cat >/dev/null; printf P; head -c " +
+                        std::to_string(PDFTextWire::maxAnswerBytes + 1) + " /dev/zero | tr '\\0' 'a'"),
               Failure::tooMuchText);
     EXPECT_EQ(PDFTextProcess::message(Failure::tooMuchText), "The PDF holds more than 64 MiB of text.");
 }
