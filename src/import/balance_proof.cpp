@@ -28,9 +28,14 @@ std::optional<std::string> disagreement(const Statement &statement)
     const std::optional<Sums> found = sums(statement);
     if (!found || found->rows == found->balances)
         return std::nullopt;
-    return "The rows add up to " + OstrelValue::formatCents(found->rows) +
-           ", but the statement's balances differ by " + OstrelValue::formatCents(found->balances) +
-           ": check the rows against the file.";
+    return differenceSentence(*found, "the file");
+}
+
+std::string differenceSentence(const Sums &sums, std::string_view source)
+{
+    return "The rows add up to " + OstrelValue::formatCents(sums.rows) +
+           ", but the statement's balances differ by " + OstrelValue::formatCents(sums.balances) +
+           ": check the rows against " + std::string(source) + ".";
 }
 
 }  // namespace BalanceProof

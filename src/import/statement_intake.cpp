@@ -11,10 +11,10 @@
 #include "import/mt940/mt940_statement.h"
 #include "import/ofx/ofx_statement.h"
 #include "import/pdf/pdf_statement.h"
-#include "import/reading_stop.h"
 #include "model/ostrel_error.h"
 #include "values/ascii.h"
 #include "values/code_pages.h"
+#include "values/reading_stop.h"
 #include "values/text.h"
 #include "values/windows1252.h"
 
@@ -32,14 +32,6 @@ const char encodingMessage[] = "Unsupported text encoding.";
 [[noreturn]] void readFailed()
 {
     throwInvalid(readFailureMessage);
-}
-
-// A list of one statement, moved rather than copied from an initializer list.
-std::vector<Statement> single(Statement statement)
-{
-    std::vector<Statement> list;
-    list.push_back(std::move(statement));
-    return list;
 }
 
 constexpr std::string_view bai2Extensions[] = {"bai", "bai2"};
@@ -122,6 +114,7 @@ const StatementReader readers[] = {
 };
 
 const StatementReader &mt940Reader = readers[1];
+const StatementReader &pdfReader = readers[4];
 const StatementReader &csvReader = std::end(readers)[-1];
 
 const std::vector<std::string_view> allExtensions = [] {
@@ -400,13 +393,25 @@ void warnOfOneSign(std::vector<Statement> &statements, const ReadOptions &option
     }
 }
 
+// A statement whose own balances its rows miss is never passed on in silence (both readings).
+void warnOfDisagreement(std::vector<Statement> &statements)
+{
+    for (Statement &statement : statements) {
+        if (std::optional<std::string> warning = BalanceProof::disagreement(statement))
+            statement.warnings.push_back(std::move(*warning));
+    }
+}
+
 // The statements of one file; throws OstrelError.
 std::vector<Statement> readFile(const std::filesystem::path &location, const ReadOptions &options)
 {
     const CheckedFile file = checkFile(location, options.leniency);
     std::string bytes = readBytes(location, file.size);
-    if (!file.supported)
-        return readByContent(file, std::move(bytes), options);
+    if (!file.supported) {
+        std::vector<Statement> statements = readByContent(file, std::move(bytes), options);
+        warnOfDisagreement(statements);
+        return statements;
+    }
 
     const auto byBytes =
         std::find_if(std::begin(readers), std::end(readers), [&](const StatementReader &reader) {
@@ -424,16 +429,10 @@ std::vector<Statement> readFile(const std::filesystem::path &location, const Rea
     }
     if (options.leniency == Leniency::lenient && readBy->signsFollowInvert)
         warnOfOneSign(statements, options);
+    // The default PDF reading proves its rows itself, running balances included.
+    if (readBy != &pdfReader || options.leniency == Leniency::strict)
+        warnOfDisagreement(statements);
     return statements;
-}
-
-// A statement whose own balances its rows miss is never passed on in silence (both readings).
-void warnOfDisagreement(std::vector<Statement> &statements)
-{
-    for (Statement &statement : statements) {
-        if (std::optional<std::string> warning = BalanceProof::disagreement(statement))
-            statement.warnings.push_back(std::move(*warning));
-    }
 }
 
 void append(std::vector<Statement> &to, std::vector<Statement> statements)
@@ -500,9 +499,7 @@ ImportResult loadStatements(const std::vector<std::filesystem::path> &locations,
         std::string message;
         try {
             ReadingStop::check();
-            std::vector<Statement> statements = readFile(locations[i], options);
-            warnOfDisagreement(statements);
-            append(result.statements, std::move(statements));
+            append(result.statements, readFile(locations[i], options));
             continue;
         } catch (const OstrelError &error) {
             message = error.what();

@@ -57,7 +57,8 @@ pid_t startHelper(const std::filesystem::path &program, int childEnd)
 
 // Sends the bytes and collects everything the helper writes until it closes its end.
 Outcome exchange(int fd, std::string_view input, std::string &output,
-                 std::chrono::steady_clock::time_point deadline, std::size_t maxOutputBytes)
+                 std::chrono::steady_clock::time_point deadline, std::size_t maxOutputBytes,
+                 bool (*stopRequested)())
 {
     bool sending = true;
     if (input.empty()) {
@@ -70,8 +71,10 @@ Outcome exchange(int fd, std::string_view input, std::string &output,
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return Outcome::timedOut;
+        if (stopRequested && stopRequested())
+            return Outcome::stopped;
         pollfd watch{fd, static_cast<short>(POLLIN | (sending ? POLLOUT : 0)), 0};
-        const int ready = ::poll(&watch, 1, static_cast<int>(std::min<int64_t>(left.count(), 1000)));
+        const int ready = ::poll(&watch, 1, static_cast<int>(std::min<int64_t>(left.count(), 50)));
         if (ready < 0 && errno != EINTR)
             return Outcome::broken;
         if (ready <= 0)
@@ -109,7 +112,7 @@ Outcome exchange(int fd, std::string_view input, std::string &output,
 }  // namespace
 
 ProcessRun runConfined(const std::filesystem::path &program, std::string_view input,
-                       std::chrono::milliseconds timeout, std::size_t maxOutputBytes)
+                       std::chrono::milliseconds timeout, std::size_t maxOutputBytes, bool (*stopRequested)())
 {
     ProcessRun run;
     int ends[2];
@@ -125,8 +128,8 @@ ProcessRun runConfined(const std::filesystem::path &program, std::string_view in
         run.outcome = Outcome::notStarted;
         return run;
     }
-    run.outcome =
-        exchange(ours.get(), input, run.output, std::chrono::steady_clock::now() + timeout, maxOutputBytes);
+    run.outcome = exchange(ours.get(), input, run.output, std::chrono::steady_clock::now() + timeout,
+                           maxOutputBytes, stopRequested);
     ours.reset();
     if (run.outcome != Outcome::finished)
         ::kill(pid, SIGKILL);

@@ -17,6 +17,7 @@ struct ProcessRun {
         tooLong,     // it wrote more than the bound
         noChannel,   // no socket pair to talk over
         notStarted,  // the program could not be started
+        stopped,     // the caller asked it to stop
     };
     Outcome outcome = Outcome::notStarted;
     // The wait status of the ended process; for finished, timedOut, broken and tooLong.
@@ -28,8 +29,10 @@ struct ProcessRun {
 // Starts `program` without arguments or environment, with one end of a socket pair as its
 // standard input and output and standard error on /dev/null, sends `input`, and collects what
 // it writes until it closes its end. A process that has not finished by then is killed; the
-// process is always waited for before this returns.
+// process is always waited for before this returns. `stopRequested`, where given, is asked
+// every 50 ms; once it says yes the process is killed, so a reading can be stopped at once.
 ProcessRun runConfined(const std::filesystem::path &program, std::string_view input,
-                       std::chrono::milliseconds timeout, std::size_t maxOutputBytes);
+                       std::chrono::milliseconds timeout, std::size_t maxOutputBytes,
+                       bool (*stopRequested)() = nullptr);
 
 }  // namespace OstrelPlatform

@@ -124,6 +124,7 @@ size_t findLineBreak(std::string_view text, size_t from, size_t &breakLength)
 
 std::optional<std::string_view> LineWalker::next()
 {
+    m_stop.tick();
     if (m_finished)
         return std::nullopt;
     ++m_number;

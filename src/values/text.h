@@ -7,6 +7,8 @@
 
 #include <unicode/umachine.h>
 
+#include "values/reading_stop.h"
+
 // Small text services on UTF-8 shared by the readers and writers.
 namespace OstrelText {
 
@@ -47,6 +49,7 @@ private:
     size_t m_position = 0;
     size_t m_number = 0;
     bool m_finished = false;
+    ReadingStop::Poll m_stop;  // a reading of millions of lines can be stopped part-way
 };
 
 // Calls `visit(line, number)` for each line of `text` as splitLines cuts them, numbered from 1.

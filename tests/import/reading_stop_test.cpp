@@ -5,7 +5,7 @@
 
 #include "import/camt/camt_statement.h"
 #include "import/ofx/ofx_statement.h"
-#include "import/reading_stop.h"
+#include "values/reading_stop.h"
 #include "import/statement_intake.h"
 #include "support/scratch_folder.h"
 

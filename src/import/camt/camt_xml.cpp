@@ -11,7 +11,7 @@
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 
-#include "import/reading_stop.h"
+#include "values/reading_stop.h"
 #include "model/ostrel_error.h"
 
 namespace CamtXml {

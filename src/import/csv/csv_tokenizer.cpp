@@ -135,6 +135,7 @@ bool Tokenizer::finishRecord(CSVRecord &record)
 
 bool Tokenizer::next(CSVRecord &record)
 {
+    m_stop.tick();
     record.clear();
     if (m_done)
         return false;

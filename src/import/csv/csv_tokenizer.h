@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "import/csv/csv_record.h"
+#include "values/reading_stop.h"
 
 namespace CSVStatement {
 
@@ -56,6 +57,7 @@ private:
     void closeField(CSVRecord &record, size_t end);
     bool finishRecord(CSVRecord &record);
 
+    ReadingStop::Poll m_stop;  // a reading of millions of records can be stopped part-way
     std::string_view m_text;
     char m_delimiter;
     bool m_delimiterIsControl;

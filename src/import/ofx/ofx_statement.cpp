@@ -5,7 +5,7 @@
 #include <string>
 
 #include "import/ofx/ofx_markup.h"
-#include "import/reading_stop.h"
+#include "values/reading_stop.h"
 #include "model/ostrel_error.h"
 #include "values/ascii.h"
 #include "values/ostrel_value.h"

@@ -1,6 +1,6 @@
 #include "import/pdf/pdf_proof.h"
 
-#include "values/ostrel_value.h"
+#include "import/balance_proof.h"
 
 namespace PDFProof {
 
@@ -13,9 +13,7 @@ const char *const tooLarge = "The rows add up to more than can be checked: check
 
 std::string differ(int64_t sum, int64_t change)
 {
-    return "The rows add up to " + OstrelValue::formatCents(sum) +
-           ", but the statement's balances differ by " + OstrelValue::formatCents(change) +
-           ": check the rows against the PDF.";
+    return BalanceProof::differenceSentence({.rows = sum, .balances = change}, "the PDF");
 }
 
 bool add(int64_t &to, int64_t value)

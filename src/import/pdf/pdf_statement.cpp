@@ -6,6 +6,7 @@
 
 #include <unicode/utf8.h>
 
+#include "import/balance_proof.h"
 #include "import/csv/csv_reading.h"
 #include "import/pdf/pdf_layout.h"
 #include "import/pdf/pdf_proof.h"
@@ -107,14 +108,9 @@ std::string doubtOf(const std::vector<std::string> &pages, const Statement &stat
             return "PDF text line " + std::to_string(index + 1) +
                    " ends in an amount with a credit or debit mark that the text reading does not read.";
     }
-    if (statement.opening && statement.closing) {
-        int64_t reached = *statement.opening;
-        for (const BankRow &row : statement.rows)
-            if (__builtin_add_overflow(reached, row.cents, &reached))
-                break;
-        if (reached != *statement.closing)
-            return "The rows of the text reading do not reach the printed closing balance.";
-    }
+    if (const std::optional<BalanceProof::Sums> sums = BalanceProof::sums(statement);
+        sums && sums->rows != sums->balances)
+        return "The rows of the text reading do not reach the printed closing balance.";
     return {};
 }
 

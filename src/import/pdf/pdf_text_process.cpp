@@ -8,6 +8,7 @@
 #include "model/ostrel_error.h"
 #include "platform/confined_process.h"
 #include "platform/pdf_text_wire.h"
+#include "values/reading_stop.h"
 
 // The helper refuses input that intake would not have read either.
 static_assert(PDFTextWire::maxInputBytes == maxStatementFileSize);
@@ -91,8 +92,11 @@ Extraction pageTextsFrom(const std::filesystem::path &program, std::string_view 
     if (program.empty() || ::access(program.c_str(), X_OK) != 0)
         return {.failure = Failure::missing};
     using Outcome = OstrelPlatform::ProcessRun::Outcome;
-    const OstrelPlatform::ProcessRun run =
-        OstrelPlatform::runConfined(program, bytes, timeout, PDFTextWire::maxAnswerBytes);
+    const OstrelPlatform::ProcessRun run = OstrelPlatform::runConfined(
+        program, bytes, timeout, PDFTextWire::maxAnswerBytes, &ReadingStop::requested);
+    // The helper is gone already: the reading ends as every stopped reading does.
+    if (run.outcome == Outcome::stopped)
+        throw ReadingStop::Stopped();
     if (run.outcome == Outcome::noChannel)
         return {.failure = Failure::notConfined};
     if (run.outcome == Outcome::notStarted)

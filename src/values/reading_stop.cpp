@@ -1,4 +1,4 @@
-#include "import/reading_stop.h"
+#include "values/reading_stop.h"
 
 namespace ReadingStop {
 namespace {
@@ -15,9 +15,14 @@ Scope::~Scope()
     current = m_previous;
 }
 
+bool requested()
+{
+    return current && current->load(std::memory_order_relaxed);
+}
+
 void check()
 {
-    if (current && current->load(std::memory_order_relaxed))
+    if (requested())
         throw Stopped();
 }
 

@@ -28,6 +28,9 @@ private:
     const std::atomic<bool> *m_previous;
 };
 
+// Whether the reading on this thread was asked to stop.
+bool requested();
+
 // Throws Stopped when the reading on this thread was asked to stop.
 void check();
 
