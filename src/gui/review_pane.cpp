@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "app/workbench.h"
+#include "gui/export_choices.h"
 #include "gui/palette_colours.h"
 #include "gui/widget_style.h"
 
@@ -189,6 +190,8 @@ QWidget *ReviewPane::buildBody()
     auto *reconciliationHeading = new QLabel(QStringLiteral("Reconciliation"), body);
     reconciliationHeading->setFont(headline);
     layout->addWidget(reconciliationHeading);
+    m_range = new RangeControls(m_bench, body);
+    layout->addWidget(m_range);
     layout->addWidget(fieldRow(body, QStringLiteral("Opening balance"), QStringLiteral("Opening balance"),
                                m_openingField, QStringLiteral("openingField")));
     layout->addWidget(fieldRow(body, QStringLiteral("Closing balance"), QStringLiteral("Closing balance"),
@@ -267,6 +270,8 @@ QWidget *ReviewPane::buildBody()
                                 m_institutionField, QStringLiteral("institutionField"));
     for (QWidget *row : {m_accountIDRow, m_bankIDRow, m_currencyRow, m_bidRow, m_institutionRow})
         layout->addWidget(row);
+    m_choices = new ExportChoiceControls(m_bench, body);
+    layout->addWidget(m_choices);
     m_sharingNote = new QLabel(
         QStringLiteral(
             "Sharing mode replaces descriptions and account IDs and removes transaction references."),
@@ -415,4 +420,6 @@ void ReviewPane::draw(const std::vector<FormRules::QBOField> &marked)
     m_fieldsMessage->setText(QStringLiteral("Check the marked fields."));
     setTextColour(m_fieldsMessage, PaletteColours::error(colours));
     m_exportButton->setEnabled(view.canExport);
+    m_range->draw();
+    m_choices->draw();
 }
