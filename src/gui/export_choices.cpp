@@ -166,11 +166,13 @@ void ExportChoiceControls::draw()
     m_encoding->setCurrentIndex(m_bench.windows1252() ? 1 : 0);
     m_quickBooksOnline->setVisible(qbo);
     m_quickBooksOnline->setChecked(online);
-    m_split->setChecked(!limit.none() && !(qbo && online));
-    if (limit.rows != 0) {
+    // The QuickBooks Online size is its own choice: the split controls keep what they showed.
+    const bool split = !limit.none() && !(qbo && online);
+    m_split->setChecked(split);
+    if (split && limit.rows != 0) {
         m_splitUnit->setCurrentIndex(0);
         m_splitAmount->setValue(static_cast<int>(limit.rows));
-    } else if (limit.bytes != 0) {
+    } else if (split) {
         m_splitUnit->setCurrentIndex(1);
         m_splitAmount->setValue(static_cast<int>(limit.bytes / 1000));
     }
