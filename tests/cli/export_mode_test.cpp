@@ -230,14 +230,14 @@ TEST_F(ExportMode, RangeMergeAndSplitOnTheCommandLine)
                                                        "2024-03-02,Shop,-20.00,130.00\n"
                                                        "2024-03-03,Rent,-10.00,120.00\n");
     // The import mode cuts each statement to the range and moves its balances.
-    ProgramRun imported = runConvert("--since 2024-03-02 --until=2024-03-02 " + balanced, "2>/dev/null");
+    ProgramRun imported = runConvert("--since 2024-03-02 --until 2024-03-02 " + balanced, "2>/dev/null");
     ASSERT_EQ(imported.status, 0);
     const nlohmann::json statement = nlohmann::json::parse(imported.output)["statements"][0];
     ASSERT_EQ(statement["rows"].size(), 1u);
     EXPECT_EQ(statement["rows"][0]["cents"], -2000);
-    if (!statement["opening"].is_null()) {
-        EXPECT_EQ(statement["opening"].get<int64_t>() + -2000, statement["closing"].get<int64_t>());
-    }
+    // The balance column gives 100.00 before the first row and 120.00 after the last.
+    EXPECT_EQ(statement["opening"], 15000);
+    EXPECT_EQ(statement["closing"], 13000);
 
     // The export mode too, with the QuickBooks file's dates following.
     ExportRun run = convert("--to excel -o - --since 2024-03-02 " + balanced);
