@@ -109,44 +109,74 @@ std::vector<std::string> renderSplit(const Statement &statement, ExportFormat fo
         parts.push_back(std::move(whole));
         return parts;
     }
+    // Where a part of the byte limit is likely to end: the whole file's bytes per row.
+    const double rowsPerPart = limit.bytes == 0 ? 0.0
+                                                : 0.98 * static_cast<double>(limit.bytes) *
+                                                      static_cast<double>(statement.rows.size()) /
+                                                      static_cast<double>(whole.size());
     whole.clear();
     whole.shrink_to_fit();
 
     const Days days(statement, digests, isOFXFormat(format));
-    const auto fits = [&](std::size_t first, std::size_t end, std::string *rendered) {
+    // Renders days first to end - 1 into `rendered` and tells whether they stay within the limit.
+    const auto fits = [&](std::size_t first, std::size_t end, std::string &rendered) {
         if (limit.rows != 0 && days.rowsOf(first, end) > limit.rows)
             return false;
-        if (limit.bytes == 0) {
-            if (rendered)
-                *rendered = days.render(first, end, format, settings, choices);
-            return true;
-        }
-        std::string bytes = days.render(first, end, format, settings, choices);
-        const bool small = bytes.size() <= limit.bytes;
-        if (small && rendered)
-            *rendered = std::move(bytes);
-        return small;
+        rendered = days.render(first, end, format, settings, choices);
+        return limit.bytes == 0 || rendered.size() <= limit.bytes;
     };
+    std::string candidate;
     for (std::size_t first = 0; first < days.count();) {
-        if (!fits(first, first + 1, nullptr))
-            dayTooLarge(days.date(first));
-        // The most days that fit: doubling steps, then halving between the last two.
-        std::size_t good = 1;
-        std::size_t bad = 0;
-        while (first + good < days.count()) {
-            const std::size_t next = std::min(good * 2, days.count() - first);
-            if (!fits(first, first + next, nullptr)) {
-                bad = next;
+        const std::size_t left = days.count() - first;
+        // The first guess: as many days as the row limit or the estimate allows, at least one.
+        std::size_t guess = 1;
+        while (guess < left) {
+            const std::size_t rows = days.rowsOf(first, first + guess + 1);
+            if ((limit.rows != 0 && rows > limit.rows) ||
+                (limit.bytes != 0 && static_cast<double>(rows) > rowsPerPart))
                 break;
-            }
-            good = next;
+            ++guess;
         }
-        while (bad != 0 && bad - good > 1) {
-            const std::size_t middle = good + (bad - good) / 2;
-            (fits(first, first + middle, nullptr) ? good : bad) = middle;
-        }
+        // From the guess in growing steps to a count that fits and one that does not, then
+        // halving between the two: the most days that fit.
         std::string part;
-        fits(first, first + good, &part);
+        std::size_t good = 0;
+        std::size_t bad = left + 1;
+        if (fits(first, first + guess, candidate)) {
+            good = guess;
+            part = std::move(candidate);
+            for (std::size_t step = 1; good < left; step *= 2) {
+                const std::size_t next = std::min(good + step, left);
+                if (!fits(first, first + next, candidate)) {
+                    bad = next;
+                    break;
+                }
+                good = next;
+                part = std::move(candidate);
+            }
+        } else {
+            bad = guess;
+            for (std::size_t step = 1; good == 0; step *= 2) {
+                const std::size_t next = bad > step ? bad - step : 1;
+                if (fits(first, first + next, candidate)) {
+                    good = next;
+                    part = std::move(candidate);
+                } else if (next == 1) {
+                    dayTooLarge(days.date(first));
+                } else {
+                    bad = next;
+                }
+            }
+        }
+        while (bad - good > 1) {
+            const std::size_t middle = good + (bad - good) / 2;
+            if (fits(first, first + middle, candidate)) {
+                good = middle;
+                part = std::move(candidate);
+            } else {
+                bad = middle;
+            }
+        }
         parts.push_back(std::move(part));
         first += good;
     }
