@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "export/split_export.h"
 #include "export/statement_export.h"
 #include "review/review.h"
 #include "review/review_text.h"
@@ -76,6 +77,42 @@ void BM_RenderExcelCSV(benchmark::State &state)
     renderFormat(state, ExportFormat::excel);
 }
 
+void BM_RenderQFX(benchmark::State &state)
+{
+    renderFormat(state, ExportFormat::qfx);
+}
+void BM_RenderPlainOFX(benchmark::State &state)
+{
+    renderFormat(state, ExportFormat::ofx);
+}
+void BM_RenderQuickBooksOnlineCSV3(benchmark::State &state)
+{
+    renderFormat(state, ExportFormat::qboCSV3);
+}
+void BM_RenderQuickBooksOnlineCSV4(benchmark::State &state)
+{
+    renderFormat(state, ExportFormat::qboCSV4);
+}
+void BM_RenderQIF(benchmark::State &state)
+{
+    renderFormat(state, ExportFormat::qif);
+}
+void BM_RenderQIFWindows1252(benchmark::State &state)
+{
+    const Statement &statement = largeStatement();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            StatementExport::render(statement, ExportFormat::qif, settings, {}, {.windows1252 = true}));
+}
+// The 100,000 rows as files of QuickBooks Online's size.
+void BM_RenderSplitQuickBooksOnline(benchmark::State &state)
+{
+    const Statement &statement = largeStatement();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(renderSplit(statement, ExportFormat::qboSGML, settings, {}, {},
+                                             {.bytes = quickBooksOnlineBytes}));
+}
+
 void BM_RemoveDuplicatesBothOptions(benchmark::State &state)
 {
     const Statement &statement = largeStatement();
@@ -105,6 +142,13 @@ BENCHMARK(BM_RenderQBOXMLWithFingerprints)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderQBOXML)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderXeroCSV)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderExcelCSV)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderQFX)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderPlainOFX)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderQuickBooksOnlineCSV3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderQuickBooksOnlineCSV4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderQIF)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderQIFWindows1252)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderSplitQuickBooksOnline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RemoveDuplicatesBothOptions)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Reconcile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Redacted)->Unit(benchmark::kMillisecond);

@@ -9,7 +9,7 @@ declare -A groups=(
   # toolchain and core libraries
   [build]="cmake ninja-build g++ pkg-config git ccache libicu-dev libpoppler-cpp-dev libssl-dev libseccomp-dev nlohmann-json3-dev libxml2-dev"
   # tests and benchmarks, and their tools: PDF fixtures, external OFX readers and validators
-  [test]="googletest libgtest-dev libgmock-dev libbenchmark-dev qpdf ofx python3-ofxparse opensp libxml2-utils"
+  [test]="googletest libgtest-dev libgmock-dev libbenchmark-dev qpdf ofx python3-ofxparse opensp libxml2-utils libfinance-qif-perl"
   # the window, its translations (lupdate, lrelease), and a real X display for its end-to-end test
   [gui]="qt6-base-dev qt6-tools-dev qt6-l10n-tools libgl-dev xvfb xdotool xauth xclip"
   # fuzzing (clang with libFuzzer and the sanitizer runtimes)

@@ -89,8 +89,10 @@ StatusReport statusReport(const std::string &status, StatusKind kind, std::size_
 std::vector<QBOField> invalidQBOFields(const ExportForm &form)
 {
     std::vector<QBOField> fields;
-    if (form.format != ExportFormat::qboSGML && form.format != ExportFormat::qboXML)
+    if (!isOFXFormat(form.format))
         return fields;
+    // Plain OFX names no INTU.BID and the institution only when it is given.
+    const bool intuit = needsIntuitSettings(form.format);
     // Sharing mode exports fixed placeholders for the account, bank and institution, which pass.
     if (!form.masked && !isIdentifier(form.accountID))
         fields.push_back(QBOField::accountID);
@@ -98,9 +100,9 @@ std::vector<QBOField> invalidQBOFields(const ExportForm &form)
         fields.push_back(QBOField::bankID);
     if (!isCurrencyCode(OstrelText::upper(form.currency)))
         fields.push_back(QBOField::currency);
-    if (!isIntuBid(form.bid))
+    if (intuit && !isIntuBid(form.bid))
         fields.push_back(QBOField::intubid);
-    if (!form.masked && OstrelText::trimmed(form.institution).empty())
+    if (intuit && !form.masked && OstrelText::trimmed(form.institution).empty())
         fields.push_back(QBOField::institution);
     if (!form.hasClosingBalance)
         fields.push_back(QBOField::closingBalance);

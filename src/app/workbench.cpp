@@ -9,8 +9,10 @@
 #include "export/statement_export.h"
 #include "export/statement_export_detail.h"
 #include "model/ostrel_error.h"
+#include "review/merge.h"
 #include "review/review.h"
 #include "review/review_text.h"
+#include "values/checked.h"
 #include "values/ostrel_value.h"
 #include "values/text.h"
 
@@ -22,14 +24,46 @@ constexpr std::string_view redactedDescription = "Redacted transaction";
 // and their dates first, then the QBO settings. Runs only when a render failed.
 ExportOutcome::Kind refusalKind(const Statement &statement, ExportFormat format, const QBOSettings &settings)
 {
-    if (format != ExportFormat::qboSGML && format != ExportFormat::qboXML)
+    if (!isOFXFormat(format))
         return ExportOutcome::Kind::refused;
     const bool datesPass =
         !statement.rows.empty() && std::ranges::all_of(statement.rows, [](const BankRow &row) {
             return StatementExportDetail::isCanonicalISODate(row.date);
         });
-    return datesPass && !qboSettingsAreValid(settings, statement) ? ExportOutcome::Kind::settingsInvalid
-                                                                  : ExportOutcome::Kind::refused;
+    const bool settingsPass = needsIntuitSettings(format) ? qboSettingsAreValid(settings, statement)
+                                                          : ofxSettingsAreValid(settings, statement);
+    return datesPass && !settingsPass ? ExportOutcome::Kind::settingsInvalid : ExportOutcome::Kind::refused;
+}
+
+// Writes every part under a temporary name beside its place, then moves them into place:
+// a failure part way removes what was written and leaves every earlier file as it was.
+void writeParts(FileWriter &writer, const std::filesystem::path &chosen,
+                const std::vector<std::string> &parts)
+{
+    std::vector<std::filesystem::path> temporary;
+    const auto removeTemporary = [&] {
+        for (const std::filesystem::path &path : temporary) {
+            try {
+                writer.remove(path);
+            } catch (...) {
+                // What cannot be removed stays hidden under its temporary name.
+            }
+        }
+    };
+    try {
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const std::filesystem::path place = partLocation(chosen, i + 1);
+            std::filesystem::path hidden =
+                place.parent_path() / ("." + place.filename().string() + ".partial");
+            temporary.push_back(hidden);
+            writer.write(hidden, parts[i]);
+        }
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            writer.move(temporary[i], partLocation(chosen, i + 1));
+    } catch (...) {
+        removeTemporary();
+        throw;
+    }
 }
 
 StatusKind statusKindOf(ExportOutcome::Kind kind)
@@ -165,6 +199,45 @@ bool Workbench::hasSelection() const
     return m_selected >= 0 && static_cast<uint64_t>(m_selected) < m_statements.size();
 }
 
+DateRange Workbench::validRange() const
+{
+    // A side that is not a date yet (the user is still typing) leaves that side open.
+    DateRange range;
+    if (StatementExportDetail::isCanonicalISODate(m_rangeFrom))
+        range.from = m_rangeFrom;
+    if (StatementExportDetail::isCanonicalISODate(m_rangeTo))
+        range.to = m_rangeTo;
+    return range;
+}
+
+std::shared_ptr<const ImportedStatement> Workbench::shownSource()
+{
+    const std::shared_ptr<const ImportedStatement> &selected =
+        m_statements[static_cast<std::size_t>(m_selected)];
+    if (!m_combine)
+        return selected;
+    if (m_combined && m_combinedCount == m_statements.size() && m_combinedSelection == m_selected)
+        return m_combined;
+    std::vector<NamedStatement> group;
+    for (std::size_t i = 0; i < m_statements.size(); ++i) {
+        const Statement &statement = m_statements[i]->statement;
+        if (statement.account == selected->statement.account &&
+            statement.currency == selected->statement.currency)
+            group.push_back(NamedStatement{&statement, "Statement " + std::to_string(i + 1)});
+    }
+    m_combined = selected;
+    if (group.size() > 1) {
+        try {
+            m_combined = std::make_shared<const ImportedStatement>(mergeStatements(group));
+        } catch (const OstrelError &) {
+            // Only a broken SHA-256 gets here; the selected statement is shown alone.
+        }
+    }
+    m_combinedCount = m_statements.size();
+    m_combinedSelection = m_selected;
+    return m_combined;
+}
+
 void Workbench::deriveRows(bool rowsChanged)
 {
     if (!hasSelection()) {
@@ -177,13 +250,14 @@ void Workbench::deriveRows(bool rowsChanged)
         m_rowTotals.reset();
         return;
     }
-    const std::shared_ptr<const ImportedStatement> &source =
-        m_statements[static_cast<std::size_t>(m_selected)];
+    const std::shared_ptr<const ImportedStatement> source = shownSource();
+    const DateRange range = validRange();
     const uint8_t drop = static_cast<uint8_t>((m_removeExact ? RepeatMark::exactRepeat : 0) |
                                               (m_removeUnreferenced ? RepeatMark::contentRepeat : 0));
     // The rows follow the statement and the duplicate options only: an action that leaves
     // both as they were (an import that appends, say) keeps the rows and their totals.
-    const bool fresh = rowsChanged && (source != m_shownSource || drop != m_shownDrop);
+    const bool fresh =
+        rowsChanged && (source != m_shownSource || drop != m_shownDrop || range != m_shownRange);
     if (fresh) {
         std::shared_ptr<std::vector<uint32_t>> kept;
         const std::vector<uint8_t> &repeats = source->repeats;
@@ -210,9 +284,23 @@ void Workbench::deriveRows(bool rowsChanged)
                     kept->push_back(static_cast<uint32_t>(i));
             }
         }
+        m_keptByOptions = kept ? kept->size() : repeats.size();
+        m_rangeBefore = 0;
+        m_rangeAfter = 0;
+        if (!range.whole()) {
+            std::optional<RangeCut> cut = cutToRange(source->statement.rows, range, kept.get());
+            // Sums beyond 64 bits would leave balances nobody could check: nothing is shown.
+            kept = std::make_shared<std::vector<uint32_t>>(cut ? std::move(cut->inside)
+                                                               : std::vector<uint32_t>());
+            if (cut) {
+                m_rangeBefore = cut->before;
+                m_rangeAfter = cut->after;
+            }
+        }
         m_kept = std::move(kept);
         m_shownSource = source;
         m_shownDrop = drop;
+        m_shownRange = range;
 
         // The totals do not depend on the balances: one pass here, none per balance edit.
         const std::vector<BankRow> &stored = source->statement.rows;
@@ -242,9 +330,15 @@ void Workbench::deriveRest()
     const std::optional<int64_t> opening = OstrelValue::parseAmount(m_opening);
     const std::optional<int64_t> closing = OstrelValue::parseAmount(m_closing);
     ShownStatement &shown = m_view.shown;
+    // A range moves the balances to its ends: the opening by the rows before it, the closing
+    // by the rows after it.
+    const std::optional<int64_t> rangeOpening =
+        opening ? OstrelChecked::add(*opening, m_rangeBefore) : std::nullopt;
+    const std::optional<int64_t> rangeClosing =
+        closing ? OstrelChecked::subtract(*closing, m_rangeAfter) : std::nullopt;
     if (shown) {
-        shown.m_opening = opening;
-        shown.m_closing = closing;
+        shown.m_opening = rangeOpening;
+        shown.m_closing = rangeClosing;
     }
     // Any character counts as an entry, a lone space included.
     m_view.balanceEntryInvalid =
@@ -252,27 +346,35 @@ void Workbench::deriveRest()
     m_view.reconciliation.reset();
     if (shown && m_rowTotals) {
         try {
-            m_view.reconciliation = withBalances(*m_rowTotals, opening, closing);
+            m_view.reconciliation = withBalances(*m_rowTotals, rangeOpening, rangeClosing);
         } catch (const OstrelError &) {
         }
     }
-    m_view.skippedRowCount = shown ? shown.stored().rows.size() - shown.size() : 0;
-    m_view.canExport = shown && !shown.empty() && !m_exporting;
+    m_view.skippedRowCount = shown ? shown.stored().rows.size() - m_keptByOptions : 0;
+    m_view.rangeEntryInvalid =
+        (!m_rangeFrom.empty() && !StatementExportDetail::isCanonicalISODate(m_rangeFrom)) ||
+        (!m_rangeTo.empty() && !StatementExportDetail::isCanonicalISODate(m_rangeTo));
+    m_view.combined = shown && m_combine && hasSelection() &&
+                      m_shownSource != m_statements[static_cast<std::size_t>(m_selected)];
+    m_view.canExport = shown && !shown.empty() && !m_exporting && !m_view.rangeEntryInvalid;
     m_view.canClear = canClear();
     m_view.reading = m_reading;
     m_view.exporting = m_exporting;
     m_view.progress = m_progress;
     m_view.queuedImports = m_queue.size();
 
-    const bool qbo = m_format == ExportFormat::qboSGML || m_format == ExportFormat::qboXML;
+    const bool qbo = isOFXFormat(m_format);
     m_view.form = ExportFormView{
-        .accountType = qbo,
+        .accountType = qbo || m_format == ExportFormat::qif,
         .accountID = qbo && !m_masked,
         .bankID = qbo && m_accountType != BankAccountType::creditCard,
         .currency = qbo,
-        .bid = qbo,
+        .bid = needsIntuitSettings(m_format),
         .institution = qbo,
         .sharingNote = m_masked,
+        .dateForm = m_format == ExportFormat::qboCSV3 || m_format == ExportFormat::qboCSV4 ||
+                    m_format == ExportFormat::qif,
+        .encoding = m_format == ExportFormat::qif,
     };
 }
 
@@ -354,6 +456,35 @@ void Workbench::setAccountType(BankAccountType type)
 void Workbench::setFormat(ExportFormat format)
 {
     assign(m_format, format);
+}
+void Workbench::setRangeFrom(std::string text)
+{
+    assign(m_rangeFrom, std::move(text), rows);
+}
+void Workbench::setRangeTo(std::string text)
+{
+    assign(m_rangeTo, std::move(text), rows);
+}
+void Workbench::setCombine(bool on)
+{
+    if (on == m_combine)
+        return;
+    m_combine = on;
+    // The balances of the combined statement differ from those of the one selected.
+    syncFromSelection();
+    changed(rows);
+}
+void Workbench::setSplitLimit(SplitLimit limit)
+{
+    assign(m_splitLimit, limit);
+}
+void Workbench::setDateForm(DateForm form)
+{
+    assign(m_choices.dateForm, form);
+}
+void Workbench::setWindows1252(bool on)
+{
+    assign(m_choices.windows1252, on);
 }
 
 void Workbench::handlePickedFiles(const std::optional<std::vector<std::filesystem::path>> &result)
@@ -501,6 +632,7 @@ void Workbench::applyImport(std::vector<std::shared_ptr<const ImportedStatement>
 void Workbench::clearStatements()
 {
     m_statements.clear();
+    m_combined.reset();
     m_selected = 0;
     m_status.clear();
     m_statusKind = StatusKind::none;
@@ -515,7 +647,7 @@ void Workbench::syncFromSelection()
 {
     if (!hasSelection())
         return;
-    const Statement &statement = m_statements[static_cast<std::size_t>(m_selected)]->statement;
+    const Statement &statement = shownSource()->statement;
     m_opening = statement.opening ? OstrelValue::formatCents(*statement.opening) : std::string();
     m_closing = statement.closing ? OstrelValue::formatCents(*statement.closing) : std::string();
     m_accountID = statement.account;
@@ -592,14 +724,21 @@ void Workbench::exportShown(SaveDialog &dialog, FileWriter &writer)
     if (!m_view.canExport)
         return;
     struct Rendered {
-        std::string bytes;
+        std::vector<std::string> parts;
         std::optional<ExportOutcome> failure;
     };
     auto rendered = std::make_shared<Rendered>();
     // The statement and the settings of the moment of the press; later edits do not reach it.
-    auto job = [rendered, shown = m_view.shown, format = m_format, settings = exportSettings()] {
+    auto job = [rendered, shown = m_view.shown, format = m_format, settings = exportSettings(),
+                choices = m_choices, limit = m_splitLimit] {
         try {
-            rendered->bytes = StatementExport::render(shown.statement(), format, settings, shown.digests());
+            if (limit.none()) {
+                rendered->parts.push_back(
+                    StatementExport::render(shown.statement(), format, settings, shown.digests(), choices));
+            } else {
+                rendered->parts =
+                    renderSplit(shown.statement(), format, settings, shown.digests(), choices, limit);
+            }
         } catch (const OstrelError &error) {
             rendered->failure = ExportOutcome{refusalKind(shown.statement(), format, settings), error.what()};
         } catch (...) {
@@ -627,7 +766,11 @@ void Workbench::exportShown(SaveDialog &dialog, FileWriter &writer)
         // The write stays on this thread: the writer belongs to the caller, who may be gone
         // by the time a worker would finish with it.
         try {
-            writer.write(*location, rendered->bytes);
+            if (rendered->parts.size() == 1) {
+                writer.write(*location, rendered->parts.front());
+            } else {
+                writeParts(writer, *location, rendered->parts);
+            }
         } catch (const OstrelError &error) {
             endExport(ExportOutcome{ExportOutcome::Kind::refused, error.what()});
             return;
@@ -638,7 +781,15 @@ void Workbench::exportShown(SaveDialog &dialog, FileWriter &writer)
             endExport(ExportOutcome{ExportOutcome::Kind::failed, WorkbenchText::saveFailed});
             return;
         }
-        endExport(ExportOutcome{ExportOutcome::Kind::written, WorkbenchText::exported});
+        if (rendered->parts.size() == 1) {
+            endExport(ExportOutcome{ExportOutcome::Kind::written, WorkbenchText::exported});
+        } else {
+            endExport(ExportOutcome{ExportOutcome::Kind::written,
+                                    "Statement exported as " + std::to_string(rendered->parts.size()) +
+                                        " files, " + partLocation(*location, 1).filename().string() + " to " +
+                                        partLocation(*location, rendered->parts.size()).filename().string() +
+                                        "."});
+        }
     };
     m_exporting = true;
     changed(other);

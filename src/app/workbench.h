@@ -14,10 +14,12 @@
 
 #include "app/workbench_services.h"
 #include "export/export_format.h"
+#include "export/split_export.h"
 #include "import/statement_intake.h"
 #include "model/date_order.h"
 #include "model/reconciliation.h"
 #include "model/statement.h"
+#include "review/date_range.h"
 
 // One imported statement with what no option or typed entry changes, worked out once when it
 // arrives (on the import's thread) and kept beside it.
@@ -98,6 +100,8 @@ struct ExportFormView {
     bool bid = false;
     bool institution = false;
     bool sharingNote = false;
+    bool dateForm = false;  // QuickBooks Online CSV and QIF: MM/DD/YYYY or DD/MM/YYYY
+    bool encoding = false;  // QIF: UTF-8 or Windows-1252
 
     friend bool operator==(const ExportFormView &, const ExportFormView &) = default;
 };
@@ -141,7 +145,9 @@ struct WorkbenchView {
     std::optional<Reconciliation> reconciliation;  // absent when nothing is shown or it fails
     bool balanceEntryInvalid = false;
     std::size_t skippedRowCount = 0;
-    bool canExport = false;  // a shown row, and no export running
+    bool canExport = false;          // a shown row, and no export running
+    bool rangeEntryInvalid = false;  // From or To is neither empty nor a date YYYY-MM-DD
+    bool combined = false;           // the shown statement combines several statements
     bool canClear = false;
     bool reading = false;
     bool exporting = false;
@@ -208,6 +214,13 @@ public:
     const std::string &institution() const { return m_institution; }
     BankAccountType accountType() const { return m_accountType; }
     ExportFormat format() const { return m_format; }
+    const std::string &rangeFrom() const { return m_rangeFrom; }
+    const std::string &rangeTo() const { return m_rangeTo; }
+    bool combine() const { return m_combine; }
+    const SplitLimit &splitLimit() const { return m_splitLimit; }
+    DateForm dateForm() const { return m_choices.dateForm; }
+    bool windows1252() const { return m_choices.windows1252; }
+    const ExportChoices &exportChoices() const { return m_choices; }
     // The failed files of the last import that ended, numbered across that whole import.
     const std::vector<FileFailure> &importErrors() const { return m_importErrors; }
     // The files of the last import that ended, in the order given.
@@ -236,6 +249,17 @@ public:
     void setInstitution(std::string text);
     void setAccountType(BankAccountType type);
     void setFormat(ExportFormat format);
+    // From and To of the review pane: dates YYYY-MM-DD, or empty for an open side. Only rows
+    // inside are shown and exported; the balances move to the range's ends.
+    void setRangeFrom(std::string text);
+    void setRangeTo(std::string text);
+    // Shows the selected statement combined with every other of its account and currency.
+    void setCombine(bool on);
+    // Splits later exports into files within `limit` (none: one file).
+    void setSplitLimit(SplitLimit limit);
+    void setDateForm(DateForm form);
+    // QIF in Windows-1252 instead of UTF-8.
+    void setWindows1252(bool on);
 
     // The picker's completion: the chosen files, or nothing when the picker failed. Files
     // picked during an import wait for it to end.
@@ -307,6 +331,8 @@ private:
     void deriveRows(bool rowsChanged);
     void deriveRest();
     bool hasSelection() const;
+    DateRange validRange() const;
+    std::shared_ptr<const ImportedStatement> shownSource();
 
     ImportRunner &m_importRunner;
     SynchronousRunner m_inPlace;
@@ -337,6 +363,11 @@ private:
     std::string m_institution;
     BankAccountType m_accountType = BankAccountType::checking;
     ExportFormat m_format = ExportFormat::qboSGML;
+    ExportChoices m_choices;
+    std::string m_rangeFrom;
+    std::string m_rangeTo;
+    bool m_combine = false;
+    SplitLimit m_splitLimit;
 
     // The running import: its number (a finished one whose number is past is dropped), its
     // stop flag, and the imports waiting for it.
@@ -354,6 +385,14 @@ private:
     uint8_t m_shownDrop = 0;
     std::shared_ptr<const std::vector<uint32_t>> m_kept;
     std::shared_ptr<const std::vector<std::string>> m_shownWarnings;  // null: the stored ones
+    DateRange m_shownRange;
+    std::size_t m_keptByOptions = 0;  // rows the duplicate options keep, before the range
+    int64_t m_rangeBefore = 0;        // rows before From, which move the opening
+    int64_t m_rangeAfter = 0;         // rows after To, which move the closing
+    // The combined statement of the selection, kept while the list and selection stay.
+    std::shared_ptr<const ImportedStatement> m_combined;
+    std::size_t m_combinedCount = 0;
+    int64_t m_combinedSelection = -1;
     // The row totals of the shown rows, or nothing when they leave the range: a balance edit
     // completes them without a pass over the rows.
     std::optional<Reconciliation> m_rowTotals;
@@ -367,4 +406,5 @@ inline constexpr const char *exported = "Statement exported.";
 inline constexpr const char *saveFailed = "The statement could not be saved.";
 inline constexpr const char *balanceEntry = "Enter balances with up to two decimal places.";
 inline constexpr const char *balancesMissing = "Enter both balances to verify the statement.";
+inline constexpr const char *rangeEntry = "Enter dates as YYYY-MM-DD.";
 }  // namespace WorkbenchText

@@ -48,6 +48,14 @@ class FileWriter {
 public:
     virtual ~FileWriter() = default;
     virtual void write(const std::filesystem::path &location, const std::string &bytes) = 0;
+    // A split export writes every part under a temporary name first and then moves them into
+    // place, so that a failure part way leaves no part behind and no earlier file changed.
+    // Both throw, as write does, on failure.
+    virtual void move(const std::filesystem::path &from, const std::filesystem::path &to)
+    {
+        std::filesystem::rename(from, to);
+    }
+    virtual void remove(const std::filesystem::path &location) { std::filesystem::remove(location); }
 };
 
 // The same guarantee without a toolkit: OstrelPlatform::replaceFile (a private temporary

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "export/statement_export_detail.h"
 #include "values/code_pages.h"
 
 namespace {
@@ -17,6 +18,16 @@ std::optional<ExportFormat> formatNamed(const std::string &name)
         return ExportFormat::xero;
     if (name == "excel")
         return ExportFormat::excel;
+    if (name == "qfx")
+        return ExportFormat::qfx;
+    if (name == "ofx")
+        return ExportFormat::ofx;
+    if (name == "qbo-csv3")
+        return ExportFormat::qboCSV3;
+    if (name == "qbo-csv4")
+        return ExportFormat::qboCSV4;
+    if (name == "qif")
+        return ExportFormat::qif;
     return std::nullopt;
 }
 
@@ -117,6 +128,11 @@ std::optional<std::string> readArguments(const std::vector<std::string> &argumen
             request.encoding = value();
             if (!problem && !OstrelCodePage::isKnownEncoding(request.encoding))
                 problem = "unknown encoding " + request.encoding;
+        } else if (name == "--since" || name == "--until") {
+            const std::string text = value();
+            if (!problem && !StatementExportDetail::isCanonicalISODate(text))
+                problem = name + " needs a date written YYYY-MM-DD";
+            (name == "--since" ? request.range.from : request.range.to) = text;
         } else if (!exporting) {
             problem = "unknown option " + argument;
         } else if (name == "--to") {
@@ -157,6 +173,37 @@ std::optional<std::string> readArguments(const std::vector<std::string> &argumen
             exporting->intuBid = value();
         } else if (name == "--institution") {
             exporting->institution = value();
+        } else if (name == "--merge") {
+            exporting->merge = flag();
+        } else if (name == "--split-rows") {
+            const std::string text = value();
+            std::size_t rows = 0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), rows);
+            if (!problem && (error != std::errc() || end != text.data() + text.size() || rows < 1))
+                problem = "--split-rows needs a number from 1";
+            exporting->split.rows = rows;
+        } else if (name == "--split-size") {
+            const std::string text = value();
+            const std::optional<std::size_t> bytes = parseByteSize(text);
+            if (!problem && !bytes)
+                problem = "--split-size needs a size such as 350K, 2M or 100000";
+            exporting->split.bytes = bytes.value_or(0);
+        } else if (name == "--date-form") {
+            const std::string text = value();
+            if (text == "month-first") {
+                exporting->dateForm = DateForm::monthFirst;
+            } else if (text == "day-first") {
+                exporting->dateForm = DateForm::dayFirst;
+            } else if (!problem) {
+                problem = "unknown date form " + text;
+            }
+        } else if (name == "--qif-encoding") {
+            const std::string text = value();
+            if (text == "utf-8" || text == "windows-1252") {
+                exporting->windows1252 = text == "windows-1252";
+            } else if (!problem) {
+                problem = "unknown QIF encoding " + text;
+            }
         } else if (name == "--account-type") {
             const std::string text = value();
             exporting->accountType = accountTypeNamed(text);
@@ -175,6 +222,8 @@ std::optional<std::string> readArguments(const std::vector<std::string> &argumen
         return "--to needs an export format";
     if (exporting && (!outputGiven || exporting->output.empty()))
         return "-o needs the file to write, or - for standard output";
+    if (exporting && !exporting->split.none() && exporting->output == "-")
+        return "a split export needs -o FILE: its parts cannot all go to standard output";
     if (request.files.empty())
         return "no statement files given";
     return std::nullopt;
@@ -236,7 +285,8 @@ std::string readerLines()
 
 std::string convertUsage()
 {
-    return "Usage: ostrel-convert [--date-order ORDER] [--invert] [--strict] [--encoding NAME] FILE...\n"
+    return "Usage: ostrel-convert [--date-order ORDER] [--invert] [--strict] [--encoding NAME]\n"
+           "                     [--since DATE] [--until DATE] FILE...\n"
            "\n"
            "Imports bank statement files in the order given and prints the statements and the\n"
            "error of each failed file as one JSON document on standard output. Amounts and\n"
@@ -258,6 +308,9 @@ std::string convertUsage()
            "               \"Read leniently: \"\n"
            "  --encoding NAME  read text files in this encoding (an ICU name such as\n"
            "               windows-1250 or IBM852) instead of telling it from the text\n"
+           "  --since DATE, --until DATE\n"
+           "               only the rows from DATE, or up to DATE (YYYY-MM-DD); the opening\n"
+           "               balance gains the rows before, the closing loses the rows after\n"
            "  --help       show this text\n"
            "  --           end of options; later arguments are files\n"
            "\n"
@@ -272,7 +325,9 @@ std::string exportUsage()
            "Imports the files as above, then exports one statement the way the window does:\n"
            "the typed balances replace the statement's own, repeated bank references are\n"
            "removed unless asked otherwise (never rows the statement's own balances prove),\n"
-           "and --redact writes the sharing copy. FORMAT is qbo-sgml, qbo-xml, xero or excel.\n"
+           "and --redact writes the sharing copy. FORMAT is qbo-sgml, qbo-xml, xero, excel,\n"
+           "qfx (Quicken), ofx (OFX 2.03 without the QuickBooks elements), qbo-csv3 or\n"
+           "qbo-csv4 (QuickBooks Online CSV, three or four columns) or qif.\n"
            "OUT is replaced atomically; - writes to standard output. The import options\n"
            "above (--date-order, --invert, --strict, --encoding) apply. The statement's\n"
            "warnings, and a variance when its rows do not account for its balances, go to\n"
@@ -291,6 +346,15 @@ std::string exportUsage()
            "  --intu-bid TEXT             QuickBooks INTU.BID\n"
            "  --institution TEXT          institution name\n"
            "  --account-type TYPE         checking, savings or creditcard\n"
+           "  --date-form FORM            dates in qbo-csv3, qbo-csv4 and qif: month-first\n"
+           "                              (MM/DD/YYYY, the default) or day-first (DD/MM/YYYY)\n"
+           "  --qif-encoding NAME         utf-8 (the default) or windows-1252\n"
+           "  --since DATE, --until DATE  only the rows from or up to DATE (YYYY-MM-DD)\n"
+           "  --merge                     combine the statement with every other of its\n"
+           "                              account and currency\n"
+           "  --split-rows N              split into files of at most N rows, between days,\n"
+           "                              named OUT-1, OUT-2, ... (one file when all fit)\n"
+           "  --split-size SIZE           split into files of at most SIZE bytes (350K, 2M)\n"
            "  --date-order ORDER, --day-first, --invert, --strict\n"
            "                              import options, as above\n"
            "\n"

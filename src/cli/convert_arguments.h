@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "export/export_format.h"
+#include "export/split_export.h"
 #include "import/statement_intake.h"
 #include "model/date_order.h"
+#include "review/date_range.h"
 
 // What the export mode adds to an import: the statement to export and the window's entries.
 struct ExportOptions {
@@ -26,6 +28,10 @@ struct ExportOptions {
     std::optional<std::string> intuBid;
     std::optional<std::string> institution;
     std::optional<BankAccountType> accountType;
+    DateForm dateForm = DateForm::monthFirst;
+    bool windows1252 = false;
+    bool merge = false;
+    SplitLimit split;
 };
 
 // What one run of ostrel-convert was asked to do: an import, and an export after it when
@@ -36,6 +42,7 @@ struct ConvertRequest {
     bool invert = false;
     Leniency leniency = Leniency::lenient;
     std::string encoding;  // --encoding: the text files' encoding, as ICU names it; empty to detect
+    DateRange range;       // --since and --until
     std::optional<ExportOptions> exporting;
 };
 

@@ -60,6 +60,10 @@ int runExportCommand(const ConvertRequest &request)
 
     // The same order as in the window: selecting fills the form, then the user's entries.
     bench.setSelected(options.statement - 1);
+    bench.setCombine(options.merge);
+    bench.setRangeFrom(request.range.from);
+    bench.setRangeTo(request.range.to);
+    bench.setSplitLimit(options.split);
     if (options.opening)
         bench.setOpening(*options.opening);
     if (options.closing)
@@ -80,6 +84,8 @@ int runExportCommand(const ConvertRequest &request)
     if (options.accountType)
         bench.setAccountType(*options.accountType);
     bench.setFormat(options.format);
+    bench.setDateForm(options.dateForm);
+    bench.setWindows1252(options.windows1252);
 
     if (bench.view().balanceEntryInvalid) {
         std::cerr << WorkbenchText::balanceEntry << '\n';

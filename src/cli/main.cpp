@@ -9,8 +9,10 @@
 #include "cli/json_output.h"
 #include "cli/large_pages.h"
 #include "import/statement_intake.h"
+#include "model/ostrel_error.h"
 #include "platform/no_network.h"
 #include "platform/sandbox.h"
+#include "review/date_range.h"
 
 int main(int argc, char **argv)
 {
@@ -42,7 +44,20 @@ int main(int argc, char **argv)
     options.invert = request.invert;
     options.leniency = request.leniency;
     options.encoding = request.encoding;
-    const ImportResult result = loadStatements(request.files, options);
+    ImportResult result = loadStatements(request.files, options);
+    if (!request.range.whole()) {
+        for (Statement &statement : result.statements) {
+            try {
+                statement = withinRange(statement, request.range);
+            } catch (const OstrelError &error) {
+                // No balance of the range can be told: none is given, and the rows neither.
+                statement.rows.clear();
+                statement.opening.reset();
+                statement.closing.reset();
+                statement.warnings.push_back(error.what());
+            }
+        }
+    }
     // Written as it is walked, never built whole: the document is larger than the statements.
     JSONStreamWriter json(stdout);
     writeImportResultJSON(json, result);

@@ -15,6 +15,16 @@ std::string_view rawValue(ExportFormat format)
         return "Xero CSV";
     case ExportFormat::excel:
         return "Excel CSV";
+    case ExportFormat::qfx:
+        return "QFX \u00B7 Quicken";
+    case ExportFormat::ofx:
+        return "OFX 2.03";
+    case ExportFormat::qboCSV3:
+        return "QuickBooks Online CSV \u00B7 3 columns";
+    case ExportFormat::qboCSV4:
+        return "QuickBooks Online CSV \u00B7 4 columns";
+    case ExportFormat::qif:
+        return "QIF";
     }
     return {};
 }
@@ -30,7 +40,38 @@ std::optional<ExportFormat> exportFormatFromRawValue(std::string_view raw)
 
 std::string_view fileExtension(ExportFormat format)
 {
-    return format == ExportFormat::qboSGML || format == ExportFormat::qboXML ? "qbo" : "csv";
+    switch (format) {
+    case ExportFormat::qboSGML:
+    case ExportFormat::qboXML:
+        return "qbo";
+    case ExportFormat::qfx:
+        return "qfx";
+    case ExportFormat::ofx:
+        return "ofx";
+    case ExportFormat::qif:
+        return "qif";
+    case ExportFormat::xero:
+    case ExportFormat::excel:
+    case ExportFormat::qboCSV3:
+    case ExportFormat::qboCSV4:
+        break;
+    }
+    return "csv";
+}
+
+bool isOFXFormat(ExportFormat format)
+{
+    return needsIntuitSettings(format) || format == ExportFormat::ofx;
+}
+
+bool needsIntuitSettings(ExportFormat format)
+{
+    return format == ExportFormat::qboSGML || format == ExportFormat::qboXML || format == ExportFormat::qfx;
+}
+
+std::string_view rawValue(DateForm form)
+{
+    return form == DateForm::dayFirst ? "DD/MM/YYYY" : "MM/DD/YYYY";
 }
 
 std::string_view rawValue(BankAccountType type)
@@ -55,6 +96,17 @@ std::optional<BankAccountType> bankAccountTypeFromRawValue(std::string_view raw)
     return std::nullopt;
 }
 
+void appendDate(std::string &out, std::string_view iso, DateForm form)
+{
+    const std::string_view month = iso.substr(5, 2);
+    const std::string_view day = iso.substr(8, 2);
+    out += form == DateForm::dayFirst ? day : month;
+    out += '/';
+    out += form == DateForm::dayFirst ? month : day;
+    out += '/';
+    out += iso.substr(0, 4);
+}
+
 namespace {
 
 // The whole value matches `pattern`. "$" also matches before a final line break, which
@@ -67,18 +119,31 @@ bool wholeValueMatches(std::string_view pattern, std::string_view value)
 
 }  // namespace
 
-bool qboSettingsAreValid(const QBOSettings &settings, const Statement &statement)
+bool ofxSettingsAreValid(const QBOSettings &settings, const Statement &statement)
 {
     static constexpr std::string_view identifier = "^[A-Za-z0-9_-]{1,22}$";
     return wholeValueMatches(identifier, settings.accountID) &&
            (settings.type == BankAccountType::creditCard || wholeValueMatches(identifier, settings.bankID)) &&
-           wholeValueMatches("^[A-Z]{3}$", settings.currency) &&
-           wholeValueMatches("^[0-9]{4,5}$", settings.intubid) &&
-           !OstrelText::trimmed(settings.institution).empty() && statement.closing.has_value();
+           wholeValueMatches("^[A-Z]{3}$", settings.currency) && statement.closing.has_value();
+}
+
+bool qboSettingsAreValid(const QBOSettings &settings, const Statement &statement)
+{
+    return ofxSettingsAreValid(settings, statement) && wholeValueMatches("^[0-9]{4,5}$", settings.intubid) &&
+           !OstrelText::trimmed(settings.institution).empty();
 }
 
 void checkQBOSettings(const QBOSettings &settings, const Statement &statement)
 {
     if (!qboSettingsAreValid(settings, statement))
         throwInvalid(std::string(qboSettingsMessage));
+}
+
+void checkOFXSettings(const QBOSettings &settings, const Statement &statement, ExportFormat format)
+{
+    if (needsIntuitSettings(format)) {
+        checkQBOSettings(settings, statement);
+    } else if (!ofxSettingsAreValid(settings, statement)) {
+        throwInvalid(std::string(ofxSettingsMessage));
+    }
 }

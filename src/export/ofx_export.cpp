@@ -196,7 +196,16 @@ private:
 std::string renderOFX(const Statement &statement, const QBOSettings &settings, bool xml,
                       std::span<const std::array<unsigned char, 12>> digests)
 {
-    checkQBOSettings(settings, statement);
+    return renderOFX(statement, settings, xml ? ExportFormat::qboXML : ExportFormat::qboSGML, digests);
+}
+
+std::string renderOFX(const Statement &statement, const QBOSettings &settings, ExportFormat format,
+                      std::span<const std::array<unsigned char, 12>> digests,
+                      std::span<const std::string> fitids)
+{
+    checkOFXSettings(settings, statement, format);
+    const bool xml = format == ExportFormat::qboXML || format == ExportFormat::ofx;
+    const bool intuit = needsIntuitSettings(format);
 
     // ISO dates sort as text in date order.
     std::string_view firstDate = statement.rows.empty() ? std::string_view() : statement.rows.front().date;
@@ -229,11 +238,18 @@ std::string renderOFX(const Statement &statement, const QBOSettings &settings, b
     doc.status();
     doc.dateElement("DTSERVER", lastDate);
     doc.element("LANGUAGE", "ENG");
-    doc.line("<FI>");
-    doc.element("ORG", ofxText(settings.institution, 32, xml));
-    doc.element("FID", settings.intubid);
-    doc.line("</FI>");
-    doc.element("INTU.BID", settings.intubid);
+    const std::string org = ofxText(settings.institution, 32, xml);
+    // Plain OFX names the institution only when the user gave it; QuickBooks and Quicken
+    // match the file to a bank by FID and INTU.BID.
+    if (intuit || !org.empty()) {
+        doc.line("<FI>");
+        doc.element("ORG", org);
+        if (intuit || !settings.intubid.empty())
+            doc.element("FID", settings.intubid);
+        doc.line("</FI>");
+    }
+    if (intuit)
+        doc.element("INTU.BID", settings.intubid);
     doc.line("</SONRS>");
     doc.line("</SIGNONMSGSRSV1>");
     doc.startTag(names.messages);
@@ -256,9 +272,12 @@ std::string renderOFX(const Statement &statement, const QBOSettings &settings, b
     doc.line("<BANKTRANLIST>");
     doc.dateElement("DTSTART", firstDate);
     doc.dateElement("DTEND", lastDate);
-    OFXExportDetail::FITIDAssigner fitids(statement.rows, digests, statement.account);
-    for (const BankRow &row : statement.rows) {
-        const std::string &fitid = fitids.next();
+    OFXExportDetail::FITIDAssigner assigner(
+        fitids.size() == statement.rows.size() ? std::span<const BankRow>() : std::span(statement.rows),
+        digests, statement.account);
+    for (size_t i = 0; i < statement.rows.size(); ++i) {
+        const BankRow &row = statement.rows[i];
+        const std::string &fitid = fitids.size() == statement.rows.size() ? fitids[i] : assigner.next();
         // One cleaning of the description serves both elements.
         const std::string memo = OFXTextDetail::line(row.description, 255, xml);
         doc.line("<STMTTRN>");

@@ -14,3 +14,11 @@
 // ReviewText::fingerprintBytes of every row, which the caller already had.
 std::string renderOFX(const Statement &statement, const QBOSettings &settings, bool xml,
                       std::span<const std::array<unsigned char, 12>> digests = {});
+
+// The statement in one of the OFX formats (isOFXFormat): the QuickBooks files, QFX (the
+// SGML form, as Quicken reads it) or plain OFX (the XML form without INTU.BID, and without
+// the institution's elements when they are not given). `fitids`, when not empty, holds every
+// row's FITID, worked out beforehand over a larger statement; otherwise they are assigned here.
+std::string renderOFX(const Statement &statement, const QBOSettings &settings, ExportFormat format,
+                      std::span<const std::array<unsigned char, 12>> digests = {},
+                      std::span<const std::string> fitids = {});

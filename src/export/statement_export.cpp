@@ -2,6 +2,8 @@
 
 #include "export/csv_export.h"
 #include "export/ofx_export.h"
+#include "export/online_csv_export.h"
+#include "export/qif_export.h"
 #include "export/statement_export_detail.h"
 #include "model/ostrel_error.h"
 #include "values/ostrel_value.h"
@@ -33,25 +35,42 @@ bool isCanonicalISODate(std::string_view date)
 
 namespace StatementExport {
 
-std::string render(const Statement &statement, ExportFormat format,
-                   const std::optional<QBOSettings> &settings,
-                   std::span<const std::array<unsigned char, 12>> digests)
+namespace {
+
+constexpr std::string_view dateMessage = "Export requires at least one transaction with a valid ISO date.";
+
+}  // namespace
+
+void checkRows(const Statement &statement)
 {
-    static constexpr std::string_view dateMessage =
-        "Export requires at least one transaction with a valid ISO date.";
     if (statement.rows.empty())
         throwInvalid(std::string(dateMessage));
     for (const BankRow &row : statement.rows) {
         if (!StatementExportDetail::isCanonicalISODate(row.date))
             throwInvalid(std::string(dateMessage));
     }
+}
+
+std::string render(const Statement &statement, ExportFormat format,
+                   const std::optional<QBOSettings> &settings,
+                   std::span<const std::array<unsigned char, 12>> digests, const ExportChoices &choices,
+                   std::span<const std::string> fitids)
+{
+    checkRows(statement);
 
     switch (format) {
     case ExportFormat::qboSGML:
     case ExportFormat::qboXML:
+    case ExportFormat::qfx:
+    case ExportFormat::ofx:
         if (!settings)
             throwInvalid("Enter the QuickBooks bank settings.");
-        return renderOFX(statement, *settings, format == ExportFormat::qboXML, digests);
+        return renderOFX(statement, *settings, format, digests, fitids);
+    case ExportFormat::qboCSV3:
+    case ExportFormat::qboCSV4:
+        return renderOnlineCSV(statement, format == ExportFormat::qboCSV4, choices.dateForm);
+    case ExportFormat::qif:
+        return renderQIF(statement, settings && settings->type == BankAccountType::creditCard, choices);
     case ExportFormat::xero: {
         bool hasZero = false;
         for (const BankRow &row : statement.rows)

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "app/workbench.h"
+#include "gui/export_choices.h"
 #include "gui/palette_colours.h"
 #include "gui/widget_style.h"
 
@@ -188,6 +189,8 @@ QWidget *ReviewPane::buildBody()
     auto *reconciliationHeading = new QLabel(tr("Reconciliation"), body);
     reconciliationHeading->setFont(headline);
     layout->addWidget(reconciliationHeading);
+    m_range = new RangeControls(m_bench, body);
+    layout->addWidget(m_range);
     layout->addWidget(fieldRow(body, tr("Opening balance"), tr("Opening balance"), m_openingField,
                                QStringLiteral("openingField")));
     layout->addWidget(fieldRow(body, tr("Closing balance"), tr("Closing balance"), m_closingField,
@@ -263,6 +266,8 @@ QWidget *ReviewPane::buildBody()
                                 QStringLiteral("institutionField"));
     for (QWidget *row : {m_accountIDRow, m_bankIDRow, m_currencyRow, m_bidRow, m_institutionRow})
         layout->addWidget(row);
+    m_choices = new ExportChoiceControls(m_bench, body);
+    layout->addWidget(m_choices);
     m_sharingNote = new QLabel(
         QStringLiteral(
             "Sharing mode replaces descriptions and account IDs and removes transaction references."),
@@ -411,4 +416,6 @@ void ReviewPane::draw(const std::vector<FormRules::QBOField> &marked)
     m_fieldsMessage->setText(tr("Check the marked fields."));
     setTextColour(m_fieldsMessage, PaletteColours::error(colours));
     m_exportButton->setEnabled(view.canExport);
+    m_range->draw();
+    m_choices->draw();
 }

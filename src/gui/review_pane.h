@@ -15,6 +15,8 @@ class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class Workbench;
+class RangeControls;
+class ExportChoiceControls;
 
 // The right pane: reconciliation, duplicate options and the export form in a scrolling area,
 // with the Export button in a footer that never scrolls away. It draws itself from the
@@ -64,4 +66,6 @@ private:
     QLabel *m_sharingNote = nullptr;
     QLabel *m_fieldsMessage = nullptr;
     QPushButton *m_exportButton = nullptr;
+    RangeControls *m_range = nullptr;
+    ExportChoiceControls *m_choices = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "gui/statement_pane.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -7,6 +8,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStringListModel>
 #include <QTimer>
 #include <QToolButton>
@@ -39,6 +41,10 @@ StatementPane::StatementPane(QWidget *parent) : QWidget(parent)
     pickerLabel->setBuddy(m_picker);
     pickerRow->addWidget(pickerLabel);
     pickerRow->addWidget(m_picker, 1);
+    m_combine = new QCheckBox(QStringLiteral("Combine statements of this account"), this);
+    m_combine->setObjectName(QStringLiteral("combineSwitch"));
+    connect(m_combine, &QCheckBox::toggled, this, &StatementPane::combineChosen);
+    pickerRow->addWidget(m_combine);
     layout->addLayout(pickerRow);
 
     auto *findRow = new QHBoxLayout();
@@ -119,6 +125,11 @@ void StatementPane::draw(const Workbench &bench)
     const WorkbenchView &view = bench.view();
     m_rows->setShown(view.shown, view.rowsRevision);
     drawFindCount();
+    {
+        const QSignalBlocker block(m_combine);
+        m_combine->setChecked(bench.combine());
+    }
+    m_combine->setEnabled(bench.statements().size() > 1 || bench.combine());
 
     // Another statement starts at its top, with nothing selected.
     if (bench.selected() != m_lastSelected || bench.statements().size() < m_lastCount) {

@@ -9,6 +9,7 @@
 
 #include "app/workbench.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -37,6 +38,7 @@ public:
 
 signals:
     void statementChosen(int index);
+    void combineChosen(bool on);
 
 private:
     void drawTitles(const Workbench &bench);
@@ -44,6 +46,7 @@ private:
     void drawFindCount();
 
     QComboBox *m_picker = nullptr;
+    QCheckBox *m_combine = nullptr;
     QLineEdit *m_find = nullptr;
     QLabel *m_findCount = nullptr;
     QTimer *m_findDelay = nullptr;

@@ -305,6 +305,8 @@ void WorkbenchWindow::connectControls()
     connect(m_maskedSwitch, &QCheckBox::toggled, this, [&bench](bool on) { bench.setMasked(on); });
     connect(m_statementPane, &StatementPane::statementChosen, this,
             [&bench](int index) { bench.setSelected(index); });
+    connect(m_statementPane, &StatementPane::combineChosen, this,
+            [&bench](bool on) { bench.setCombine(on); });
     connect(m_reviewPane, &ReviewPane::exportRequested, this, &WorkbenchWindow::exportShownStatement);
     connect(m_cancelButton, &QPushButton::clicked, this, [&bench] { bench.cancelImport(); });
 }

@@ -222,3 +222,52 @@ TEST_F(ExportMode, ReadsTheFilesInTheEncodingGiven)
     ASSERT_EQ(western.status, 0) << western.errors;
     EXPECT_EQ(western.output.find("\xC5\x81\xC3\xB3\x64\xC5\xBA"), std::string::npos) << western.output;
 }
+
+TEST_F(ExportMode, RangeMergeAndSplitOnTheCommandLine)
+{
+    const std::string balanced = write("balanced.csv", "Date,Description,Amount,Balance\n"
+                                                       "2024-03-01,Salary,50.00,150.00\n"
+                                                       "2024-03-02,Shop,-20.00,130.00\n"
+                                                       "2024-03-03,Rent,-10.00,120.00\n");
+    // The import mode cuts each statement to the range and moves its balances.
+    ProgramRun imported = runConvert("--since 2024-03-02 --until 2024-03-02 " + balanced, "2>/dev/null");
+    ASSERT_EQ(imported.status, 0);
+    const nlohmann::json statement = nlohmann::json::parse(imported.output)["statements"][0];
+    ASSERT_EQ(statement["rows"].size(), 1u);
+    EXPECT_EQ(statement["rows"][0]["cents"], -2000);
+    // The balance column gives 100.00 before the first row and 120.00 after the last.
+    EXPECT_EQ(statement["opening"], 15000);
+    EXPECT_EQ(statement["closing"], 13000);
+
+    // The export mode too, with the QuickBooks file's dates following.
+    ExportRun run = convert("--to excel -o - --since 2024-03-02 " + balanced);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.output.find("Salary"), std::string::npos);
+    EXPECT_NE(run.output.find("Rent"), std::string::npos);
+
+    // Two files of one account as one statement, in date order.
+    const std::string april = write("april.csv", "Date,Description,Amount\n2024-04-01,April rent,-500.00\n");
+    run = convert("--to qbo-csv3 -o - --merge " + april + " " + m_csv);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.output, "Date,Description,Amount\r\n"
+                          "03/01/2024,\"Salary\",50.00\r\n"
+                          "03/02/2024,\"Shop\",-20.00\r\n"
+                          "04/01/2024,\"April rent\",-500.00\r\n");
+
+    // Split into numbered files of at most one row.
+    const fs::path target = m_folder / "split.qif";
+    run = convert("--to qif --split-rows 1 -o '" + target.string() + "' " + balanced);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    for (int part = 1; part <= 3; ++part)
+        EXPECT_TRUE(
+            readFile(m_folder / ("split-" + std::to_string(part) + ".qif")).starts_with("!Type:Bank\r\n"));
+    EXPECT_FALSE(fs::exists(target));
+
+    // Usage errors.
+    for (const char *arguments :
+         {"--since 2024-3-2", "--until tomorrow", "--to excel -o - --split-rows 2",
+          "--to excel -o x.csv --split-size 3X", "--to excel -o x.csv --date-form ymd"}) {
+        SCOPED_TRACE(arguments);
+        EXPECT_EQ(convert(std::string(arguments) + " " + balanced).status, 2);
+    }
+}

@@ -196,3 +196,113 @@ TEST_F(ExternalReaders, DTDsAcceptBothForms)
         }
     }
 }
+
+namespace {
+
+// "fitid|amount|yyyy-mm-dd" of every transaction that ofxdump reports in `file`.
+std::pair<int, std::vector<std::string>> ofxdumpTransactions(const fs::path &file)
+{
+    const auto [status, output] = run("TZ=UTC /usr/bin/ofxdump '" + file.string() + "'", true);
+    std::vector<std::string> rows;
+    static constexpr std::string_view marker = "ofx_proc_transaction():\n";
+    const auto field = [](const std::string &block, std::string_view label) {
+        const size_t at = block.find(label);
+        if (at == std::string::npos)
+            return std::string("?");
+        const size_t start = at + label.size();
+        return block.substr(start, block.find('\n', start) - start);
+    };
+    for (size_t at = output.find(marker); at != std::string::npos;) {
+        const size_t next = output.find(marker, at + marker.size());
+        const std::string block =
+            output.substr(at, next == std::string::npos ? std::string::npos : next - at);
+        rows.push_back(field(block, "Financial institution's ID for this transaction: ") + "|" +
+                       field(block, "Total money amount: "));
+        at = next;
+    }
+    return {status, rows};
+}
+
+}  // namespace
+
+TEST_F(ExternalReaders, OfxdumpReadsQFXAndPlainOFX)
+{
+    if (!hasProgram("/usr/bin/ofxdump"))
+        GTEST_SKIP() << "ofxdump is not installed";
+    const Statement statement = accentedStatement();
+    // Plain OFX needs no INTU.BID.
+    QBOSettings plain = bankSettings;
+    plain.intubid.clear();
+    for (const auto &[format, name] :
+         {std::pair{ExportFormat::qfx, "statement.qfx"}, std::pair{ExportFormat::ofx, "statement.ofx"}}) {
+        SCOPED_TRACE(name);
+        const std::string document =
+            StatementExport::render(statement, format, format == ExportFormat::qfx ? bankSettings : plain);
+        const auto [status, rows] = ofxdumpTransactions(m_folder.write(name, document));
+        ASSERT_EQ(status, 0);
+        std::vector<std::string> expected;
+        for (const Expected &row : expectedRows(document, statement))
+            expected.push_back(row.fitid + "|" + row.amount);
+        EXPECT_EQ(rows, expected);
+    }
+}
+
+TEST_F(ExternalReaders, PlainOFXIsValidAgainstTheDTDAsItStands)
+{
+    if (!hasProgram("/usr/bin/xmllint") || !fs::exists(dtdFolder / "ofx201.dtd"))
+        GTEST_SKIP() << "xmllint with the OFX DTDs is not installed";
+    QBOSettings card = bankSettings;
+    card.type = BankAccountType::creditCard;
+    for (const QBOSettings &settings : {bankSettings, card}) {
+        const fs::path file = m_folder.write(
+            "statement.ofx", StatementExport::render(accentedStatement(), ExportFormat::ofx, settings));
+        const auto [status, output] = run("/usr/bin/xmllint --noout --dtdvalid '" +
+                                          (dtdFolder / "ofx201.dtd").string() + "' '" + file.string() + "'");
+        EXPECT_EQ(status, 0) << output;
+        EXPECT_EQ(output, "");
+    }
+}
+
+TEST_F(ExternalReaders, FinanceQIFReadsEveryRecord)
+{
+    if (!hasProgram("/usr/bin/perl") || run("/usr/bin/perl -MFinance::QIF -e 1").first != 0)
+        GTEST_SKIP() << "Perl's Finance::QIF is not installed";
+    const fs::path script = m_folder.write(
+        "read.pl", "use Finance::QIF;\n"
+                   "my $qif = Finance::QIF->new(file => $ARGV[0], record_separator => \"\\r\\n\");\n"
+                   "while (my $r = $qif->next) {\n"
+                   "  print join('|', $r->{header}, $r->{date}, $r->{transaction}, $r->{payee},\n"
+                   "             $r->{memo} // '', $r->{number} // ''), \"\\n\";\n"
+                   "}\n");
+    Statement statement = accentedStatement();
+    statement.rows[1].payee = "ACME & Co";
+    struct Case {
+        ExportChoices choices;
+        BankAccountType type;
+    };
+    for (const Case &c :
+         {Case{{}, BankAccountType::checking},
+          Case{{.dateForm = DateForm::dayFirst, .windows1252 = true}, BankAccountType::creditCard}}) {
+        SCOPED_TRACE(c.choices.windows1252 ? "Windows-1252" : "UTF-8");
+        QBOSettings settings = bankSettings;
+        settings.type = c.type;
+        const fs::path file = m_folder.write(
+            "statement.qif", StatementExport::render(statement, ExportFormat::qif, settings, {}, c.choices));
+        const auto [status, output] =
+            run("/usr/bin/perl '" + script.string() + "' '" + file.string() + "'", true);
+        ASSERT_EQ(status, 0) << output;
+        std::string expected;
+        for (const BankRow &row : statement.rows) {
+            const std::string y = row.date.substr(0, 4), m = row.date.substr(5, 2), d = row.date.substr(8, 2);
+            const std::string date =
+                c.choices.dateForm == DateForm::dayFirst ? d + "/" + m + "/" + y : m + "/" + d + "/" + y;
+            std::string payee = row.payee.empty() ? row.description : row.payee;
+            if (c.choices.windows1252 && payee.starts_with("Caf"))
+                payee = "Caf\xE9 Zo\xEB \x80";
+            expected += (c.type == BankAccountType::creditCard ? "Type:CCard|" : "Type:Bank|") + date + "|" +
+                        OstrelValue::formatCents(row.cents) + "|" + payee + "|" +
+                        (row.payee.empty() ? "" : row.description) + "|" + row.reference + "\n";
+        }
+        EXPECT_EQ(output, expected);
+    }
+}

@@ -8,11 +8,18 @@ TEST(ExportFormat, CasesLabelsAndExtensions)
 {
     const std::vector<ExportFormat> cases(allExportFormats.begin(), allExportFormats.end());
     EXPECT_EQ(cases, (std::vector{ExportFormat::qboSGML, ExportFormat::qboXML, ExportFormat::xero,
-                                  ExportFormat::excel}));
-    const std::pair<std::string_view, std::string_view> labels[] = {{"QBO \xC2\xB7 OFX 1.02", "qbo"},
-                                                                    {"QBO \xC2\xB7 OFX 2.03", "qbo"},
-                                                                    {"Xero CSV", "csv"},
-                                                                    {"Excel CSV", "csv"}};
+                                  ExportFormat::excel, ExportFormat::qfx, ExportFormat::ofx,
+                                  ExportFormat::qboCSV3, ExportFormat::qboCSV4, ExportFormat::qif}));
+    const std::pair<std::string_view, std::string_view> labels[] = {
+        {"QBO \xC2\xB7 OFX 1.02", "qbo"},
+        {"QBO \xC2\xB7 OFX 2.03", "qbo"},
+        {"Xero CSV", "csv"},
+        {"Excel CSV", "csv"},
+        {"QFX \xC2\xB7 Quicken", "qfx"},
+        {"OFX 2.03", "ofx"},
+        {"QuickBooks Online CSV \xC2\xB7 3 columns", "csv"},
+        {"QuickBooks Online CSV \xC2\xB7 4 columns", "csv"},
+        {"QIF", "qif"}};
     for (size_t i = 0; i < cases.size(); ++i) {
         EXPECT_EQ(rawValue(cases[i]), labels[i].first);
         EXPECT_EQ(fileExtension(cases[i]), labels[i].second);

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTableView>
@@ -407,4 +408,58 @@ TEST_F(WindowTest, RendersScreenshots)
         }
     }
     QApplication::setPalette(light);
+}
+
+TEST_F(WindowTest, RangeCombineAndSplitReachTheState)
+{
+    WorkbenchWindow window;
+    window.show();
+    Workbench &bench = window.workbench();
+    Statement april{.account = "12345678",
+                    .opening = 13000,
+                    .closing = 12000,
+                    .rows = {BankRow("2024-04-01", "Rent", -1000, "R3")}};
+    bench.finishImport({sampleStatement(), april}, {});
+
+    // From and To cut the table; a date still being typed shows the hint and stops the export.
+    auto *from = child<QLineEdit>(window, "rangeFromField");
+    QTest::keyClicks(from, "2024-03-02");
+    EXPECT_EQ(bench.rangeFrom(), "2024-03-02");
+    auto *table = child<QTableView>(window, "rowTable");
+    EXPECT_EQ(table->model()->rowCount(), 1);
+    EXPECT_EQ(child<QLabel>(window, "verdict")->text(), "Balanced");
+    QTest::keyClick(from, Qt::Key_Backspace);
+    EXPECT_TRUE(shown(window, "rangeMessage"));
+    EXPECT_FALSE(child<QPushButton>(window, "exportButton")->isEnabled());
+    from->clear();
+    QTest::keyClicks(from, " ");
+    EXPECT_FALSE(shown(window, "rangeMessage"));
+
+    // The combine switch beside the picker joins the account's two statements.
+    child<QCheckBox>(window, "combineSwitch")->click();
+    EXPECT_TRUE(bench.combine());
+    EXPECT_EQ(table->model()->rowCount(), 3);
+    EXPECT_EQ(child<QLabel>(window, "verdict")->text(), "Balanced");
+
+    // QuickBooks Online sets 350 KB; the split choice sets rows or kilobytes.
+    auto *online = child<QCheckBox>(window, "quickBooksOnlineSwitch");
+    EXPECT_TRUE(online->isVisibleTo(&window));
+    online->click();
+    EXPECT_EQ(bench.splitLimit(), (SplitLimit{.bytes = quickBooksOnlineBytes}));
+    online->click();
+    child<QSpinBox>(window, "splitAmount")->setValue(2);
+    child<QCheckBox>(window, "splitSwitch")->click();
+    EXPECT_EQ(bench.splitLimit(), (SplitLimit{.rows = 2}));
+
+    // The new formats in the picker, with their own choices.
+    auto *formats = child<QComboBox>(window, "formatPicker");
+    formats->setCurrentIndex(formats->findText("QIF"));
+    EXPECT_EQ(bench.format(), ExportFormat::qif);
+    EXPECT_TRUE(shown(window, "dateFormPicker"));
+    EXPECT_TRUE(shown(window, "encodingPicker"));
+    EXPECT_FALSE(online->isVisibleTo(&window));
+    child<QComboBox>(window, "encodingPicker")->setCurrentIndex(1);
+    child<QComboBox>(window, "dateFormPicker")->setCurrentIndex(1);
+    EXPECT_TRUE(bench.windows1252());
+    EXPECT_EQ(bench.dateForm(), DateForm::dayFirst);
 }

@@ -74,6 +74,10 @@ constexpr std::string_view fixedMessages[] = {
     "Enter the QuickBooks bank settings.",
     "Export requires at least one transaction with a valid ISO date.",
     "This statement could not be encoded as OFX SGML.",
+    "This statement could not be encoded in Windows-1252.",
+    "Enter a valid account ID, bank ID, currency and stated closing balance.",
+    "Only statements of one account and currency can be combined.",
+    "1 row that two statements both hold was kept once.",
     "Xero CSV requires at most 100,000 rows with no zero-amount transactions.",
     "No OFX bank or credit card statement was found.",
     "OFX investment statements are not supported. Import a bank or credit card statement.",
@@ -120,6 +124,11 @@ constexpr std::string_view numberedMessages[] = {
     "^(?:1 OFX statement without transactions or a balance was|[1-9][0-9]* OFX statements without "
     "transactions or a balance were) left out\\.$",
     "^CSV row [1-9][0-9]* skipped because its date or amount is invalid\\.$",
+    "^Statement [1-9][0-9]* closes at -?[0-9]+\\.[0-9]{2} but Statement [1-9][0-9]* opens at "
+    "-?[0-9]+\\.[0-9]{2}"
+    "(?: \\(a difference of -?[0-9]+\\.[0-9]{2}\\))?\\.$",
+    "^[1-9][0-9]* rows that two statements both hold were kept once\\.$",
+    "^The rows of [0-9]{4}-[0-9]{2}-[0-9]{2} do not fit in one file of the chosen size\\.$",
     "^PDF text line [1-9][0-9]* looks like an unreadable transaction\\.$",
     "^OFX transaction [1-9][0-9]* has (?:an invalid posting date|an invalid amount|an amount with a fraction "
     "of a cent)\\.$",
