@@ -177,8 +177,9 @@ TEST_F(ExportChoicesTest, CombinesTheCorpusMonthsOfOneAccount)
     std::multiset<std::string> merged;
     for (std::size_t i = 0; i < shown.rows.size(); ++i) {
         merged.insert(fingerprint(shown.rows[i]));
-        if (i > 0)
+        if (i > 0) {
             EXPECT_LE(shown.rows[i - 1].date, shown.rows[i].date);
+        }
     }
     EXPECT_EQ(merged, contents);
     EXPECT_NE(shown.rows.front().date.substr(0, 7), shown.rows.back().date.substr(0, 7));
@@ -205,8 +206,9 @@ TEST_F(ExportChoicesTest, CombinesTheCorpusMonthsOfOneAccount)
     for (const std::string &warning : shown.warnings)
         gapNamed = gapNamed || warning.find(" closes at ") != std::string::npos;
     // A variance of the whole is explained by a named gap between two statements.
-    if (totals.variance && *totals.variance != 0)
+    if (totals.variance && *totals.variance != 0) {
         EXPECT_TRUE(gapNamed);
+    }
 }
 
 TEST_F(ExportChoicesTest, SplitWritesNumberedPartsOrNone)

@@ -122,16 +122,19 @@ TEST(SplitExport, PartsHoldWholeDaysWithinTheLimitAndTheRowsOfTheWhole)
         std::string dates;
         std::size_t rows = 0;
         for (const std::string &part : parts) {
-            if (c.limit.bytes)
+            if (c.limit.bytes) {
                 EXPECT_LE(part.size(), c.limit.bytes);
+            }
             // Each part a complete file: the same header and ending as an unsplit export.
             const std::string whole = StatementExport::render(statement, c.format, bank);
             EXPECT_EQ(part.substr(0, 12), whole.substr(0, 12));
-            if (isOFXFormat(c.format))
+            if (isOFXFormat(c.format)) {
                 EXPECT_TRUE(part.ends_with("</OFX>\r\n"));
+            }
             const std::size_t count = rowsIn(part, c.format);
-            if (c.limit.rows)
+            if (c.limit.rows) {
                 EXPECT_LE(count, c.limit.rows);
+            }
             rows += count;
         }
         EXPECT_EQ(rows, statement.rows.size());
@@ -175,8 +178,9 @@ TEST(SplitExport, OfxdumpReadsEveryPartWithItsOwnDatesBalanceAndTheWholeFITIDs)
             EXPECT_NE(back.end.find(" " + day(statement.rows[last].date) + " "), std::string::npos)
                 << back.end;
             // Only between days.
-            if (last + 1 < statement.rows.size())
+            if (last + 1 < statement.rows.size()) {
                 EXPECT_NE(statement.rows[last].date, statement.rows[last + 1].date);
+            }
             together.insert(together.end(), back.rows.begin(), back.rows.end());
             first = last + 1;
         }
