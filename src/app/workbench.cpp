@@ -381,7 +381,9 @@ void Workbench::beginImport(std::vector<std::filesystem::path> locations)
     ImportBatch batch{std::move(locations), ReadOptions{.dateOrder = m_dateOrder,
                                                         .invert = m_invert,
                                                         .leniency = m_leniency,
-                                                        .encoding = m_encoding}};
+                                                        .encoding = m_encoding,
+                                                        .profiles = m_profiles,
+                                                        .profile = m_profile}};
     if (m_reading) {
         // Files that arrive during an import wait for it rather than being lost.
         m_queue.push_back(std::move(batch));

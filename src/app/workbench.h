@@ -224,6 +224,13 @@ public:
     // Not shown in the window either: the command line's --encoding (an ICU name; empty lets
     // the intake decide).
     void setEncoding(std::string encoding) { m_encoding = std::move(encoding); }
+    // The CSV profiles later imports read with, as ReadOptions takes them.
+    void setProfiles(std::shared_ptr<const std::vector<CSVProfile>> saved,
+                     std::shared_ptr<const CSVProfile> forced)
+    {
+        m_profiles = std::move(saved);
+        m_profile = std::move(forced);
+    }
     void setMasked(bool masked);
     void setRemoveExact(bool on);
     void setRemoveUnreferenced(bool on);
@@ -321,6 +328,8 @@ private:
     DateOrder m_dateOrder = DateOrder::automatic;
     Leniency m_leniency = Leniency::lenient;
     std::string m_encoding;
+    std::shared_ptr<const std::vector<CSVProfile>> m_profiles;
+    std::shared_ptr<const CSVProfile> m_profile;
     std::string m_status;
     StatusKind m_statusKind = StatusKind::none;
 

@@ -117,6 +117,12 @@ std::optional<std::string> readArguments(const std::vector<std::string> &argumen
             request.encoding = value();
             if (!problem && !OstrelCodePage::isKnownEncoding(request.encoding))
                 problem = "unknown encoding " + request.encoding;
+        } else if (name == "--profile") {
+            request.profile = value();
+            if (!problem && request.profile.empty())
+                problem = "--profile needs a profile file";
+        } else if (name == "--no-profiles") {
+            request.noProfiles = flag();
         } else if (!exporting) {
             problem = "unknown option " + argument;
         } else if (name == "--to") {
@@ -157,6 +163,8 @@ std::optional<std::string> readArguments(const std::vector<std::string> &argumen
             exporting->intuBid = value();
         } else if (name == "--institution") {
             exporting->institution = value();
+        } else if (name == "--remember") {
+            exporting->remember = flag();
         } else if (name == "--account-type") {
             const std::string text = value();
             exporting->accountType = accountTypeNamed(text);
@@ -236,7 +244,8 @@ std::string readerLines()
 
 std::string convertUsage()
 {
-    return "Usage: ostrel-convert [--date-order ORDER] [--invert] [--strict] [--encoding NAME] FILE...\n"
+    return "Usage: ostrel-convert [--date-order ORDER] [--invert] [--strict] [--encoding NAME]\n"
+           "                      [--profile FILE | --no-profiles] FILE...\n"
            "\n"
            "Imports bank statement files in the order given and prints the statements and the\n"
            "error of each failed file as one JSON document on standard output. Amounts and\n"
@@ -258,6 +267,10 @@ std::string convertUsage()
            "               \"Read leniently: \"\n"
            "  --encoding NAME  read text files in this encoding (an ICU name such as\n"
            "               windows-1250 or IBM852) instead of telling it from the text\n"
+           "  --profile FILE  read every CSV file with this column-mapping profile\n"
+           "  --no-profiles  do not read the saved profiles; without it, a CSV file that a\n"
+           "               profile in $XDG_CONFIG_HOME/ostrel/profiles recognises is read\n"
+           "               with it (--strict reads no profile)\n"
            "  --help       show this text\n"
            "  --           end of options; later arguments are files\n"
            "\n"
@@ -274,9 +287,9 @@ std::string exportUsage()
            "removed unless asked otherwise (never rows the statement's own balances prove),\n"
            "and --redact writes the sharing copy. FORMAT is qbo-sgml, qbo-xml, xero or excel.\n"
            "OUT is replaced atomically; - writes to standard output. The import options\n"
-           "above (--date-order, --invert, --strict, --encoding) apply. The statement's\n"
-           "warnings, and a variance when its rows do not account for its balances, go to\n"
-           "standard error.\n"
+           "above (--date-order, --invert, --strict, --encoding, --profile, --no-profiles)\n"
+           "apply. The statement's warnings, and a variance when its rows do not account\n"
+           "for its balances, go to standard error.\n"
            "\n"
            "Options:\n"
            "  --statement N               the Nth statement of the import (default 1)\n"
@@ -291,6 +304,10 @@ std::string exportUsage()
            "  --intu-bid TEXT             QuickBooks INTU.BID\n"
            "  --institution TEXT          institution name\n"
            "  --account-type TYPE         checking, savings or creditcard\n"
+           "  --remember                  save the format, account type, bank ID, INTU.BID,\n"
+           "                              institution and currency for the statement's\n"
+           "                              account; later exports of that account use them\n"
+           "                              where these options leave a setting out\n"
            "  --date-order ORDER, --day-first, --invert, --strict\n"
            "                              import options, as above\n"
            "\n"

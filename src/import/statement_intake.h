@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -11,6 +12,8 @@
 
 #include "model/date_order.h"
 #include "model/statement.h"
+
+struct CSVProfile;
 
 inline constexpr std::uintmax_t maxStatementFileSize = 33'554'432;
 
@@ -43,6 +46,10 @@ struct ReadOptions {
     bool invert = false;                          // single signed CSV and PDF amounts change sign
     Leniency leniency = Leniency::lenient;
     std::string encoding;  // text files are read in this encoding (an ICU name) when it is set
+    // The default reading reads a CSV file that one of these recognises with it, before any
+    // automatic reading; `profile`, when set, reads every CSV file instead.
+    std::shared_ptr<const std::vector<CSVProfile>> profiles;
+    std::shared_ptr<const CSVProfile> profile;
 };
 
 // One input format. The intake tries the readers in table order: the first whose extension
