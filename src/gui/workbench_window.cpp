@@ -1,11 +1,15 @@
 #include "gui/workbench_window.h"
 
+#include <fstream>
+#include <sstream>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeySequence>
@@ -26,11 +30,13 @@
 #include <unicode/uvernum.h>
 
 #include "gui/flow_layout.h"
+#include "gui/map_columns_dialog.h"
 #include "gui/palette_colours.h"
 #include "gui/review_pane.h"
 #include "gui/statement_pane.h"
 #include "gui/status_area.h"
 #include "gui/widget_style.h"
+#include "import/csv/csv_profiles.h"
 
 #ifndef OSTREL_VERSION
 #define OSTREL_VERSION "development"
@@ -120,6 +126,7 @@ WorkbenchWindow::WorkbenchWindow(std::unique_ptr<FilePicker> picker, std::unique
     setMinimumSize(830, 600);
     resize(1040, 715);
     setAcceptDrops(true);
+    loadProfiles();
 
     auto *content = new QVBoxLayout(this);
     content->setContentsMargins(20, 12, 20, 16);
@@ -236,6 +243,13 @@ QMenuBar *WorkbenchWindow::buildMenuBar()
     m_exportAction =
         file->addAction(QStringLiteral("&Export\u2026"), this, &WorkbenchWindow::exportShownStatement);
     m_exportAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    file->addAction(QStringLiteral("Import with Column &Mapping\u2026"), this, [this] {
+        const QString chosen =
+            QFileDialog::getOpenFileName(this, QStringLiteral("Import with Column Mapping"), QString(),
+                                         QStringLiteral("CSV files (*.csv *.tsv *.txt);;All files (*)"));
+        if (!chosen.isEmpty())
+            importWithMapping(chosen.toStdString());
+    });
     m_clearAction = file->addAction(QStringLiteral("&Clear"), this, &WorkbenchWindow::clearStatements);
     file->addSeparator();
     QAction *close = file->addAction(QStringLiteral("Close &Window"), this, &QWidget::close);
@@ -312,6 +326,38 @@ void WorkbenchWindow::requestImport()
     std::optional<std::vector<std::filesystem::path>> chosen = m_picker->pickFiles(this);
     if (chosen)
         m_bench->handlePickedFiles(chosen);
+}
+
+void WorkbenchWindow::loadProfiles()
+{
+    CSVProfiles::Loaded loaded = CSVProfiles::load(CSVProfiles::folder());
+    m_bench->setProfiles(std::make_shared<const std::vector<CSVProfile>>(std::move(loaded.profiles)),
+                         nullptr);
+}
+
+void WorkbenchWindow::importWithMapping(const std::filesystem::path &file)
+{
+    std::string bytes;
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        bytes = text.str();
+    }
+    MapColumnsDialog dialog(file, std::move(bytes), this);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    loadProfiles();
+    if (!accepted)
+        return;
+    // The mapping reads this one file as a profile named for it; the saved profiles stay for later imports.
+    auto mapped = std::make_shared<CSVProfile>();
+    mapped->name = dialog.savedProfile().empty() ? "Column mapping" : dialog.savedProfile();
+    mapped->mapping = dialog.mapping();
+    CSVProfiles::Loaded loaded = CSVProfiles::load(CSVProfiles::folder());
+    auto saved = std::make_shared<const std::vector<CSVProfile>>(std::move(loaded.profiles));
+    m_bench->setProfiles(saved, mapped);
+    m_bench->beginImport({file});
+    m_bench->setProfiles(saved, nullptr);
 }
 
 void WorkbenchWindow::openFiles(const std::vector<std::filesystem::path> &files)

@@ -19,12 +19,15 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
 
+#include "gui/map_columns_dialog.h"
 #include "gui/row_table_model.h"
 #include "gui/workbench_window.h"
+#include "import/csv/csv_profiles.h"
 #include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
@@ -404,4 +407,47 @@ TEST_F(WindowTest, RendersScreenshots)
         }
     }
     QApplication::setPalette(light);
+}
+
+// A file no automatic reading takes is mapped once, saved as a profile, and the same bank's
+// next file imports by itself in a window started afterwards.
+TEST_F(WindowTest, MappedColumnsSavedAsProfileReadTheBanksNextFile)
+{
+    const TestSupport::ScratchFolder folder("gui-profiles");
+    ::setenv("XDG_CONFIG_HOME", folder.path().c_str(), 1);
+    const std::string header = "Wann;Was;Wieviel\n";
+    const fs::path first =
+        folder.write("march.csv", header + "05.03.2024;Miete;-500,00\n06.03.2024;Gehalt;2.000,00\n");
+    const fs::path second = folder.write("april.csv", header + "05.04.2024;Miete;-500,00\n");
+    {
+        WorkbenchWindow window;
+        window.openFiles({first});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window.workbench().reading(); }, 10000));
+        EXPECT_EQ(window.workbench().importErrors().size(), 1u);
+    }
+
+    MapColumnsDialog dialog(first, header + "05.03.2024;Miete;-500,00\n06.03.2024;Gehalt;2.000,00\n");
+    for (int column = 0; column < 3; ++column)
+        ASSERT_NE(dialog.rolePicker(column), nullptr);
+    dialog.rolePicker(0)->setCurrentText(QStringLiteral("Date"));
+    dialog.rolePicker(1)->setCurrentText(QStringLiteral("Description"));
+    dialog.rolePicker(2)->setCurrentText(QStringLiteral("Amount"));
+    child<QComboBox>(dialog, "decimal")->setCurrentText(QStringLiteral("Comma"));
+    EXPECT_EQ(dialog.preview()->rowCount(), 2);
+    EXPECT_TRUE(dialog.summary()->text().startsWith(QStringLiteral("2 rows read.")))
+        << dialog.summary()->text().toStdString();
+    EXPECT_EQ(dialog.preview()->item(1, 3)->text(), QStringLiteral("2000.00"));
+    ASSERT_TRUE(dialog.saveProfile(QStringLiteral("Meine Bank")));
+    EXPECT_TRUE(fs::exists(CSVProfiles::folder() / "Meine Bank.json"));
+
+    WorkbenchWindow later;
+    later.openFiles({second});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !later.workbench().reading(); }, 10000));
+    EXPECT_TRUE(later.workbench().importErrors().empty());
+    ASSERT_EQ(later.workbench().statements().size(), 1u);
+    const Statement &statement = later.workbench().statements()[0];
+    ASSERT_FALSE(statement.warnings.empty());
+    EXPECT_EQ(statement.warnings.front(), "Read with the profile \"Meine Bank\".");
+    EXPECT_EQ(statement.rows.at(0).cents, -50000);
+    ::unsetenv("XDG_CONFIG_HOME");
 }
