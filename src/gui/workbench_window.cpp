@@ -32,6 +32,7 @@
 #include "gui/flow_layout.h"
 #include "gui/map_columns_dialog.h"
 #include "gui/palette_colours.h"
+#include "gui/profiles_dialog.h"
 #include "gui/review_pane.h"
 #include "gui/statement_pane.h"
 #include "gui/status_area.h"
@@ -249,6 +250,11 @@ QMenuBar *WorkbenchWindow::buildMenuBar()
                                          QStringLiteral("CSV files (*.csv *.tsv *.txt);;All files (*)"));
         if (!chosen.isEmpty())
             importWithMapping(chosen.toStdString());
+    });
+    file->addAction(QStringLiteral("&Profiles\u2026"), this, [this] {
+        ProfilesDialog dialog(CSVProfiles::folder(), this);
+        dialog.exec();
+        loadProfiles();
     });
     m_clearAction = file->addAction(QStringLiteral("&Clear"), this, &WorkbenchWindow::clearStatements);
     file->addSeparator();

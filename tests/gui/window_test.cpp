@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
@@ -25,6 +26,7 @@
 #include <QUrl>
 
 #include "gui/map_columns_dialog.h"
+#include "gui/profiles_dialog.h"
 #include "gui/row_table_model.h"
 #include "gui/workbench_window.h"
 #include "import/csv/csv_profiles.h"
@@ -450,4 +452,36 @@ TEST_F(WindowTest, MappedColumnsSavedAsProfileReadTheBanksNextFile)
     EXPECT_EQ(statement.warnings.front(), "Read with the profile \"Meine Bank\".");
     EXPECT_EQ(statement.rows.at(0).cents, -50000);
     ::unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST_F(WindowTest, ProfilesDialogRenamesDeletesExportsImportsAndForgets)
+{
+    const TestSupport::ScratchFolder folder("gui-profiles-dialog");
+    const fs::path saved = folder / "profiles";
+    CSVMapping mapping;
+    mapping.roles = {CSVRole::date, CSVRole::description, CSVRole::amount};
+    CSVProfiles::save(CSVProfiles::madeFor(mapping, "First", "D,T,A\n2024-01-01,x,1.00\n", "first.csv"),
+                      saved);
+    CSVProfiles::rememberExport({.account = "DE01", .format = "Xero CSV"}, saved);
+    ProfilesDialog dialog(saved);
+    ASSERT_EQ(dialog.profileList()->count(), 1);
+    EXPECT_EQ(dialog.profileList()->item(0)->text(), QStringLiteral("First \u2014 made from first.csv"));
+    ASSERT_EQ(dialog.exportList()->count(), 1);
+
+    dialog.profileList()->setCurrentRow(0);
+    ASSERT_TRUE(dialog.renameSelected(QStringLiteral("Renamed")));
+    EXPECT_FALSE(fs::exists(saved / "First.json"));
+    ASSERT_EQ(dialog.profileList()->count(), 1);
+    dialog.profileList()->setCurrentRow(0);
+    ASSERT_TRUE(dialog.exportSelected(folder / "shared.json"));
+    ASSERT_TRUE(dialog.deleteSelected());
+    EXPECT_EQ(dialog.profileList()->count(), 0);
+    ASSERT_TRUE(dialog.importProfile(folder / "shared.json"));
+    ASSERT_EQ(dialog.profileList()->count(), 1);
+    EXPECT_TRUE(dialog.profileList()->item(0)->text().startsWith(QStringLiteral("Renamed")));
+    EXPECT_FALSE(dialog.importProfile(folder / "missing.json"));
+
+    dialog.exportList()->setCurrentRow(0);
+    ASSERT_TRUE(dialog.forgetSelectedExport());
+    EXPECT_EQ(dialog.exportList()->count(), 0);
 }
