@@ -64,4 +64,5 @@ private:
     QLabel *m_sharingNote = nullptr;
     QLabel *m_fieldsMessage = nullptr;
     QPushButton *m_exportButton = nullptr;
+    QCheckBox *m_rememberSwitch = nullptr;
 };

@@ -128,6 +128,7 @@ WorkbenchWindow::WorkbenchWindow(std::unique_ptr<FilePicker> picker, std::unique
     resize(1040, 715);
     setAcceptDrops(true);
     loadProfiles();
+    m_bench->setRememberedSettingsFolder(CSVProfiles::folder());
 
     auto *content = new QVBoxLayout(this);
     content->setContentsMargins(20, 12, 20, 16);

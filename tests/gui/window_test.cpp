@@ -485,3 +485,46 @@ TEST_F(WindowTest, ProfilesDialogRenamesDeletesExportsImportsAndForgets)
     ASSERT_TRUE(dialog.forgetSelectedExport());
     EXPECT_EQ(dialog.exportList()->count(), 0);
 }
+
+// Settings remembered when one export was written are filled in for the same account in a
+// window started later; without the tick nothing is kept.
+TEST_F(WindowTest, RememberedExportSettingsAreFilledInAfterARestart)
+{
+    const TestSupport::ScratchFolder folder("gui-remember");
+    ::setenv("XDG_CONFIG_HOME", folder.path().c_str(), 1);
+    const fs::path file = folder.write(
+        "bank.csv",
+        "Date,Description,Amount,Account\n2024-03-01,Salary,50.00,DE01\n2024-03-02,Shop,-20.00,DE01\n");
+    {
+        WorkbenchWindow window;
+        window.openFiles({file});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window.workbench().reading(); }, 10000));
+        ASSERT_EQ(window.workbench().statements().size(), 1u);
+        Workbench &bench = window.workbench();
+        bench.setFormat(ExportFormat::xero);
+        bench.setBankID("12345678");
+        EXPECT_FALSE(child<QCheckBox>(window, "rememberSwitch")->isChecked());
+        child<QCheckBox>(window, "rememberSwitch")->setChecked(true);
+        EXPECT_TRUE(bench.remember());
+        // Written through a writer that keeps nothing, to the location the dialog gives.
+        struct Location : SaveDialog {
+            fs::path to;
+            std::optional<fs::path> chooseLocation(const std::string &, std::string_view) override
+            {
+                return to;
+            }
+        } location;
+        location.to = folder / "out.csv";
+        AtomicFileWriter writer;
+        bench.exportShown(location, writer);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bench.lastExport().has_value(); }, 10000));
+        ASSERT_EQ(bench.lastExport()->kind, ExportOutcome::Kind::written) << bench.lastExport()->message;
+    }
+    WorkbenchWindow later;
+    later.openFiles({file});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !later.workbench().reading(); }, 10000));
+    EXPECT_EQ(later.workbench().format(), ExportFormat::xero);
+    EXPECT_EQ(later.workbench().bankID(), "12345678");
+    EXPECT_TRUE(child<QCheckBox>(later, "rememberSwitch")->isChecked());
+    ::unsetenv("XDG_CONFIG_HOME");
+}
