@@ -1,5 +1,7 @@
 #include "gui/workbench_window.h"
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -214,6 +216,8 @@ WorkbenchWindow::WorkbenchWindow(std::unique_ptr<FilePicker> picker, std::unique
 
     m_statusArea = new StatusArea(this);
     content->addWidget(m_statusArea);
+    connect(m_statusArea, &StatusArea::mapColumnsRequested, this,
+            [this](const std::filesystem::path &file) { importWithMapping(file); });
 
     // Shown over the whole window while files are dragged over it.
     m_dropTarget = new QLabel(this);
@@ -467,6 +471,18 @@ void WorkbenchWindow::refresh()
 
     m_statusArea->draw(FormRules::statusReport(bench.status(), bench.statusKind(), bench.statements().size(),
                                                bench.importErrors()));
+    // A refused CSV file can be opened in the Map Columns dialog from its line.
+    std::vector<std::filesystem::path> mappable;
+    if (bench.statusKind() == StatusKind::imported) {
+        for (const FileFailure &failure : bench.importErrors()) {
+            std::string extension = failure.file.extension().string();
+            std::transform(extension.begin(), extension.end(), extension.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            const bool csv = extension == ".csv" || extension == ".tsv" || extension == ".txt";
+            mappable.push_back(csv ? failure.file : std::filesystem::path());
+        }
+    }
+    m_statusArea->setMappableFiles(std::move(mappable));
 }
 
 void WorkbenchWindow::showDropTarget(bool show)

@@ -423,9 +423,12 @@ TEST_F(WindowTest, MappedColumnsSavedAsProfileReadTheBanksNextFile)
     const fs::path second = folder.write("april.csv", header + "05.04.2024;Miete;-500,00\n");
     {
         WorkbenchWindow window;
+        window.show();
         window.openFiles({first});
         ASSERT_TRUE(QTest::qWaitFor([&] { return !window.workbench().reading(); }, 10000));
         EXPECT_EQ(window.workbench().importErrors().size(), 1u);
+        // The refused CSV's line offers the dialog.
+        EXPECT_TRUE(shown(window, "mapColumnsButton"));
     }
 
     MapColumnsDialog dialog(first, header + "05.03.2024;Miete;-500,00\n06.03.2024;Gehalt;2.000,00\n");
