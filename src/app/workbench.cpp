@@ -8,6 +8,7 @@
 #include "app/save_failure.h"
 #include "export/statement_export.h"
 #include "export/statement_export_detail.h"
+#include "import/csv/csv_profiles.h"
 #include "model/ostrel_error.h"
 #include "review/merge.h"
 #include "review/review.h"
@@ -513,7 +514,9 @@ void Workbench::beginImport(std::vector<std::filesystem::path> locations)
     ImportBatch batch{std::move(locations), ReadOptions{.dateOrder = m_dateOrder,
                                                         .invert = m_invert,
                                                         .leniency = m_leniency,
-                                                        .encoding = m_encoding}};
+                                                        .encoding = m_encoding,
+                                                        .profiles = m_profiles,
+                                                        .profile = m_profile}};
     if (m_reading) {
         // Files that arrive during an import wait for it rather than being lost.
         m_queue.push_back(std::move(batch));
@@ -652,6 +655,24 @@ void Workbench::syncFromSelection()
     m_closing = statement.closing ? OstrelValue::formatCents(*statement.closing) : std::string();
     m_accountID = statement.account;
     m_currency = statement.currency.empty() ? std::string("USD") : statement.currency;
+    if (m_rememberFolder.empty() || statement.account.empty())
+        return;
+    if (const std::optional<RememberedExport> remembered =
+            CSVProfiles::rememberedExport(m_rememberFolder, statement.account)) {
+        const auto fill = [](std::string &field, const std::string &value) {
+            if (!value.empty())
+                field = value;
+        };
+        fill(m_bankID, remembered->bankID);
+        fill(m_bid, remembered->intuBID);
+        fill(m_institution, remembered->institution);
+        fill(m_currency, remembered->currency);
+        if (const std::optional<ExportFormat> format = exportFormatFromRawValue(remembered->format))
+            m_format = *format;
+        if (const std::optional<BankAccountType> type = bankAccountTypeFromRawValue(remembered->accountType))
+            m_accountType = *type;
+        m_remember = true;
+    }
 }
 
 std::string Workbench::statementTitle(std::size_t index) const
@@ -780,6 +801,21 @@ void Workbench::exportShown(SaveDialog &dialog, FileWriter &writer)
         } catch (...) {
             endExport(ExportOutcome{ExportOutcome::Kind::failed, WorkbenchText::saveFailed});
             return;
+        }
+        if (m_remember && !m_rememberFolder.empty() && !m_accountID.empty()) {
+            // The settings are kept only when the user asked; a failure to keep them never
+            // undoes the export.
+            try {
+                CSVProfiles::rememberExport({.account = m_accountID,
+                                             .format = std::string(rawValue(m_format)),
+                                             .accountType = std::string(rawValue(m_accountType)),
+                                             .bankID = m_bankID,
+                                             .intuBID = m_bid,
+                                             .institution = m_institution,
+                                             .currency = m_currency},
+                                            m_rememberFolder);
+            } catch (const std::exception &) {
+            }
         }
         if (rendered->parts.size() == 1) {
             endExport(ExportOutcome{ExportOutcome::Kind::written, WorkbenchText::exported});

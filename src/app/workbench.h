@@ -237,6 +237,19 @@ public:
     // Not shown in the window either: the command line's --encoding (an ICU name; empty lets
     // the intake decide).
     void setEncoding(std::string encoding) { m_encoding = std::move(encoding); }
+    // Where export settings are remembered per account; empty (the default) remembers none.
+    // When set, showing a statement of a remembered account fills its settings in, and an
+    // export written with `remember` on saves them.
+    void setRememberedSettingsFolder(std::filesystem::path folder) { m_rememberFolder = std::move(folder); }
+    void setRemember(bool on) { m_remember = on; }
+    bool remember() const { return m_remember; }
+    // The CSV profiles later imports read with, as ReadOptions takes them.
+    void setProfiles(std::shared_ptr<const std::vector<CSVProfile>> saved,
+                     std::shared_ptr<const CSVProfile> forced)
+    {
+        m_profiles = std::move(saved);
+        m_profile = std::move(forced);
+    }
     void setMasked(bool masked);
     void setRemoveExact(bool on);
     void setRemoveUnreferenced(bool on);
@@ -347,6 +360,10 @@ private:
     DateOrder m_dateOrder = DateOrder::automatic;
     Leniency m_leniency = Leniency::lenient;
     std::string m_encoding;
+    std::shared_ptr<const std::vector<CSVProfile>> m_profiles;
+    std::shared_ptr<const CSVProfile> m_profile;
+    std::filesystem::path m_rememberFolder;
+    bool m_remember = false;
     std::string m_status;
     StatusKind m_statusKind = StatusKind::none;
 

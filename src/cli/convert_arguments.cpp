@@ -133,6 +133,12 @@ std::optional<std::string> readArguments(const std::vector<std::string> &argumen
             if (!problem && !StatementExportDetail::isCanonicalISODate(text))
                 problem = name + " needs a date written YYYY-MM-DD";
             (name == "--since" ? request.range.from : request.range.to) = text;
+        } else if (name == "--profile") {
+            request.profile = value();
+            if (!problem && request.profile.empty())
+                problem = "--profile needs a profile file";
+        } else if (name == "--no-profiles") {
+            request.noProfiles = flag();
         } else if (!exporting) {
             problem = "unknown option " + argument;
         } else if (name == "--to") {
@@ -204,6 +210,8 @@ std::optional<std::string> readArguments(const std::vector<std::string> &argumen
             } else if (!problem) {
                 problem = "unknown QIF encoding " + text;
             }
+        } else if (name == "--remember") {
+            exporting->remember = flag();
         } else if (name == "--account-type") {
             const std::string text = value();
             exporting->accountType = accountTypeNamed(text);
@@ -286,7 +294,8 @@ std::string readerLines()
 std::string convertUsage()
 {
     return "Usage: ostrel-convert [--date-order ORDER] [--invert] [--strict] [--encoding NAME]\n"
-           "                     [--since DATE] [--until DATE] FILE...\n"
+           "                     [--since DATE] [--until DATE]\n"
+           "                     [--profile FILE | --no-profiles] FILE...\n"
            "\n"
            "Imports bank statement files in the order given and prints the statements and the\n"
            "error of each failed file as one JSON document on standard output. Amounts and\n"
@@ -311,6 +320,10 @@ std::string convertUsage()
            "  --since DATE, --until DATE\n"
            "               only the rows from DATE, or up to DATE (YYYY-MM-DD); the opening\n"
            "               balance gains the rows before, the closing loses the rows after\n"
+           "  --profile FILE  read every CSV file with this column-mapping profile\n"
+           "  --no-profiles  do not read the saved profiles; without it, a CSV file that a\n"
+           "               profile in $XDG_CONFIG_HOME/ostrel/profiles recognises is read\n"
+           "               with it (--strict reads no profile)\n"
            "  --help       show this text\n"
            "  --           end of options; later arguments are files\n"
            "\n"
@@ -329,9 +342,9 @@ std::string exportUsage()
            "qfx (Quicken), ofx (OFX 2.03 without the QuickBooks elements), qbo-csv3 or\n"
            "qbo-csv4 (QuickBooks Online CSV, three or four columns) or qif.\n"
            "OUT is replaced atomically; - writes to standard output. The import options\n"
-           "above (--date-order, --invert, --strict, --encoding) apply. The statement's\n"
-           "warnings, and a variance when its rows do not account for its balances, go to\n"
-           "standard error.\n"
+           "above (--date-order, --invert, --strict, --encoding, --profile, --no-profiles)\n"
+           "apply. The statement's warnings, and a variance when its rows do not account\n"
+           "for its balances, go to standard error.\n"
            "\n"
            "Options:\n"
            "  --statement N               the Nth statement of the import (default 1)\n"
@@ -355,6 +368,10 @@ std::string exportUsage()
            "  --split-rows N              split into files of at most N rows, between days,\n"
            "                              named OUT-1, OUT-2, ... (one file when all fit)\n"
            "  --split-size SIZE           split into files of at most SIZE bytes (350K, 2M)\n"
+           "  --remember                  save the format, account type, bank ID, INTU.BID,\n"
+           "                              institution and currency for the statement's\n"
+           "                              account; later exports of that account use them\n"
+           "                              where these options leave a setting out\n"
            "  --date-order ORDER, --day-first, --invert, --strict\n"
            "                              import options, as above\n"
            "\n"

@@ -32,6 +32,8 @@ struct ExportOptions {
     bool windows1252 = false;
     bool merge = false;
     SplitLimit split;
+    // --remember: the settings used are saved for the statement's account.
+    bool remember = false;
 };
 
 // What one run of ostrel-convert was asked to do: an import, and an export after it when
@@ -41,8 +43,10 @@ struct ConvertRequest {
     DateOrder dateOrder = DateOrder::automatic;  // month first under --strict unless given
     bool invert = false;
     Leniency leniency = Leniency::lenient;
-    std::string encoding;  // --encoding: the text files' encoding, as ICU names it; empty to detect
-    DateRange range;       // --since and --until
+    DateRange range;                // --since and --until
+    std::string encoding;           // --encoding: the text files' encoding, as ICU names it; empty to detect
+    std::filesystem::path profile;  // --profile: every CSV file is read with this profile file
+    bool noProfiles = false;        // --no-profiles: the saved profiles are not read
     std::optional<ExportOptions> exporting;
 };
 

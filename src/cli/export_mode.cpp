@@ -6,6 +6,7 @@
 
 #include "app/workbench.h"
 #include "cli/convert_arguments.h"
+#include "cli/profile_options.h"
 
 namespace {
 
@@ -37,7 +38,12 @@ public:
 
 int runExportCommand(const ConvertRequest &request)
 {
-    const ExportOptions &options = *request.exporting;
+    ExportOptions options = *request.exporting;
+    const std::variant<RunProfiles, std::string> profiles = profilesFor(request, std::cerr);
+    if (const auto *problem = std::get_if<std::string>(&profiles)) {
+        std::cerr << "ostrel-convert: " << *problem << '\n';
+        return 1;
+    }
     // The command line has nothing else to do meanwhile: imports and exports run in place.
     SynchronousRunner runner;
     Workbench bench(runner);
@@ -45,6 +51,7 @@ int runExportCommand(const ConvertRequest &request)
     bench.setInvert(request.invert);
     bench.setLeniency(request.leniency);
     bench.setEncoding(request.encoding);
+    bench.setProfiles(std::get<RunProfiles>(profiles).saved, std::get<RunProfiles>(profiles).forced);
     bench.beginImport(request.files);
     // Every failed file stops the export, so that nothing is written from half an import.
     if (!bench.importErrors().empty()) {
@@ -64,6 +71,9 @@ int runExportCommand(const ConvertRequest &request)
     bench.setRangeFrom(request.range.from);
     bench.setRangeTo(request.range.to);
     bench.setSplitLimit(options.split);
+    // Settings remembered for the account fill in what the options leave out.
+    const std::string &account = bench.statements()[static_cast<size_t>(options.statement - 1)].account;
+    applyRememberedExport(options, !account.empty() ? account : options.accountID.value_or(""), std::cerr);
     if (options.opening)
         bench.setOpening(*options.opening);
     if (options.closing)

@@ -8,6 +8,7 @@
 #include "cli/export_mode.h"
 #include "cli/json_output.h"
 #include "cli/large_pages.h"
+#include "cli/profile_options.h"
 #include "import/statement_intake.h"
 #include "model/ostrel_error.h"
 #include "platform/no_network.h"
@@ -39,7 +40,14 @@ int main(int argc, char **argv)
     const auto &request = std::get<ConvertRequest>(parsed);
     if (request.exporting)
         return runExportCommand(request);
+    const std::variant<RunProfiles, std::string> profiles = profilesFor(request, std::cerr);
+    if (const auto *problem = std::get_if<std::string>(&profiles)) {
+        std::cerr << "ostrel-convert: " << *problem << '\n';
+        return 1;
+    }
     ReadOptions options;
+    options.profiles = std::get<RunProfiles>(profiles).saved;
+    options.profile = std::get<RunProfiles>(profiles).forced;
     options.dateOrder = request.dateOrder;
     options.invert = request.invert;
     options.leniency = request.leniency;

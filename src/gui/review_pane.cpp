@@ -169,7 +169,10 @@ ReviewPane::ReviewPane(Workbench &bench, QWidget *parent) : QWidget(parent), m_b
     m_exportButton->setAccessibleName(tr("Export"));
     m_exportButton->setDefault(true);
     m_exportButton->setFont(scaledFont(font(), 1.0, QFont::DemiBold));
+    m_rememberSwitch = new QCheckBox(QStringLiteral("Remember these settings for this account"), footer);
+    m_rememberSwitch->setObjectName(QStringLiteral("rememberSwitch"));
     footerLayout->addWidget(m_fieldsMessage);
+    footerLayout->addWidget(m_rememberSwitch);
     footerLayout->addWidget(m_exportButton, 0, Qt::AlignLeft);
     layout->addWidget(footer);
 
@@ -286,6 +289,7 @@ void ReviewPane::connectControls()
     connect(m_removeExactSwitch, &QCheckBox::toggled, this, [&bench](bool on) { bench.setRemoveExact(on); });
     connect(m_removeUnreferencedSwitch, &QCheckBox::toggled, this,
             [&bench](bool on) { bench.setRemoveUnreferenced(on); });
+    connect(m_rememberSwitch, &QCheckBox::toggled, this, [&bench](bool on) { bench.setRemember(on); });
     connect(m_formatPicker, &QComboBox::currentIndexChanged, this, [&bench](int index) {
         if (index >= 0)
             bench.setFormat(allExportFormats[static_cast<std::size_t>(index)]);
@@ -373,6 +377,10 @@ void ReviewPane::draw(const std::vector<FormRules::QBOField> &marked)
         const QSignalBlocker blockExact(m_removeExactSwitch), blockUnreferenced(m_removeUnreferencedSwitch);
         m_removeExactSwitch->setChecked(bench.removeExact());
         m_removeUnreferencedSwitch->setChecked(bench.removeUnreferenced());
+    }
+    {
+        const QSignalBlocker blockRemember(m_rememberSwitch);
+        m_rememberSwitch->setChecked(bench.remember());
     }
     m_skippedLine->setText(qs(Workbench::skippedRowText(skipped)));
     m_skippedLine->setVisible(skipped > 0);

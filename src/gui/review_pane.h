@@ -68,4 +68,5 @@ private:
     QPushButton *m_exportButton = nullptr;
     RangeControls *m_range = nullptr;
     ExportChoiceControls *m_choices = nullptr;
+    QCheckBox *m_rememberSwitch = nullptr;
 };

@@ -1,7 +1,11 @@
 #include "gui/status_area.h"
 
+#include <algorithm>
+
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "gui/palette_colours.h"
@@ -36,9 +40,36 @@ StatusArea::StatusArea(QWidget *parent) : QWidget(parent)
     m_details->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_details->setResizeMode(QListView::Adjust);
     m_details->setFocusPolicy(Qt::TabFocus);
+    m_mapButton = new QPushButton(QStringLiteral("Map Columns\u2026"), this);
+    m_mapButton->setObjectName(QStringLiteral("mapColumnsButton"));
+    m_mapButton->setToolTip(
+        QStringLiteral("Say which column of the selected CSV file is which, and import it"));
+    m_mapButton->setVisible(false);
     layout->addWidget(m_summary);
-    layout->addWidget(m_details);
+    auto *detailsRow = new QHBoxLayout;
+    detailsRow->addWidget(m_details, 1);
+    detailsRow->addWidget(m_mapButton, 0, Qt::AlignTop);
+    layout->addLayout(detailsRow);
+    connect(m_details, &QListWidget::currentRowChanged, this, [this] { showMapButton(); });
+    connect(m_mapButton, &QPushButton::clicked, this, [this] {
+        const int row = std::max(0, m_details->currentRow());
+        if (row < static_cast<int>(m_mappable.size()) && !m_mappable[static_cast<std::size_t>(row)].empty())
+            emit mapColumnsRequested(m_mappable[static_cast<std::size_t>(row)]);
+    });
     setVisible(false);
+}
+
+void StatusArea::setMappableFiles(std::vector<std::filesystem::path> files)
+{
+    m_mappable = std::move(files);
+    showMapButton();
+}
+
+void StatusArea::showMapButton()
+{
+    const int row = std::max(0, m_details->currentRow());
+    m_mapButton->setVisible(m_details->isVisibleTo(this) && row < static_cast<int>(m_mappable.size()) &&
+                            !m_mappable[static_cast<std::size_t>(row)].empty());
 }
 
 void StatusArea::draw(const FormRules::StatusReport &report)

@@ -1,11 +1,17 @@
 #include "gui/workbench_window.h"
 
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeySequence>
@@ -27,11 +33,14 @@
 
 #include "gui/flow_layout.h"
 #include "gui/help_window.h"
+#include "gui/map_columns_dialog.h"
 #include "gui/palette_colours.h"
+#include "gui/profiles_dialog.h"
 #include "gui/review_pane.h"
 #include "gui/statement_pane.h"
 #include "gui/status_area.h"
 #include "gui/widget_style.h"
+#include "import/csv/csv_profiles.h"
 
 #ifndef OSTREL_VERSION
 #define OSTREL_VERSION "development"
@@ -121,6 +130,8 @@ WorkbenchWindow::WorkbenchWindow(std::unique_ptr<FilePicker> picker, std::unique
     setMinimumSize(830, 600);
     resize(1040, 715);
     setAcceptDrops(true);
+    loadProfiles();
+    m_bench->setRememberedSettingsFolder(CSVProfiles::folder());
 
     auto *content = new QVBoxLayout(this);
     content->setContentsMargins(20, 12, 20, 16);
@@ -206,6 +217,8 @@ WorkbenchWindow::WorkbenchWindow(std::unique_ptr<FilePicker> picker, std::unique
 
     m_statusArea = new StatusArea(this);
     content->addWidget(m_statusArea);
+    connect(m_statusArea, &StatusArea::mapColumnsRequested, this,
+            [this](const std::filesystem::path &file) { importWithMapping(file); });
 
     // Shown over the whole window while files are dragged over it.
     m_dropTarget = new QLabel(this);
@@ -238,6 +251,18 @@ QMenuBar *WorkbenchWindow::buildMenuBar()
     import->setShortcut(QKeySequence::Open);
     m_exportAction = file->addAction(tr("&Export\u2026"), this, &WorkbenchWindow::exportShownStatement);
     m_exportAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    file->addAction(tr("Import with Column &Mapping\u2026"), this, [this] {
+        const QString chosen =
+            QFileDialog::getOpenFileName(this, tr("Import with Column Mapping"), QString(),
+                                         tr("CSV files (*.csv *.tsv *.txt);;All files (*)"));
+        if (!chosen.isEmpty())
+            importWithMapping(chosen.toStdString());
+    });
+    file->addAction(tr("&Profiles\u2026"), this, [this] {
+        ProfilesDialog dialog(CSVProfiles::folder(), this);
+        dialog.exec();
+        loadProfiles();
+    });
     m_clearAction = file->addAction(tr("&Clear"), this, &WorkbenchWindow::clearStatements);
     file->addSeparator();
     QAction *close = file->addAction(tr("Close &Window"), this, &QWidget::close);
@@ -316,6 +341,38 @@ void WorkbenchWindow::requestImport()
     std::optional<std::vector<std::filesystem::path>> chosen = m_picker->pickFiles(this);
     if (chosen)
         m_bench->handlePickedFiles(chosen);
+}
+
+void WorkbenchWindow::loadProfiles()
+{
+    CSVProfiles::Loaded loaded = CSVProfiles::load(CSVProfiles::folder());
+    m_bench->setProfiles(std::make_shared<const std::vector<CSVProfile>>(std::move(loaded.profiles)),
+                         nullptr);
+}
+
+void WorkbenchWindow::importWithMapping(const std::filesystem::path &file)
+{
+    std::string bytes;
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        bytes = text.str();
+    }
+    MapColumnsDialog dialog(file, std::move(bytes), this);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    loadProfiles();
+    if (!accepted)
+        return;
+    // The mapping reads this one file as a profile named for it; the saved profiles stay for later imports.
+    auto mapped = std::make_shared<CSVProfile>();
+    mapped->name = dialog.savedProfile().empty() ? "Column mapping" : dialog.savedProfile();
+    mapped->mapping = dialog.mapping();
+    CSVProfiles::Loaded loaded = CSVProfiles::load(CSVProfiles::folder());
+    auto saved = std::make_shared<const std::vector<CSVProfile>>(std::move(loaded.profiles));
+    m_bench->setProfiles(saved, mapped);
+    m_bench->beginImport({file});
+    m_bench->setProfiles(saved, nullptr);
 }
 
 void WorkbenchWindow::openFiles(const std::vector<std::filesystem::path> &files)
@@ -418,6 +475,18 @@ void WorkbenchWindow::refresh()
 
     m_statusArea->draw(FormRules::statusReport(bench.status(), bench.statusKind(), bench.statements().size(),
                                                bench.importErrors()));
+    // A refused CSV file can be opened in the Map Columns dialog from its line.
+    std::vector<std::filesystem::path> mappable;
+    if (bench.statusKind() == StatusKind::imported) {
+        for (const FileFailure &failure : bench.importErrors()) {
+            std::string extension = failure.file.extension().string();
+            std::transform(extension.begin(), extension.end(), extension.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            const bool csv = extension == ".csv" || extension == ".tsv" || extension == ".txt";
+            mappable.push_back(csv ? failure.file : std::filesystem::path());
+        }
+    }
+    m_statusArea->setMappableFiles(std::move(mappable));
 }
 
 void WorkbenchWindow::showDropTarget(bool show)

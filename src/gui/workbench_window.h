@@ -42,6 +42,10 @@ public:
 
     // The import command: opens the file picker and imports what was chosen.
     void requestImport();
+    // Opens a CSV file in the Map Columns dialog and imports it with the mapping chosen there.
+    void importWithMapping(const std::filesystem::path &file);
+    // Reads the saved profiles for later imports.
+    void loadProfiles();
     // Files named on the command line, imported as if dropped on the window.
     void openFiles(const std::vector<std::filesystem::path> &files);
     // The Export… button: exports the shown statement of this moment.

@@ -7,6 +7,7 @@
 #include "import/bai2/bai2_statement.h"
 #include "import/balance_proof.h"
 #include "import/camt/camt_statement.h"
+#include "import/csv/csv_profiles.h"
 #include "import/csv/csv_statement.h"
 #include "import/mt940/mt940_statement.h"
 #include "import/ofx/ofx_statement.h"
@@ -402,11 +403,42 @@ void warnOfDisagreement(std::vector<Statement> &statements)
     }
 }
 
+// A CSV file read with the profile the options name or the saved profile that recognises it;
+// nothing when no profile applies. A recognising profile that cannot read the file leaves it
+// to the automatic readings, which say so.
+std::optional<std::vector<Statement>> readByProfile(const std::filesystem::path &location,
+                                                    const CheckedFile &file, const std::string &bytes,
+                                                    const ReadOptions &options, std::string &profileFailure)
+{
+    if (options.leniency == Leniency::strict || !hasExtension(csvReader, file.extension))
+        return std::nullopt;
+    if (options.profile)
+        return CSVProfiles::readWith(*options.profile, bytes);
+    if (!options.profiles)
+        return std::nullopt;
+    const CSVProfile *profile = CSVProfiles::match(*options.profiles, bytes, location.filename().string());
+    if (!profile)
+        return std::nullopt;
+    try {
+        return CSVProfiles::readWith(*profile, bytes);
+    } catch (const OstrelError &error) {
+        profileFailure = "The profile \"" + profile->name + "\" recognised the file but could not read it (" +
+                         error.what() + "), so it was read without it.";
+        return std::nullopt;
+    }
+}
+
 // The statements of one file; throws OstrelError.
 std::vector<Statement> readFile(const std::filesystem::path &location, const ReadOptions &options)
 {
     const CheckedFile file = checkFile(location, options.leniency);
     std::string bytes = readBytes(location, file.size);
+    std::string profileFailure;
+    if (std::optional<std::vector<Statement>> byProfile =
+            readByProfile(location, file, bytes, options, profileFailure)) {
+        warnOfDisagreement(*byProfile);
+        return std::move(*byProfile);
+    }
     if (!file.supported) {
         std::vector<Statement> statements = readByContent(file, std::move(bytes), options);
         warnOfDisagreement(statements);
@@ -432,6 +464,8 @@ std::vector<Statement> readFile(const std::filesystem::path &location, const Rea
     // The default PDF reading proves its rows itself, running balances included.
     if (readBy != &pdfReader || options.leniency == Leniency::strict)
         warnOfDisagreement(statements);
+    if (!profileFailure.empty())
+        warnFirst(statements, profileFailure);
     return statements;
 }
 

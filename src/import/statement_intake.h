@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -12,6 +13,8 @@
 
 #include "model/date_order.h"
 #include "model/statement.h"
+
+struct CSVProfile;
 
 inline constexpr std::uintmax_t maxStatementFileSize = 33'554'432;
 
@@ -46,6 +49,10 @@ struct ReadOptions {
     std::string encoding;  // text files are read in this encoding (an ICU name) when it is set
     // Once set, the reading ends as soon as the reader next looks (see ReadingStop).
     const std::atomic<bool> *stop = nullptr;
+    // The default reading reads a CSV file that one of these recognises with it, before any
+    // automatic reading; `profile`, when set, reads every CSV file instead.
+    std::shared_ptr<const std::vector<CSVProfile>> profiles;
+    std::shared_ptr<const CSVProfile> profile;
 };
 
 // One input format. The intake tries the readers in table order: the first whose extension

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
@@ -20,13 +21,17 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
 
+#include "gui/map_columns_dialog.h"
+#include "gui/profiles_dialog.h"
 #include "gui/row_table_model.h"
 #include "gui/translations.h"
 #include "gui/workbench_window.h"
+#include "import/csv/csv_profiles.h"
 #include "support/scratch_folder.h"
 
 namespace fs = std::filesystem;
@@ -462,4 +467,125 @@ TEST_F(WindowTest, RangeCombineAndSplitReachTheState)
     child<QComboBox>(window, "dateFormPicker")->setCurrentIndex(1);
     EXPECT_TRUE(bench.windows1252());
     EXPECT_EQ(bench.dateForm(), DateForm::dayFirst);
+}
+
+// A file no automatic reading takes is mapped once, saved as a profile, and the same bank's
+// next file imports by itself in a window started afterwards.
+TEST_F(WindowTest, MappedColumnsSavedAsProfileReadTheBanksNextFile)
+{
+    const TestSupport::ScratchFolder folder("gui-profiles");
+    ::setenv("XDG_CONFIG_HOME", folder.path().c_str(), 1);
+    const std::string header = "Wann;Was;Wieviel\n";
+    const fs::path first =
+        folder.write("march.csv", header + "05.03.2024;Miete;-500,00\n06.03.2024;Gehalt;2.000,00\n");
+    const fs::path second = folder.write("april.csv", header + "05.04.2024;Miete;-500,00\n");
+    {
+        WorkbenchWindow window;
+        window.show();
+        window.openFiles({first});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window.workbench().reading(); }, 10000));
+        EXPECT_EQ(window.workbench().importErrors().size(), 1u);
+        // The refused CSV's line offers the dialog.
+        EXPECT_TRUE(shown(window, "mapColumnsButton"));
+    }
+
+    MapColumnsDialog dialog(first, header + "05.03.2024;Miete;-500,00\n06.03.2024;Gehalt;2.000,00\n");
+    for (int column = 0; column < 3; ++column)
+        ASSERT_NE(dialog.rolePicker(column), nullptr);
+    dialog.rolePicker(0)->setCurrentText(QStringLiteral("Date"));
+    dialog.rolePicker(1)->setCurrentText(QStringLiteral("Description"));
+    dialog.rolePicker(2)->setCurrentText(QStringLiteral("Amount"));
+    child<QComboBox>(dialog, "decimal")->setCurrentText(QStringLiteral("Comma"));
+    EXPECT_EQ(dialog.preview()->rowCount(), 2);
+    EXPECT_TRUE(dialog.summary()->text().startsWith(QStringLiteral("2 rows read.")))
+        << dialog.summary()->text().toStdString();
+    EXPECT_EQ(dialog.preview()->item(1, 3)->text(), QStringLiteral("2000.00"));
+    ASSERT_TRUE(dialog.saveProfile(QStringLiteral("Meine Bank")));
+    EXPECT_TRUE(fs::exists(CSVProfiles::folder() / "Meine Bank.json"));
+
+    WorkbenchWindow later;
+    later.openFiles({second});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !later.workbench().reading(); }, 10000));
+    EXPECT_TRUE(later.workbench().importErrors().empty());
+    ASSERT_EQ(later.workbench().statements().size(), 1u);
+    const Statement &statement = later.workbench().statements()[0];
+    ASSERT_FALSE(statement.warnings.empty());
+    EXPECT_EQ(statement.warnings.front(), "Read with the profile \"Meine Bank\".");
+    EXPECT_EQ(statement.rows.at(0).cents, -50000);
+    ::unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST_F(WindowTest, ProfilesDialogRenamesDeletesExportsImportsAndForgets)
+{
+    const TestSupport::ScratchFolder folder("gui-profiles-dialog");
+    const fs::path saved = folder / "profiles";
+    CSVMapping mapping;
+    mapping.roles = {CSVRole::date, CSVRole::description, CSVRole::amount};
+    CSVProfiles::save(CSVProfiles::madeFor(mapping, "First", "D,T,A\n2024-01-01,x,1.00\n", "first.csv"),
+                      saved);
+    CSVProfiles::rememberExport({.account = "DE01", .format = "Xero CSV"}, saved);
+    ProfilesDialog dialog(saved);
+    ASSERT_EQ(dialog.profileList()->count(), 1);
+    EXPECT_EQ(dialog.profileList()->item(0)->text(), QStringLiteral("First \u2014 made from first.csv"));
+    ASSERT_EQ(dialog.exportList()->count(), 1);
+
+    dialog.profileList()->setCurrentRow(0);
+    ASSERT_TRUE(dialog.renameSelected(QStringLiteral("Renamed")));
+    EXPECT_FALSE(fs::exists(saved / "First.json"));
+    ASSERT_EQ(dialog.profileList()->count(), 1);
+    dialog.profileList()->setCurrentRow(0);
+    ASSERT_TRUE(dialog.exportSelected(folder / "shared.json"));
+    ASSERT_TRUE(dialog.deleteSelected());
+    EXPECT_EQ(dialog.profileList()->count(), 0);
+    ASSERT_TRUE(dialog.importProfile(folder / "shared.json"));
+    ASSERT_EQ(dialog.profileList()->count(), 1);
+    EXPECT_TRUE(dialog.profileList()->item(0)->text().startsWith(QStringLiteral("Renamed")));
+    EXPECT_FALSE(dialog.importProfile(folder / "missing.json"));
+
+    dialog.exportList()->setCurrentRow(0);
+    ASSERT_TRUE(dialog.forgetSelectedExport());
+    EXPECT_EQ(dialog.exportList()->count(), 0);
+}
+
+// Settings remembered when one export was written are filled in for the same account in a
+// window started later; without the tick nothing is kept.
+TEST_F(WindowTest, RememberedExportSettingsAreFilledInAfterARestart)
+{
+    const TestSupport::ScratchFolder folder("gui-remember");
+    ::setenv("XDG_CONFIG_HOME", folder.path().c_str(), 1);
+    const fs::path file = folder.write(
+        "bank.csv",
+        "Date,Description,Amount,Account\n2024-03-01,Salary,50.00,DE01\n2024-03-02,Shop,-20.00,DE01\n");
+    {
+        WorkbenchWindow window;
+        window.openFiles({file});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window.workbench().reading(); }, 10000));
+        ASSERT_EQ(window.workbench().statements().size(), 1u);
+        Workbench &bench = window.workbench();
+        bench.setFormat(ExportFormat::xero);
+        bench.setBankID("12345678");
+        EXPECT_FALSE(child<QCheckBox>(window, "rememberSwitch")->isChecked());
+        child<QCheckBox>(window, "rememberSwitch")->setChecked(true);
+        EXPECT_TRUE(bench.remember());
+        // Written through a writer that keeps nothing, to the location the dialog gives.
+        struct Location : SaveDialog {
+            fs::path to;
+            std::optional<fs::path> chooseLocation(const std::string &, std::string_view) override
+            {
+                return to;
+            }
+        } location;
+        location.to = folder / "out.csv";
+        AtomicFileWriter writer;
+        bench.exportShown(location, writer);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bench.lastExport().has_value(); }, 10000));
+        ASSERT_EQ(bench.lastExport()->kind, ExportOutcome::Kind::written) << bench.lastExport()->message;
+    }
+    WorkbenchWindow later;
+    later.openFiles({file});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !later.workbench().reading(); }, 10000));
+    EXPECT_EQ(later.workbench().format(), ExportFormat::xero);
+    EXPECT_EQ(later.workbench().bankID(), "12345678");
+    EXPECT_TRUE(child<QCheckBox>(later, "rememberSwitch")->isChecked());
+    ::unsetenv("XDG_CONFIG_HOME");
 }

@@ -87,6 +87,11 @@ constexpr std::string_view fixedMessages[] = {
     "CSV dates mix day-first and month-first forms.",
     "PDF dates mix day-first and month-first forms.",
     "No repeats were removed: the statement's balances account for every row.",
+    "The mapping needs a Date column.",
+    "The mapping needs an Amount column, or Debit and Credit columns.",
+    "The mapping needs either an Amount column or Debit and Credit columns, not both.",
+    "The Direction column needs the words that mean money out and money in.",
+    "The file has no records to read.",
 };
 
 // Sentences that carry a line number, record number or record code.
@@ -162,6 +167,18 @@ constexpr std::string_view numberedMessages[] = {
     "row \"[^\"]*\" cannot be read), so it was left out\\.$",
     "^PDF page [1-9][0-9]*: the date \"[^\"]*\" cannot be read, so the row dated "
     "[0-9]{4}-[0-9]{2}-[0-9]{2} takes the date of the row above\\.$",
+    "^Read with the profile \"[^\"\\n]+\"\\.$",
+    "^(?:1 record was|[1-9][0-9]{0,2}(?:,[0-9]{3})* records were) skipped because column [1-9][0-9]* holds "
+    "\"[^\"\\n]*\"\\.$",
+    "^The CSV holds [1-9][0-9]* accounts in its account column, each read as a statement of its own\\.$",
+    "^The profile \"[^\"\\n]+\" recognised the file but could not read it \\([^\\n]+\\), so it was read "
+    "without it\\.$",
+    "^The profile file \"[^\"\\n]+\" was skipped: [^\\n]+\\.$",
+    "^The mapping gives two columns the role [A-Z][a-z]+; choose one of them\\.$",
+    "^The mapping reads column [1-9][0-9]*, but the file's (?:header|first record) has only [0-9]+ "
+    "columns?\\.$",
+    "^The mapping passes over [0-9]+ lines, but the file has no records below them\\.$",
+    "^The date pattern \"[^\"\\n]*\" needs a day \\(d\\), a month \\(M\\) and a year \\(y\\)\\.$",
     // Each lenient reading names what it allowed in a sentence of its own.
     "^Read leniently: [^\\n]+\\.$",
 };

@@ -164,6 +164,12 @@ bool isListedWord(std::string_view words, std::string_view word);
 // year:month:day written with hyphens (in `buffer`). Notes in `findings` what it allowed.
 std::string_view lenientDateCell(std::string_view cell, std::string &buffer, Findings &findings);
 
+// Checks the amounts of a statement's rows, in record order, against the balance written on
+// each (`balances`, nothing where a row has none) as the default reading does, with its
+// warnings and the opening and closing balances it fills in. `recordNumbers` name the rows.
+void checkRunningBalances(Statement &statement, std::span<const int64_t> recordNumbers,
+                          std::span<const std::optional<int64_t>> balances);
+
 // The date-order evidence every reader shares.
 using OstrelDateEvidence::DateShape;
 using OstrelDateEvidence::dateShape;

@@ -1051,4 +1051,17 @@ std::vector<Statement> readTable(const RecordWalk &records, const CSVColumns &he
     return statements;
 }
 
+void checkRunningBalances(Statement &statement, std::span<const int64_t> recordNumbers,
+                          std::span<const std::optional<int64_t>> balances)
+{
+    if (statement.rows.empty())
+        return;
+    std::vector<RowTrail> trail;
+    trail.reserve(recordNumbers.size());
+    for (size_t i = 0; i < recordNumbers.size(); ++i)
+        trail.push_back({recordNumbers[i], balances[i], 0});
+    bool swapped = false;
+    checkAgainstBalances(statement, trail, false, swapped);
+}
+
 }  // namespace CSVReading
