@@ -1058,10 +1058,11 @@ void checkRunningBalances(Statement &statement, std::span<const int64_t> recordN
         return;
     std::vector<RowTrail> trail;
     trail.reserve(recordNumbers.size());
+    const int64_t first = recordNumbers.empty() ? 0 : recordNumbers.front();
     for (size_t i = 0; i < recordNumbers.size(); ++i)
-        trail.push_back({recordNumbers[i], balances[i], 0});
+        trail.emplace_back(recordNumbers[i] - first, balances[i], 0);
     bool swapped = false;
-    checkAgainstBalances(statement, trail, false, swapped);
+    checkAgainstBalances(statement, trail, first, false, swapped);
 }
 
 }  // namespace CSVReading
