@@ -37,6 +37,11 @@ public:
 
 signals:
     void statementChosen(int index);
+    // Delete pressed in the statement picker.
+    void closeRequested(int index);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void drawTitles(const Workbench &bench);

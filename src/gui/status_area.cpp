@@ -1,6 +1,10 @@
 #include "gui/status_area.h"
 
+#include <QDesktopServices>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
+#include <QUrl>
 #include <QListWidget>
 #include <QVBoxLayout>
 
@@ -36,14 +40,25 @@ StatusArea::StatusArea(QWidget *parent) : QWidget(parent)
     m_details->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_details->setResizeMode(QListView::Adjust);
     m_details->setFocusPolicy(Qt::TabFocus);
-    layout->addWidget(m_summary);
+    m_openFolder = new QPushButton(QStringLiteral("Open Folder"), this);
+    m_openFolder->setObjectName(QStringLiteral("openFolderButton"));
+    m_openFolder->setToolTip(QStringLiteral("Show the exported file's folder in the file manager"));
+    connect(m_openFolder, &QPushButton::clicked, this,
+            [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(m_folder)); });
+    auto *summaryRow = new QHBoxLayout();
+    summaryRow->setContentsMargins(0, 0, 0, 0);
+    summaryRow->addWidget(m_summary, 1);
+    summaryRow->addWidget(m_openFolder);
+    layout->addLayout(summaryRow);
     layout->addWidget(m_details);
     setVisible(false);
 }
 
-void StatusArea::draw(const FormRules::StatusReport &report)
+void StatusArea::draw(const FormRules::StatusReport &report, const QString &folder)
 {
     setVisible(!report.empty());
+    m_folder = folder;
+    m_openFolder->setVisible(!folder.isEmpty());
     const QPalette &colours = palette();
     m_summary->setText(QString::fromStdString(report.summary.text));
     m_summary->setToolTip(m_summary->text());

@@ -6,7 +6,11 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QIcon>
 #include <QKeySequence>
 #include <QLabel>
@@ -18,6 +22,7 @@
 #include <QPainterPath>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QUrl>
@@ -28,6 +33,8 @@
 #include "gui/flow_layout.h"
 #include "gui/palette_colours.h"
 #include "gui/review_pane.h"
+#include "gui/row_table_model.h"
+#include "gui/row_table_view.h"
 #include "gui/statement_pane.h"
 #include "gui/status_area.h"
 #include "gui/widget_style.h"
@@ -117,8 +124,12 @@ WorkbenchWindow::WorkbenchWindow(std::unique_ptr<FilePicker> picker, std::unique
     setWindowTitle(QStringLiteral("Ostrel"));
     setWindowIcon(applicationIcon());
     setAccessibleName(QStringLiteral("Ostrel"));
-    setMinimumSize(830, 600);
-    resize(1040, 715);
+    // Small enough for 1366x768 at 100 % and 1920x1080 at 200 % with room for a title bar.
+    setMinimumSize(790, 500);
+    QSize start(1040, 715);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        start = start.boundedTo(screen->availableGeometry().size() - QSize(16, 48));
+    resize(start.expandedTo(minimumSize()));
     setAcceptDrops(true);
 
     auto *content = new QVBoxLayout(this);
@@ -150,8 +161,13 @@ WorkbenchWindow::WorkbenchWindow(std::unique_ptr<FilePicker> picker, std::unique
         m_dateOrderPicker->addItem(qs(std::string(rawValue(order))));
     WidgetStyle::ignorePageKeys(m_dateOrderPicker);
     dateOrderLabel->setBuddy(m_dateOrderPicker);
+    m_readOrder = new QLabel(dates);
+    m_readOrder->setObjectName(QStringLiteral("readDateOrder"));
+    m_readOrder->setToolTip(QStringLiteral("The order the shown statement's own dates proved; the choice "
+                                           "on the left applies to the next import."));
     datesLayout->addWidget(dateOrderLabel);
     datesLayout->addWidget(m_dateOrderPicker);
+    datesLayout->addWidget(m_readOrder);
     m_invertSwitch = new QCheckBox(QStringLiteral("Invert signed amounts on import"), this);
     m_invertSwitch->setObjectName(QStringLiteral("invertSwitch"));
     m_maskedSwitch = new QCheckBox(QStringLiteral("Redact for sharing"), this);
@@ -214,6 +230,13 @@ WorkbenchWindow::WorkbenchWindow(std::unique_ptr<FilePicker> picker, std::unique
     m_dropTarget->setFont(scaledFont(font(), 1.4, QFont::DemiBold));
     m_dropTarget->hide();
 
+    m_askDiscard = [this](const QString &question) {
+        const bool quitting = question.startsWith(QStringLiteral("Quit"));
+        return QMessageBox::question(this, quitting ? QStringLiteral("Quit Ostrel") : QStringLiteral("Clear Statements"), question,
+                                     QMessageBox::Discard | QMessageBox::Cancel,
+                                     QMessageBox::Cancel) == QMessageBox::Discard;
+    };
+    qApp->installEventFilter(this);
     connectControls();
     m_bench->setChangeHandler([this] { refresh(); });
     refresh();
@@ -223,6 +246,7 @@ WorkbenchWindow::~WorkbenchWindow()
 {
     // No redraw of a half-destroyed window if a last change arrives.
     m_bench->setChangeHandler(nullptr);
+    qApp->removeEventFilter(this);
 }
 
 QMenuBar *WorkbenchWindow::buildMenuBar()
@@ -237,6 +261,10 @@ QMenuBar *WorkbenchWindow::buildMenuBar()
         file->addAction(QStringLiteral("&Export\u2026"), this, &WorkbenchWindow::exportShownStatement);
     m_exportAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     m_clearAction = file->addAction(QStringLiteral("&Clear"), this, &WorkbenchWindow::clearStatements);
+    file->addSeparator();
+    m_closeStatementAction = file->addAction(QStringLiteral("Close &Statement"), this, [this] {
+        closeStatement(static_cast<int>(m_bench->selected()));
+    });
     file->addSeparator();
     QAction *close = file->addAction(QStringLiteral("Close &Window"), this, &QWidget::close);
     close->setShortcut(QKeySequence::Close);
@@ -255,6 +283,21 @@ QMenuBar *WorkbenchWindow::buildMenuBar()
     m_findAction = edit->addAction(QStringLiteral("&Find"), this, [this] { m_statementPane->focusFind(); });
     m_findAction->setShortcut(QKeySequence::Find);
 
+    // The table's order from the keyboard: the same choice again turns the order round.
+    m_sortMenu = bar->addMenu(QStringLiteral("&View"));
+    const std::pair<const char *, int> sorts[] = {{"Sort by &Date", RowTableModel::dateColumn},
+                                                  {"Sort by &Payee", RowTableModel::payeeColumn},
+                                                  {"Sort by D&escription", RowTableModel::descriptionColumn},
+                                                  {"Sort by &Amount", RowTableModel::amountColumn},
+                                                  {"&Statement Order", -1}};
+    QList<QAction *> sortActions;
+    for (const auto &[title, column] : sorts) {
+        QAction *action = m_sortMenu->addAction(QString::fromUtf8(title), this,
+                                                [this, column = column] { sortTable(column); });
+        action->setShortcut(QKeySequence(Qt::CTRL | (column < 0 ? Qt::Key_0 : Qt::Key(Qt::Key_1 + column))));
+        sortActions << action;
+    }
+
     QMenu *help = bar->addMenu(QStringLiteral("&Help"));
     QAction *howTo = help->addAction(QStringLiteral("&How to Use Ostrel"), this, &WorkbenchWindow::showHelp);
     howTo->setShortcut(QKeySequence::HelpContents);
@@ -263,6 +306,7 @@ QMenuBar *WorkbenchWindow::buildMenuBar()
     // Shortcuts work while the menus are closed.
     for (QAction *action : {import, m_exportAction, m_clearAction, close, quit, m_findAction, howTo})
         addAction(action);
+    addActions(sortActions);
     return bar;
 }
 
@@ -303,6 +347,7 @@ void WorkbenchWindow::connectControls()
     connect(m_maskedSwitch, &QCheckBox::toggled, this, [&bench](bool on) { bench.setMasked(on); });
     connect(m_statementPane, &StatementPane::statementChosen, this,
             [&bench](int index) { bench.setSelected(index); });
+    connect(m_statementPane, &StatementPane::closeRequested, this, &WorkbenchWindow::closeStatement);
     connect(m_reviewPane, &ReviewPane::exportRequested, this, &WorkbenchWindow::exportShownStatement);
     connect(m_cancelButton, &QPushButton::clicked, this, [&bench] { bench.cancelImport(); });
 }
@@ -323,14 +368,61 @@ void WorkbenchWindow::clearStatements()
 {
     if (!m_bench->canClear())
         return;
+    if (m_bench->clearDiscardsEntries() &&
+        !m_askDiscard(QStringLiteral("Clear the statements and the balances and bank settings you typed?")))
+        return;
     m_bench->clearStatements();
     // The Clear button is gone from the tab chain now; the import command is the next step.
     m_importButton->setFocus(Qt::OtherFocusReason);
 }
 
+void WorkbenchWindow::closeStatement(int index)
+{
+    if (index < 0 || m_bench->reading())
+        return;
+    m_bench->closeStatement(static_cast<std::size_t>(index));
+    if (m_bench->statements().empty())
+        m_importButton->setFocus(Qt::OtherFocusReason);
+}
+
+void WorkbenchWindow::sortTable(int column)
+{
+    QHeaderView *header = m_statementPane->table()->horizontalHeader();
+    Qt::SortOrder order = Qt::AscendingOrder;
+    if (column >= 0 && header->sortIndicatorSection() == column && header->sortIndicatorOrder() == Qt::AscendingOrder)
+        order = Qt::DescendingOrder;
+    // The header's indicator sorts the model and shows which column orders the rows.
+    header->setSortIndicator(column, order);
+}
+
+void WorkbenchWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_bench->quitDiscardsEntries() &&
+        !m_askDiscard(QStringLiteral("Quit Ostrel and lose the balances and bank settings you typed?"))) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+bool WorkbenchWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // A text field takes Ctrl+E as "end of line"; in this window it exports from anywhere.
+    if (event->type() == QEvent::ShortcutOverride && qobject_cast<QLineEdit *>(watched) &&
+        isAncestorOf(static_cast<QWidget *>(watched))) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_E)) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void WorkbenchWindow::exportShownStatement()
 {
     // A large statement renders on a worker thread; meanwhile the view says it is exporting.
+    m_exportPressed = m_bench->canExport();
     m_bench->exportShown(*m_saveDialog, *m_writer);
 }
 
@@ -342,6 +434,10 @@ void WorkbenchWindow::refresh()
 
     m_clearButton->setEnabled(view.canClear);
     m_clearAction->setEnabled(view.canClear);
+    m_closeStatementAction->setEnabled(static_cast<bool>(view.shown) && !view.reading);
+    m_sortMenu->setEnabled(static_cast<bool>(view.shown));
+    for (QAction *action : m_sortMenu->actions())
+        action->setEnabled(static_cast<bool>(view.shown));
     m_exportAction->setEnabled(view.canExport);
     m_copyAction->setEnabled(static_cast<bool>(view.shown));
     m_findAction->setEnabled(static_cast<bool>(view.shown));
@@ -395,10 +491,12 @@ void WorkbenchWindow::refresh()
     }
     setTextColour(m_emptyDescription, PaletteColours::secondary(palette()));
 
-    // Fields are marked while the status shows the QBO settings refusal, until they are right.
-    std::vector<FormRules::QBOField> marked;
-    if (view.shown && bench.statusKind() == StatusKind::exportSettingsInvalid) {
-        marked = FormRules::invalidQBOFields(FormRules::ExportForm{
+    // Fields are marked while the status shows the QBO settings refusal, until they are right;
+    // a field filled in or typed that breaks its rule says so at once.
+    std::vector<FormRules::FieldProblem> problems;
+    const bool refused = view.shown && bench.statusKind() == StatusKind::exportSettingsInvalid;
+    if (view.shown) {
+        problems = FormRules::qboFieldProblems(FormRules::ExportForm{
             .format = bench.format(),
             .accountType = bench.accountType(),
             .masked = bench.masked(),
@@ -409,11 +507,45 @@ void WorkbenchWindow::refresh()
             .institution = bench.institution(),
             .hasClosingBalance = view.shown.closing().has_value(),
         });
+        if (!refused) {
+            std::erase_if(problems, [&bench](const FormRules::FieldProblem &problem) {
+                switch (problem.field) {
+                case FormRules::QBOField::accountID:
+                    return bench.accountID().empty();
+                case FormRules::QBOField::bankID:
+                    return bench.bankID().empty();
+                case FormRules::QBOField::currency:
+                    return bench.currency().empty();
+                case FormRules::QBOField::intubid:
+                    return bench.bid().empty();
+                default:
+                    return true;
+                }
+            });
+        }
     }
-    m_reviewPane->draw(marked);
+    m_reviewPane->draw(problems, refused);
+    // A refused export puts the keyboard in the first field to put right.
+    if (m_exportPressed && !view.exporting) {
+        m_exportPressed = false;
+        if (refused && !problems.empty())
+            m_reviewPane->focusField(problems.front().field);
+    }
+
+    // The order of day and month that the shown statement's dates proved, beside the choice
+    // for the next import.
+    const std::optional<DateOrder> readOrder = view.shown ? view.shown.stored().dateOrder : std::nullopt;
+    m_readOrder->setVisible(readOrder.has_value());
+    if (readOrder) {
+        m_readOrder->setText(QStringLiteral("This statement: %1").arg(qs(std::string(rawValue(*readOrder)))));
+        setTextColour(m_readOrder, PaletteColours::secondary(palette()));
+    }
 
     m_statusArea->draw(FormRules::statusReport(bench.status(), bench.statusKind(), bench.statements().size(),
-                                               bench.importErrors()));
+                                               bench.importErrors(), bench.skippedFiles()),
+                       bench.statusKind() == StatusKind::exportWritten && bench.lastExport()
+                           ? QString::fromStdU16String(bench.lastExport()->location.parent_path().u16string())
+                           : QString());
 }
 
 void WorkbenchWindow::showDropTarget(bool show)
