@@ -44,7 +44,8 @@ std::string statementPickerTitle(const Statement &statement, std::size_t index, 
             title += separator + (account.size() <= 8 ? account : account.substr(0, 4) + "\u2026");
         }
     } else {
-        title = masked || statement.account.empty() ? "Statement " + std::to_string(index + 1) : statement.account;
+        title = masked || statement.account.empty() ? "Statement " + std::to_string(index + 1)
+                                                    : statement.account;
     }
     if (!statement.rows.empty()) {
         // Rows are usually in date order but need not be; ISO dates compare as text.
@@ -124,8 +125,8 @@ std::optional<std::string> identifierProblem(const std::string &text, const std:
             length = 3;
         else if (lead >= 0xC0)
             length = 2;
-        const std::string character(bad, bad + static_cast<std::ptrdiff_t>(
-                                                  std::min<std::size_t>(length, static_cast<std::size_t>(text.end() - bad))));
+        const std::string character(bad, bad + static_cast<std::ptrdiff_t>(std::min<std::size_t>(
+                                                   length, static_cast<std::size_t>(text.end() - bad))));
         return "Only letters, digits, - and _ can be used: remove \"" + character + "\".";
     }
     if (text.size() > 22)
@@ -154,9 +155,10 @@ std::vector<FieldProblem> qboFieldProblems(const ExportForm &form)
             fields.push_back({QBOField::bankID, std::move(*problem)});
     }
     if (!isCurrencyCode(OstrelText::upper(form.currency)))
-        fields.push_back({QBOField::currency, form.currency.empty()
-                                                  ? "Enter the account's currency as three letters, such as USD."
-                                                  : "Use the three-letter code, such as USD, EUR or GBP."});
+        fields.push_back(
+            {QBOField::currency, form.currency.empty()
+                                     ? "Enter the account's currency as three letters, such as USD."
+                                     : "Use the three-letter code, such as USD, EUR or GBP."});
     if (!isIntuBid(form.bid))
         fields.push_back({QBOField::intubid, form.bid.empty()
                                                  ? "Enter the 4 or 5 digit code QuickBooks gives this bank."
@@ -164,7 +166,8 @@ std::vector<FieldProblem> qboFieldProblems(const ExportForm &form)
     if (!form.masked && OstrelText::trimmed(form.institution).empty())
         fields.push_back({QBOField::institution, "Enter the bank's name."});
     if (!form.hasClosingBalance)
-        fields.push_back({QBOField::closingBalance, "A QBO file needs the closing balance: type it from the statement."});
+        fields.push_back(
+            {QBOField::closingBalance, "A QBO file needs the closing balance: type it from the statement."});
     return fields;
 }
 

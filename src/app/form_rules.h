@@ -46,7 +46,8 @@ struct StatusReport {
 // unless an export was written. The details name each failed and skipped file of the last
 // import whatever the summary says, until the next import or Clear empties the lists.
 StatusReport statusReport(const std::string &status, StatusKind kind, std::size_t statementCount,
-                          const std::vector<FileFailure> &failures, const std::vector<std::string> &skipped = {});
+                          const std::vector<FileFailure> &failures,
+                          const std::vector<std::string> &skipped = {});
 
 // The export form's fields that the QBO settings rules check.
 enum class QBOField { accountID, bankID, currency, intubid, institution, closingBalance };

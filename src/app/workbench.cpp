@@ -49,7 +49,8 @@ StatusKind statusKindOf(ExportOutcome::Kind kind)
 }
 
 // Whether `statement` is open already: read from the same file, with the same content.
-bool isOpen(const std::vector<std::shared_ptr<const ImportedStatement>> &open, const ImportedStatement &statement)
+bool isOpen(const std::vector<std::shared_ptr<const ImportedStatement>> &open,
+            const ImportedStatement &statement)
 {
     if (statement.file.empty())
         return false;
@@ -448,7 +449,8 @@ void Workbench::startImport(ImportBatch batch)
             if (file.empty())
                 file = (*files)[i];
             for (Statement &statement : result.statements)
-                outcome->statements.push_back(std::make_shared<const ImportedStatement>(std::move(statement), file));
+                outcome->statements.push_back(
+                    std::make_shared<const ImportedStatement>(std::move(statement), file));
             // The intake numbered the file 1 of 1; its place is i + 1 of the whole import.
             for (FileFailure &failure : result.errors) {
                 failure.index = i + 1;
@@ -579,7 +581,7 @@ void Workbench::closeStatement(std::size_t index)
 bool Workbench::clearDiscardsEntries() const
 {
     return !m_statements.empty() && (m_opening != m_filledOpening || m_closing != m_filledClosing ||
-                                      m_accountID != m_filledAccountID || !m_bankID.empty());
+                                     m_accountID != m_filledAccountID || !m_bankID.empty());
 }
 
 bool Workbench::quitDiscardsEntries() const
@@ -680,7 +682,8 @@ std::string Workbench::suggestedFileName() const
             if (date > last)
                 last = date;
         }
-        if (StatementExportDetail::isCanonicalISODate(first) && StatementExportDetail::isCanonicalISODate(last)) {
+        if (StatementExportDetail::isCanonicalISODate(first) &&
+            StatementExportDetail::isCanonicalISODate(last)) {
             if (first.substr(0, 7) == last.substr(0, 7))
                 name += "-" + first.substr(0, 7);
             else
@@ -774,9 +777,10 @@ void Workbench::exportShown(SaveDialog &dialog, FileWriter &writer)
             return;
         }
         const char *home = std::getenv("HOME");
-        endExport(ExportOutcome{ExportOutcome::Kind::written,
-                                exportedText(rows, *location, home ? std::filesystem::path(home) : std::filesystem::path()),
-                                *location, rows});
+        endExport(ExportOutcome{
+            ExportOutcome::Kind::written,
+            exportedText(rows, *location, home ? std::filesystem::path(home) : std::filesystem::path()),
+            *location, rows});
     };
     m_exporting = true;
     changed(other);

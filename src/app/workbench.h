@@ -120,7 +120,7 @@ struct ExportOutcome {
     // marks on the form; `refused` is any other refusal of the statement or the destination.
     enum class Kind { written, refused, settingsInvalid, failed, cancelled };
     Kind kind = Kind::cancelled;
-    std::string message;  // the refusal's sentence, or the status text of the other kinds
+    std::string message;             // the refusal's sentence, or the status text of the other kinds
     std::filesystem::path location;  // where a written file went
     std::size_t rows = 0;            // the rows a written file holds
 };

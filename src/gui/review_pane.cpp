@@ -133,7 +133,8 @@ QCheckBox *wrappingSwitch(QWidget *parent, const QString &text, const QString &n
     box->setObjectName(name);
     // A switch text wider than the pane would be cut; the tooltip keeps it readable.
     box->setToolTip(text);
-    box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // It gives way to the pane's width: the pane never scrolls sideways.
+    box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     return box;
 }
 
@@ -154,7 +155,7 @@ ReviewPane::ReviewPane(Workbench &bench, QWidget *parent) : QWidget(parent), m_b
     // The area itself takes no focus: Tab goes to its fields, each of which shows focus.
     m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidget(buildBody());
     layout->addWidget(m_scroll, 1);
 
@@ -281,8 +282,10 @@ QWidget *ReviewPane::buildBody()
     for (QWidget *row : {m_accountIDRow, m_bankIDRow, m_currencyRow, m_bidRow, m_institutionRow})
         layout->addWidget(row);
     const std::pair<QLineEdit *, FormRules::QBOField> helped[] = {
-        {m_accountIDField, FormRules::QBOField::accountID}, {m_bankIDField, FormRules::QBOField::bankID},
-        {m_currencyField, FormRules::QBOField::currency},   {m_bidField, FormRules::QBOField::intubid},
+        {m_accountIDField, FormRules::QBOField::accountID},
+        {m_bankIDField, FormRules::QBOField::bankID},
+        {m_currencyField, FormRules::QBOField::currency},
+        {m_bidField, FormRules::QBOField::intubid},
         {m_institutionField, FormRules::QBOField::institution}};
     for (const auto &[field, which] : helped)
         helpLine(field->parentWidget(), field->objectName(), FormRules::fieldHelp(which));
@@ -327,7 +330,8 @@ void ReviewPane::connectControls()
     bindField(m_institutionField, &Workbench::setInstitution);
     connect(m_exportButton, &QPushButton::clicked, this, &ReviewPane::exportRequested);
     // Enter in the export form presses its default button, Export….
-    for (QLineEdit *field : {m_accountIDField, m_bankIDField, m_currencyField, m_bidField, m_institutionField})
+    for (QLineEdit *field :
+         {m_accountIDField, m_bankIDField, m_currencyField, m_bidField, m_institutionField})
         connect(field, &QLineEdit::returnPressed, this, [this] {
             if (m_exportButton->isEnabled())
                 emit exportRequested();
@@ -474,9 +478,12 @@ void ReviewPane::draw(const std::vector<FormRules::FieldProblem> &problems, bool
         return nullptr;
     };
     const std::pair<QLineEdit *, FormRules::QBOField> fields[] = {
-        {m_accountIDField, FormRules::QBOField::accountID},     {m_bankIDField, FormRules::QBOField::bankID},
-        {m_currencyField, FormRules::QBOField::currency},       {m_bidField, FormRules::QBOField::intubid},
-        {m_institutionField, FormRules::QBOField::institution}, {m_closingField, FormRules::QBOField::closingBalance}};
+        {m_accountIDField, FormRules::QBOField::accountID},
+        {m_bankIDField, FormRules::QBOField::bankID},
+        {m_currencyField, FormRules::QBOField::currency},
+        {m_bidField, FormRules::QBOField::intubid},
+        {m_institutionField, FormRules::QBOField::institution},
+        {m_closingField, FormRules::QBOField::closingBalance}};
     for (const auto &[field, which] : fields)
         mark(field, which, problem(which), refused);
     // A statement without rows says why Export is unavailable.

@@ -82,8 +82,8 @@ void RowTableView::fillDescription()
     m_fitting = true;
     // In a narrow table Payee gives way first, so that Amount never goes behind the scroll bar;
     // it grows back to the width it had as room comes back.
-    const int others = header->sectionSize(RowTableModel::dateColumn) +
-                       header->sectionSize(RowTableModel::amountColumn);
+    const int others =
+        header->sectionSize(RowTableModel::dateColumn) + header->sectionSize(RowTableModel::amountColumn);
     const int payee = std::clamp(width - others - descriptionMinimum, payeeMinimum, m_payeeWidth);
     header->resizeSection(RowTableModel::payeeColumn, payee);
     const int rest = width - others - payee;

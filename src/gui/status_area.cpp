@@ -3,9 +3,9 @@
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QUrl>
-#include <QListWidget>
 #include <QVBoxLayout>
 
 #include "gui/palette_colours.h"

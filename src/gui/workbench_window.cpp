@@ -3,17 +3,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -128,7 +128,7 @@ WorkbenchWindow::WorkbenchWindow(std::unique_ptr<FilePicker> picker, std::unique
     setMinimumSize(790, 500);
     QSize start(1040, 715);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
-        start = start.boundedTo(screen->availableGeometry().size() - QSize(16, 48));
+        start = start.boundedTo(screen->availableGeometry().size() - QSize(16, 80));
     resize(start.expandedTo(minimumSize()));
     setAcceptDrops(true);
 
@@ -232,9 +232,10 @@ WorkbenchWindow::WorkbenchWindow(std::unique_ptr<FilePicker> picker, std::unique
 
     m_askDiscard = [this](const QString &question) {
         const bool quitting = question.startsWith(QStringLiteral("Quit"));
-        return QMessageBox::question(this, quitting ? QStringLiteral("Quit Ostrel") : QStringLiteral("Clear Statements"), question,
-                                     QMessageBox::Discard | QMessageBox::Cancel,
-                                     QMessageBox::Cancel) == QMessageBox::Discard;
+        return QMessageBox::question(
+                   this, quitting ? QStringLiteral("Quit Ostrel") : QStringLiteral("Clear Statements"),
+                   question, QMessageBox::Discard | QMessageBox::Cancel,
+                   QMessageBox::Cancel) == QMessageBox::Discard;
     };
     qApp->installEventFilter(this);
     connectControls();
@@ -389,7 +390,8 @@ void WorkbenchWindow::sortTable(int column)
 {
     QHeaderView *header = m_statementPane->table()->horizontalHeader();
     Qt::SortOrder order = Qt::AscendingOrder;
-    if (column >= 0 && header->sortIndicatorSection() == column && header->sortIndicatorOrder() == Qt::AscendingOrder)
+    if (column >= 0 && header->sortIndicatorSection() == column &&
+        header->sortIndicatorOrder() == Qt::AscendingOrder)
         order = Qt::DescendingOrder;
     // The header's indicator sorts the model and shows which column orders the rows.
     header->setSortIndicator(column, order);

@@ -51,7 +51,10 @@ public:
     // Redraws everything from the Workbench state.
     void refresh();
     // Asks whether typed entries may be thrown away (Clear, Quit); tests answer for the user.
-    void setDiscardQuestion(std::function<bool(const QString &question)> ask) { m_askDiscard = std::move(ask); }
+    void setDiscardQuestion(std::function<bool(const QString &question)> ask)
+    {
+        m_askDiscard = std::move(ask);
+    }
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;

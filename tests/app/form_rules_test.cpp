@@ -45,7 +45,8 @@ TEST(StatementPickerTitle, StartsWithTheFileItCameFrom)
     ing.sourceFile = "ing-2024-03.csv";
     EXPECT_EQ(statementPickerTitle(ing, 0, false),
               "ing-2024-03.csv \u00B7 DE89\u2026 \u00B7 2024-03-01 to 2024-03-31 \u00B7 2 rows");
-    EXPECT_EQ(statementPickerTitle(ing, 0, true), "ing-2024-03.csv \u00B7 2024-03-01 to 2024-03-31 \u00B7 2 rows");
+    EXPECT_EQ(statementPickerTitle(ing, 0, true),
+              "ing-2024-03.csv \u00B7 2024-03-01 to 2024-03-31 \u00B7 2 rows");
     Statement second = withDates({}, "12345678");
     second.sourceFile = "multi.sta";
     second.sourcePosition = 2;
@@ -127,10 +128,12 @@ TEST(InvalidQBOFields, MarksOnlyVisibleFieldsThatBreakARule)
         cases.push_back({name, form, std::move(marked)});
     };
     with("long account", [](ExportForm &f) { f.accountID = std::string(23, 'A'); }, {QBOField::accountID});
-    with("spaced IBAN and bank", [](ExportForm &f) {
-        f.accountID = "DE89 3704 0044 0532 0130 00";
-        f.bankID = " 0210";
-    }, {});
+    with("spaced IBAN and bank",
+         [](ExportForm &f) {
+             f.accountID = "DE89 3704 0044 0532 0130 00";
+             f.bankID = " 0210";
+         },
+         {});
     with("bank with a slash", [](ExportForm &f) { f.bankID = "0210/1"; }, {QBOField::bankID});
     with("credit card ignores the bank",
          [](ExportForm &f) {
@@ -161,12 +164,13 @@ TEST(InvalidQBOFields, MarksOnlyVisibleFieldsThatBreakARule)
         EXPECT_EQ(invalidQBOFields(c.form), c.marked);
         if (c.form.format == ExportFormat::xero)
             continue;
-        const QBOSettings settings{.bankID = c.form.masked ? "REDACTED" : Workbench::withoutSpaces(c.form.bankID),
-                                   .accountID = c.form.masked ? "REDACTED" : Workbench::withoutSpaces(c.form.accountID),
-                                   .currency = OstrelText::upper(c.form.currency),
-                                   .intubid = c.form.bid,
-                                   .institution = c.form.masked ? "Redacted" : c.form.institution,
-                                   .type = c.form.accountType};
+        const QBOSettings settings{
+            .bankID = c.form.masked ? "REDACTED" : Workbench::withoutSpaces(c.form.bankID),
+            .accountID = c.form.masked ? "REDACTED" : Workbench::withoutSpaces(c.form.accountID),
+            .currency = OstrelText::upper(c.form.currency),
+            .intubid = c.form.bid,
+            .institution = c.form.masked ? "Redacted" : c.form.institution,
+            .type = c.form.accountType};
         Statement statement;
         if (c.form.hasClosingBalance)
             statement.closing = 0;
@@ -197,6 +201,7 @@ TEST(QBOFieldProblems, SayWhatMustChange)
               "QuickBooks takes at most 22 characters; this has 27. Shorten it, for example to the account "
               "number alone.");
     french.accountID = "Konto\u00E4";
-    EXPECT_EQ(qboFieldProblems(french)[0].reason, "Only letters, digits, - and _ can be used: remove \"\u00E4\".");
+    EXPECT_EQ(qboFieldProblems(french)[0].reason,
+              "Only letters, digits, - and _ can be used: remove \"\u00E4\".");
     EXPECT_FALSE(fieldHelp(QBOField::intubid).empty());
 }

@@ -624,7 +624,8 @@ TEST_F(WorkbenchTest, ExportedTextSaysWhereTheFileWent)
 {
     EXPECT_EQ(Workbench::exportedText(212, "/home/ann/Clients/ing-2024-03.qbo", "/home/ann"),
               "Exported 212 rows to ~/Clients/ing-2024-03.qbo.");
-    EXPECT_EQ(Workbench::exportedText(1, "/home/annie/a.csv", "/home/ann"), "Exported 1 row to /home/annie/a.csv.");
+    EXPECT_EQ(Workbench::exportedText(1, "/home/annie/a.csv", "/home/ann"),
+              "Exported 1 row to /home/annie/a.csv.");
     EXPECT_EQ(Workbench::exportedText(2, "/srv/a.csv", ""), "Exported 2 rows to /srv/a.csv.");
 }
 

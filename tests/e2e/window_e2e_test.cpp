@@ -41,12 +41,13 @@ struct WindowInXServer : ::testing::Test {
 
     // Runs one journey of drive_window.sh; skips when the X tools are missing. `environment`
     // goes before the command ("QT_SCALE_FACTOR=2 ...").
-    void drive(const std::string &journey, const std::vector<fs::path> &arguments, const std::string &environment = "")
+    void drive(const std::string &journey, const std::vector<fs::path> &arguments,
+               const std::string &environment = "")
     {
         // Screenshots of the scenes go to the build folder, to be looked at.
         std::string command = environment + " OSTREL_E2E_SHOTS='" + std::string(OSTREL_BIN_DIR) +
-                              "/../e2e-screenshots' bash '" + OSTREL_SOURCE_DIR + "/tests/e2e/drive_window.sh' " +
-                              journey + " '" + program.string() + "'";
+                              "/../e2e-screenshots' bash '" + OSTREL_SOURCE_DIR +
+                              "/tests/e2e/drive_window.sh' " + journey + " '" + program.string() + "'";
         for (const fs::path &argument : arguments)
             command += " '" + argument.string() + "'";
         const int status = std::system(command.c_str());
@@ -168,10 +169,14 @@ std::vector<std::string> lines(const fs::path &file)
 TEST_F(WindowInXServer, PickerNamesEachStatementByItsFile)
 {
     std::vector<fs::path> files;
-    const char *names[] = {"a-rent.csv", "b-food.csv", "c-fuel.tsv", "d-ing.csv", "e-power.csv", "f-water.csv"};
+    const char *names[] = {"a-rent.csv", "b-food.csv",  "c-fuel.tsv",
+                           "d-ing.csv",  "e-power.csv", "f-water.csv"};
     for (int i = 0; i < 6; ++i)
-        files.push_back(folder.write(names[i], csv(std::string("Payment ") + names[i], "-1" + std::to_string(i) + ".00",
-                                                   i == 2 ? '\t' : i == 3 ? ';' : ',')));
+        files.push_back(
+            folder.write(names[i], csv(std::string("Payment ") + names[i], "-1" + std::to_string(i) + ".00",
+                                       i == 2   ? '\t'
+                                       : i == 3 ? ';'
+                                                : ',')));
     files.push_back(folder.write("g-giro.sta", mt940));
     files.push_back(folder.write("h-giro.mt940", mt940));
     files.push_back(folder.write("i-notes.txt", "Not a statement\n"));
@@ -241,8 +246,8 @@ TEST_F(WindowInXServer, FitsTheScreenAtEveryScale)
         SCOPED_TRACE(setup.name);
         const fs::path result = folder / (std::string(setup.name) + ".txt");
         drive("fit", {statement, result},
-              std::string(setup.environment) + " OSTREL_E2E_SHOT_SUFFIX=-" + setup.name + " OSTREL_E2E_SCREEN=" +
-                  std::to_string(setup.width) + "x" + std::to_string(setup.height));
+              std::string(setup.environment) + " OSTREL_E2E_SHOT_SUFFIX=-" + setup.name +
+                  " OSTREL_E2E_SCREEN=" + std::to_string(setup.width) + "x" + std::to_string(setup.height));
         if (HasFatalFailure() || IsSkipped())
             return;
         const std::vector<std::string> measured = lines(result);

@@ -9,13 +9,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
-#include <QScreen>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -147,7 +147,7 @@ TEST_F(WindowTest, NewWindowShowsTheEmptyStateAndKeepsItsMinimumSizes)
     // The starting size, on a screen with room for it.
     EXPECT_EQ(window.size(),
               QSize(1040, 715)
-                  .boundedTo(QGuiApplication::primaryScreen()->availableGeometry().size() - QSize(16, 48))
+                  .boundedTo(QGuiApplication::primaryScreen()->availableGeometry().size() - QSize(16, 80))
                   .expandedTo(window.minimumSize()));
     EXPECT_FALSE(child<QPushButton>(window, "clearButton")->isEnabled());
     EXPECT_TRUE(shown(window, "emptyState"));
