@@ -10,8 +10,9 @@ declare -A groups=(
   [build]="cmake ninja-build g++ pkg-config git ccache libicu-dev libpoppler-cpp-dev libssl-dev libseccomp-dev nlohmann-json3-dev libxml2-dev"
   # tests and benchmarks, and their tools: PDF fixtures, external OFX readers and validators
   [test]="googletest libgtest-dev libgmock-dev libbenchmark-dev qpdf ofx python3-ofxparse opensp libxml2-utils libfinance-qif-perl"
-  # the window, its translations (lupdate, lrelease), and a real X display for its end-to-end test
-  [gui]="qt6-base-dev qt6-tools-dev qt6-l10n-tools libgl-dev xvfb xdotool xauth xclip"
+  # the window, its translations (lupdate, lrelease), and for its end-to-end test a real X display
+  # with a window manager, the GTK platform theme and a screen grabber
+  [gui]="qt6-base-dev qt6-tools-dev qt6-l10n-tools libgl-dev xvfb xdotool xauth xclip openbox qt6-gtk-platformtheme imagemagick"
   # fuzzing (clang with libFuzzer and the sanitizer runtimes)
   [fuzz]="clang libclang-rt-14-dev"
   # the formatting check (Debian 12's clang-format 14 made the tree's formatting)

@@ -1,6 +1,7 @@
 #include "app/workbench.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
 #include <system_error>
 #include <thread>
@@ -83,9 +84,30 @@ StatusKind statusKindOf(ExportOutcome::Kind kind)
     return StatusKind::exportFailed;
 }
 
+// Whether `statement` is open already: read from the same file, with the same content.
+bool isOpen(const std::vector<std::shared_ptr<const ImportedStatement>> &open,
+            const ImportedStatement &statement)
+{
+    if (statement.file.empty())
+        return false;
+    const Statement &read = statement.statement;
+    return std::ranges::any_of(open, [&](const std::shared_ptr<const ImportedStatement> &other) {
+        const Statement &known = other->statement;
+        return other->file == statement.file && known.sourcePosition == read.sourcePosition &&
+               known.account == read.account && known.currency == read.currency &&
+               known.opening == read.opening && known.closing == read.closing && known.rows == read.rows;
+    });
+}
+
+std::string alreadyOpenText(const std::string &name)
+{
+    return name + " is open already and was not imported again.";
+}
+
 }  // namespace
 
-ImportedStatement::ImportedStatement(Statement read) : statement(std::move(read))
+ImportedStatement::ImportedStatement(Statement read, std::filesystem::path from)
+    : statement(std::move(read)), file(std::move(from))
 {
     const std::vector<BankRow> &rows = statement.rows;
     digests.resize(rows.size());
@@ -358,6 +380,7 @@ void Workbench::deriveRest()
     m_view.combined = shown && m_combine && hasSelection() &&
                       m_shownSource != m_statements[static_cast<std::size_t>(m_selected)];
     m_view.canExport = shown && !shown.empty() && !m_exporting && !m_view.rangeEntryInvalid;
+    m_view.exportBlocked = shown && shown.stored().rows.empty() ? WorkbenchText::noRows : "";
     m_view.canClear = canClear();
     m_view.reading = m_reading;
     m_view.exporting = m_exporting;
@@ -558,9 +581,13 @@ void Workbench::startImport(ImportBatch batch)
             ReadOptions stoppable = options;
             stoppable.stop = stop.get();
             ImportResult result = loadStatements({(*files)[i]}, stoppable);
+            std::error_code ignored;
+            std::filesystem::path file = std::filesystem::weakly_canonical((*files)[i], ignored);
+            if (file.empty())
+                file = (*files)[i];
             for (Statement &statement : result.statements)
                 outcome->statements.push_back(
-                    std::make_shared<const ImportedStatement>(std::move(statement)));
+                    std::make_shared<const ImportedStatement>(std::move(statement), file));
             // The intake numbered the file 1 of 1; its place is i + 1 of the whole import.
             for (FileFailure &failure : result.errors) {
                 failure.index = i + 1;
@@ -603,11 +630,22 @@ void Workbench::applyImport(std::vector<std::shared_ptr<const ImportedStatement>
                             std::vector<FileFailure> failures)
 {
     const std::size_t before = m_statements.size();
-    m_statements.insert(m_statements.end(), std::make_move_iterator(loaded.begin()),
-                        std::make_move_iterator(loaded.end()));
-    // The first statements of an empty list fill the form; a later import leaves it alone.
-    if (before == 0)
+    // A file read again gives the statements already open: they are left out, and said so.
+    m_skippedFiles.clear();
+    for (std::shared_ptr<const ImportedStatement> &statement : loaded) {
+        if (isOpen(m_statements, *statement)) {
+            const std::string name = statement->file.filename().string();
+            if (std::ranges::find(m_skippedFiles, name) == m_skippedFiles.end())
+                m_skippedFiles.push_back(name);
+            continue;
+        }
+        m_statements.push_back(std::move(statement));
+    }
+    // The first new statement is shown, and fills the form.
+    if (m_statements.size() > before) {
+        m_selected = static_cast<int64_t>(before);
         syncFromSelection();
+    }
 
     if (!failures.empty()) {
         std::string joined;
@@ -620,6 +658,8 @@ void Workbench::applyImport(std::vector<std::shared_ptr<const ImportedStatement>
     } else {
         m_status = std::to_string(m_statements.size()) + " statement(s) loaded";
     }
+    for (const std::string &name : m_skippedFiles)
+        m_status += " " + alreadyOpenText(name);
     m_statusKind = StatusKind::imported;
     m_importErrors = std::move(failures);
     m_reading = false;
@@ -643,7 +683,48 @@ void Workbench::clearStatements()
     m_closing.clear();
     m_accountID.clear();
     m_bankID.clear();
+    m_filledOpening.clear();
+    m_filledClosing.clear();
+    m_filledAccountID.clear();
+    m_importErrors.clear();
+    m_skippedFiles.clear();
     changed(rows | titles);
+}
+
+void Workbench::closeStatement(std::size_t index)
+{
+    if (index >= m_statements.size())
+        return;
+    m_statements.erase(m_statements.begin() + static_cast<std::ptrdiff_t>(index));
+    const auto closed = static_cast<int64_t>(index);
+    if (m_statements.empty()) {
+        m_selected = 0;
+        m_opening.clear();
+        m_closing.clear();
+        m_accountID.clear();
+        m_filledOpening.clear();
+        m_filledClosing.clear();
+        m_filledAccountID.clear();
+    } else if (m_selected > closed) {
+        // The same statement stays selected at its new place.
+        --m_selected;
+    } else if (m_selected == closed) {
+        // The next one takes the closed one's place, or the one before when it was the last.
+        m_selected = std::min<int64_t>(closed, static_cast<int64_t>(m_statements.size()) - 1);
+        syncFromSelection();
+    }
+    changed(rows | titles);
+}
+
+bool Workbench::clearDiscardsEntries() const
+{
+    return !m_statements.empty() && (m_opening != m_filledOpening || m_closing != m_filledClosing ||
+                                     m_accountID != m_filledAccountID || !m_bankID.empty());
+}
+
+bool Workbench::quitDiscardsEntries() const
+{
+    return clearDiscardsEntries() || !m_bid.empty() || !m_institution.empty();
 }
 
 void Workbench::syncFromSelection()
@@ -653,8 +734,12 @@ void Workbench::syncFromSelection()
     const Statement &statement = shownSource()->statement;
     m_opening = statement.opening ? OstrelValue::formatCents(*statement.opening) : std::string();
     m_closing = statement.closing ? OstrelValue::formatCents(*statement.closing) : std::string();
-    m_accountID = statement.account;
+    // As banks print it, an IBAN has spaces that the account ID must not.
+    m_accountID = withoutSpaces(statement.account);
     m_currency = statement.currency.empty() ? std::string("USD") : statement.currency;
+    m_filledOpening = m_opening;
+    m_filledClosing = m_closing;
+    m_filledAccountID = m_accountID;
     if (m_rememberFolder.empty() || statement.account.empty())
         return;
     if (const std::optional<RememberedExport> remembered =
@@ -723,10 +808,10 @@ std::string Workbench::skippedRowText(std::size_t count)
 
 QBOSettings Workbench::exportSettings() const
 {
-    // Nothing is trimmed or checked here: the writer applies the settings rules.
+    // Nothing else is trimmed or checked here: the writer applies the settings rules.
     return QBOSettings{
-        .bankID = m_masked ? "REDACTED" : m_bankID,
-        .accountID = m_masked ? "REDACTED" : m_accountID,
+        .bankID = m_masked ? "REDACTED" : withoutSpaces(m_bankID),
+        .accountID = m_masked ? "REDACTED" : withoutSpaces(m_accountID),
         .currency = OstrelText::upper(m_currency),
         .intubid = m_bid,
         .institution = m_masked ? "Redacted" : m_institution,
@@ -736,8 +821,63 @@ QBOSettings Workbench::exportSettings() const
 
 std::string Workbench::suggestedFileName() const
 {
-    return std::string(m_masked ? "statement-redacted" : "statement") + "." +
-           std::string(fileExtension(m_format));
+    std::string name = m_masked ? "statement-redacted" : "statement";
+    const ShownStatement &shown = m_view.shown;
+    if (shown && !m_masked && !shown.stored().account.empty()) {
+        // Characters that file systems or dialogs refuse become hyphens.
+        name.clear();
+        for (char c : withoutSpaces(shown.stored().account))
+            name += std::string_view("/\\:*?\"<>|").find(c) == std::string_view::npos && c >= ' ' ? c : '-';
+    }
+    if (shown && !shown.empty()) {
+        std::string first = std::string(shown.date(0)), last = first;
+        for (std::size_t i = 1; i < shown.size(); ++i) {
+            const std::string_view date = shown.date(i);
+            if (date < first)
+                first = date;
+            if (date > last)
+                last = date;
+        }
+        if (StatementExportDetail::isCanonicalISODate(first) &&
+            StatementExportDetail::isCanonicalISODate(last)) {
+            if (first.substr(0, 7) == last.substr(0, 7))
+                name += "-" + first.substr(0, 7);
+            else
+                name += "-" + first + "-to-" + last;
+        }
+    }
+    return name + "." + std::string(fileExtension(m_format));
+}
+
+std::string Workbench::withoutSpaces(std::string_view text)
+{
+    std::string result;
+    result.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        // No-break spaces (U+00A0, U+202F) come with text copied from a statement.
+        if (text.compare(i, 2, "\u00A0") == 0) {
+            ++i;
+            continue;
+        }
+        if (text.compare(i, 3, "\u202F") == 0) {
+            i += 2;
+            continue;
+        }
+        if (text[i] != ' ' && text[i] != '\t')
+            result += text[i];
+    }
+    return result;
+}
+
+std::string Workbench::exportedText(std::size_t rows, const std::filesystem::path &location,
+                                    const std::filesystem::path &home)
+{
+    std::string where = location.string();
+    const std::string homeText = home.string();
+    if (!homeText.empty() && homeText != "/" && where.starts_with(homeText) &&
+        (where.size() == homeText.size() || where[homeText.size()] == '/'))
+        where = "~" + where.substr(homeText.size());
+    return "Exported " + std::to_string(rows) + (rows == 1 ? " row to " : " rows to ") + where + ".";
 }
 
 void Workbench::exportShown(SaveDialog &dialog, FileWriter &writer)
@@ -767,7 +907,11 @@ void Workbench::exportShown(SaveDialog &dialog, FileWriter &writer)
         }
     };
     // The dialog opens only once the file is known to be writable as a whole.
-    auto done = [this, rendered, &dialog, &writer, name = suggestedFileName(),
+    // The dialog opens in the folder used last in this run.
+    std::string suggested = suggestedFileName();
+    if (!m_lastExportFolder.empty())
+        suggested = (m_lastExportFolder / suggested).string();
+    auto done = [this, rendered, &dialog, &writer, name = std::move(suggested), rows = m_view.shown.size(),
                  extension = std::string(fileExtension(m_format))] {
         if (rendered->failure) {
             endExport(std::move(*rendered->failure));
@@ -818,13 +962,18 @@ void Workbench::exportShown(SaveDialog &dialog, FileWriter &writer)
             }
         }
         if (rendered->parts.size() == 1) {
-            endExport(ExportOutcome{ExportOutcome::Kind::written, WorkbenchText::exported});
+            const char *home = std::getenv("HOME");
+            endExport(ExportOutcome{
+                ExportOutcome::Kind::written,
+                exportedText(rows, *location, home ? std::filesystem::path(home) : std::filesystem::path()),
+                *location, rows});
         } else {
             endExport(ExportOutcome{ExportOutcome::Kind::written,
                                     "Statement exported as " + std::to_string(rendered->parts.size()) +
                                         " files, " + partLocation(*location, 1).filename().string() + " to " +
                                         partLocation(*location, rendered->parts.size()).filename().string() +
-                                        "."});
+                                        ".",
+                                    partLocation(*location, 1), rows});
         }
     };
     m_exporting = true;
@@ -835,6 +984,8 @@ void Workbench::exportShown(SaveDialog &dialog, FileWriter &writer)
 void Workbench::endExport(ExportOutcome outcome)
 {
     m_exporting = false;
+    if (outcome.kind == ExportOutcome::Kind::written)
+        m_lastExportFolder = outcome.location.parent_path();
     // A cancelled dialog leaves the status as it was.
     if (outcome.kind != ExportOutcome::Kind::cancelled) {
         m_status = outcome.message;

@@ -24,9 +24,12 @@
 // One imported statement with what no option or typed entry changes, worked out once when it
 // arrives (on the import's thread) and kept beside it.
 struct ImportedStatement {
-    explicit ImportedStatement(Statement statement);
+    explicit ImportedStatement(Statement statement, std::filesystem::path file = {});
 
     Statement statement;
+    // The file it was read from, as a canonical path (empty when not known): an import of a
+    // file already open is recognised by it.
+    std::filesystem::path file;
     // fingerprintBytes of every row, for content keys and the QuickBooks FITIDs.
     std::vector<std::array<unsigned char, 12>> digests;
     // repeatMarks of the rows: which ones each duplicate option drops, unless the statement's
@@ -121,7 +124,9 @@ struct ExportOutcome {
     // marks on the form; `refused` is any other refusal of the statement or the destination.
     enum class Kind { written, refused, settingsInvalid, failed, cancelled };
     Kind kind = Kind::cancelled;
-    std::string message;  // the refusal's sentence, or the status text of the other kinds
+    std::string message;             // the refusal's sentence, or the status text of the other kinds
+    std::filesystem::path location;  // where a written file went
+    std::size_t rows = 0;            // the rows a written file holds
 };
 
 // What the status line shows, as a value: the window and the command line act on this, not on
@@ -148,6 +153,9 @@ struct WorkbenchView {
     bool canExport = false;          // a shown row, and no export running
     bool rangeEntryInvalid = false;  // From or To is neither empty nor a date YYYY-MM-DD
     bool combined = false;           // the shown statement combines several statements
+    // Why the shown statement cannot be exported when that is the statement's own doing (it
+    // has no rows); empty otherwise.
+    std::string exportBlocked;
     bool canClear = false;
     bool reading = false;
     bool exporting = false;
@@ -225,6 +233,10 @@ public:
     const std::vector<FileFailure> &importErrors() const { return m_importErrors; }
     // The files of the last import that ended, in the order given.
     const std::vector<std::filesystem::path> &importedFiles() const { return m_importedFiles; }
+    // The names of the files of the last import that were open already and so not added again.
+    const std::vector<std::string> &skippedFiles() const { return m_skippedFiles; }
+    // The folder of the last file written in this run; empty before the first.
+    const std::filesystem::path &lastExportFolder() const { return m_lastExportFolder; }
     // The outcome of the last export that ended, if any.
     const std::optional<ExportOutcome> &lastExport() const { return m_lastExport; }
 
@@ -289,6 +301,14 @@ public:
     void finishImport(std::vector<Statement> loaded, std::vector<FileFailure> failures);
     void clearStatements();
     bool canClear() const { return !m_statements.empty() && !m_reading; }
+    // Removes the statement at `index` from the list; the one after it (or else the one before)
+    // is selected. The failed-files list and the status stay.
+    void closeStatement(std::size_t index);
+    // Whether Clear would throw away what the user typed: balances other than the statement's
+    // own, an account ID other than the one filled in, a bank ID.
+    bool clearDiscardsEntries() const;
+    // Whether quitting would: what Clear would, or an INTU.BID or institution typed.
+    bool quitDiscardsEntries() const;
     // Fills the balance fields, account ID and currency from the selected statement.
     void syncFromSelection();
 
@@ -312,7 +332,15 @@ public:
     static std::string skippedRowText(std::size_t count);
 
     QBOSettings exportSettings() const;
+    // The account, the period and the format's extension: "12345678-2024-03.qbo",
+    // "12345678-2024-03-05-to-2024-04-04.csv"; "statement" stands for an empty account and
+    // "statement-redacted" for any account in sharing mode.
     std::string suggestedFileName() const;
+    // An account number or IBAN as banks print it, with the spaces dropped.
+    static std::string withoutSpaces(std::string_view text);
+    // "Exported 212 rows to ~/Clients/ing-2024-03.qbo.": `home` is written as ~.
+    static std::string exportedText(std::size_t rows, const std::filesystem::path &location,
+                                    const std::filesystem::path &home);
     // The Export… action on the shown statement of this moment: renders it on the export
     // runner, then asks where to save it and writes it; the outcome goes to `status` and
     // lastExport(). Does nothing unless canExport. `dialog` and `writer` must live until the
@@ -394,7 +422,13 @@ private:
     std::optional<ImportProgress> m_progress;
     std::vector<FileFailure> m_importErrors;
     std::vector<std::filesystem::path> m_importedFiles;
+    std::vector<std::string> m_skippedFiles;
     std::optional<ExportOutcome> m_lastExport;
+    std::filesystem::path m_lastExportFolder;
+    // What syncFromSelection filled in, to tell typed entries from filled ones.
+    std::string m_filledOpening;
+    std::string m_filledClosing;
+    std::string m_filledAccountID;
 
     // The shown rows as last derived: their statement, the repeat marks dropped, the kept
     // positions (null: every row).
@@ -420,6 +454,7 @@ private:
 namespace WorkbenchText {
 inline constexpr const char *pickerFailed = "The statements could not be opened.";
 inline constexpr const char *exported = "Statement exported.";
+inline constexpr const char *noRows = "This statement has no rows, so there is nothing to export.";
 inline constexpr const char *saveFailed = "The statement could not be saved.";
 inline constexpr const char *balanceEntry = "Enter balances with up to two decimal places.";
 inline constexpr const char *balancesMissing = "Enter both balances to verify the statement.";

@@ -34,7 +34,8 @@ public:
 };
 
 // The modal save dialog: offers `suggestedName` and, when the toolkit knows it, accepts only
-// names ending in `extension`. Gives nothing when the user cancels.
+// names ending in `extension`. A suggestion with a folder part opens in that folder. Gives
+// nothing when the user cancels.
 class SaveDialog {
 public:
     virtual ~SaveDialog() = default;

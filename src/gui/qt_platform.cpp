@@ -79,8 +79,14 @@ std::optional<std::filesystem::path> QtSaveDialog::chooseLocation(const std::str
     dialog.setDefaultSuffix(suffix);
     dialog.setNameFilter(
         QCoreApplication::translate("FileDialogs", "%1 files (*.%2)").arg(suffix.toUpper(), suffix));
-    dialog.setDirectory(QDir::homePath());
-    dialog.selectFile(QString::fromStdString(suggestedName));
+    // A suggestion with a folder opens there (the folder of the last export of this run).
+    const std::filesystem::path suggested(suggestedName);
+    const std::filesystem::path folder = suggested.parent_path();
+    std::error_code unreadable;
+    dialog.setDirectory(!folder.empty() && std::filesystem::is_directory(folder, unreadable)
+                            ? QString::fromStdU16String(folder.u16string())
+                            : QDir::homePath());
+    dialog.selectFile(QString::fromStdU16String(suggested.filename().u16string()));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return toPath(dialog.selectedFiles().constFirst());

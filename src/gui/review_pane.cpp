@@ -84,6 +84,17 @@ QWidget *fieldRow(QWidget *parent, const QString &title, const QString &placehol
     return row;
 }
 
+// The line under a field that says what it is and what it accepts, or what must change.
+QLabel *helpLine(QWidget *row, const QString &name, const std::string &text)
+{
+    auto *help = new QLabel(QString::fromStdString(text), row);
+    help->setObjectName(name + QStringLiteral("Help"));
+    help->setWordWrap(true);
+    help->setFont(scaledFont(row->font(), 0.85));
+    row->layout()->addWidget(help);
+    return help;
+}
+
 // A picker with its title above it, so that both fit the narrowest pane. `title` may carry
 // an & mnemonic.
 QWidget *pickerRow(QWidget *parent, const QString &title, QComboBox *&picker, const QString &name)
@@ -123,7 +134,8 @@ QCheckBox *wrappingSwitch(QWidget *parent, const QString &text, const QString &n
     box->setObjectName(name);
     // A switch text wider than the pane would be cut; the tooltip keeps it readable.
     box->setToolTip(text);
-    box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // It gives way to the pane's width: the pane never scrolls sideways.
+    box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     return box;
 }
 
@@ -144,7 +156,7 @@ ReviewPane::ReviewPane(Workbench &bench, QWidget *parent) : QWidget(parent), m_b
     // The area itself takes no focus: Tab goes to its fields, each of which shows focus.
     m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidget(buildBody());
     layout->addWidget(m_scroll, 1);
 
@@ -254,6 +266,8 @@ QWidget *ReviewPane::buildBody()
         m_formatPicker->addItem(qs(rawValue(format)));
     m_accountTypeRow =
         pickerRow(body, tr("Account type"), m_accountTypePicker, QStringLiteral("accountTypePicker"));
+    helpLine(m_accountTypeRow, QStringLiteral("accountTypePicker"),
+             "Checking or Savings for a bank account, Creditcard for a card account.");
     for (BankAccountType type : allBankAccountTypes)
         m_accountTypePicker->addItem(tr(accountTypeLabel(type).toUtf8().constData()));
     layout->addWidget(m_accountTypeRow);
@@ -269,6 +283,16 @@ QWidget *ReviewPane::buildBody()
                                 QStringLiteral("institutionField"));
     for (QWidget *row : {m_accountIDRow, m_bankIDRow, m_currencyRow, m_bidRow, m_institutionRow})
         layout->addWidget(row);
+    const std::pair<QLineEdit *, FormRules::QBOField> helped[] = {
+        {m_accountIDField, FormRules::QBOField::accountID},
+        {m_bankIDField, FormRules::QBOField::bankID},
+        {m_currencyField, FormRules::QBOField::currency},
+        {m_bidField, FormRules::QBOField::intubid},
+        {m_institutionField, FormRules::QBOField::institution}};
+    for (const auto &[field, which] : helped)
+        helpLine(field->parentWidget(), field->objectName(), FormRules::fieldHelp(which));
+    // The closing balance says nothing until a QBO export needs it.
+    helpLine(m_closingField->parentWidget(), m_closingField->objectName(), "")->hide();
     m_choices = new ExportChoiceControls(m_bench, body);
     layout->addWidget(m_choices);
     m_sharingNote = new QLabel(
@@ -310,22 +334,30 @@ void ReviewPane::connectControls()
     bindField(m_bidField, &Workbench::setBid);
     bindField(m_institutionField, &Workbench::setInstitution);
     connect(m_exportButton, &QPushButton::clicked, this, &ReviewPane::exportRequested);
+    // Enter in the export form presses its default button, Export….
+    for (QLineEdit *field :
+         {m_accountIDField, m_bankIDField, m_currencyField, m_bidField, m_institutionField})
+        connect(field, &QLineEdit::returnPressed, this, [this] {
+            if (m_exportButton->isEnabled())
+                emit exportRequested();
+        });
 }
 
-void ReviewPane::mark(QLineEdit *field, bool wrong)
+void ReviewPane::mark(QLineEdit *field, FormRules::QBOField which, const std::string *problem, bool refused)
 {
     auto *label = field->parentWidget()->findChild<QLabel *>(field->objectName() + QStringLiteral("Label"));
+    auto *help = field->parentWidget()->findChild<QLabel *>(field->objectName() + QStringLiteral("Help"));
     const QColor error = PaletteColours::error(palette());
     const QString base = field->accessibleName();
+    const bool wrong = problem && refused;
     if (wrong) {
         field->setStyleSheet(
             QStringLiteral("QLineEdit { border: 2px solid %1; border-radius: 2px; padding: 1px; }")
                 .arg(error.name()));
-        field->setAccessibleDescription(tr("Not valid for a QBO file"));
     } else if (!field->styleSheet().isEmpty()) {
         field->setStyleSheet(QString());
-        field->setAccessibleDescription(QString());
     }
+    field->setAccessibleDescription(problem ? qs(*problem) : QString());
     if (label) {
         label->setText(wrong ? base + tr(" \u2014 check this field") : base);
         if (wrong)
@@ -333,9 +365,45 @@ void ReviewPane::mark(QLineEdit *field, bool wrong)
         else
             label->setPalette(QPalette());
     }
+    if (help) {
+        // The field's own words: what is wrong with it, else what it is.
+        const bool closing = which == FormRules::QBOField::closingBalance;
+        help->setText(problem ? qs(*problem) : closing ? QString() : qs(FormRules::fieldHelp(which)));
+        help->setVisible(problem || !closing);
+        setTextColour(help, wrong     ? error
+                            : problem ? PaletteColours::warning(palette())
+                                      : PaletteColours::secondary(palette()));
+    }
 }
 
-void ReviewPane::draw(const std::vector<FormRules::QBOField> &marked)
+void ReviewPane::focusField(FormRules::QBOField field)
+{
+    QLineEdit *target = m_closingField;
+    switch (field) {
+    case FormRules::QBOField::accountID:
+        target = m_accountIDField;
+        break;
+    case FormRules::QBOField::bankID:
+        target = m_bankIDField;
+        break;
+    case FormRules::QBOField::currency:
+        target = m_currencyField;
+        break;
+    case FormRules::QBOField::intubid:
+        target = m_bidField;
+        break;
+    case FormRules::QBOField::institution:
+        target = m_institutionField;
+        break;
+    case FormRules::QBOField::closingBalance:
+        break;
+    }
+    target->setFocus(Qt::OtherFocusReason);
+    target->selectAll();
+    m_scroll->ensureWidgetVisible(target);
+}
+
+void ReviewPane::draw(const std::vector<FormRules::FieldProblem> &problems, bool refused)
 {
     const Workbench &bench = m_bench;
     const WorkbenchView &view = bench.view();
@@ -411,17 +479,26 @@ void ReviewPane::draw(const std::vector<FormRules::QBOField> &marked)
     m_sharingNote->setVisible(view.form.sharingNote);
     setTextColour(m_sharingNote, PaletteColours::secondary(colours));
 
-    const auto has = [&marked](FormRules::QBOField field) {
-        return std::find(marked.begin(), marked.end(), field) != marked.end();
+    const auto problem = [&problems](FormRules::QBOField field) -> const std::string * {
+        for (const FormRules::FieldProblem &found : problems) {
+            if (found.field == field)
+                return &found.reason;
+        }
+        return nullptr;
     };
-    mark(m_accountIDField, has(FormRules::QBOField::accountID));
-    mark(m_bankIDField, has(FormRules::QBOField::bankID));
-    mark(m_currencyField, has(FormRules::QBOField::currency));
-    mark(m_bidField, has(FormRules::QBOField::intubid));
-    mark(m_institutionField, has(FormRules::QBOField::institution));
-    mark(m_closingField, has(FormRules::QBOField::closingBalance));
-    m_fieldsMessage->setVisible(!marked.empty());
-    m_fieldsMessage->setText(tr("Check the marked fields."));
+    const std::pair<QLineEdit *, FormRules::QBOField> fields[] = {
+        {m_accountIDField, FormRules::QBOField::accountID},
+        {m_bankIDField, FormRules::QBOField::bankID},
+        {m_currencyField, FormRules::QBOField::currency},
+        {m_bidField, FormRules::QBOField::intubid},
+        {m_institutionField, FormRules::QBOField::institution},
+        {m_closingField, FormRules::QBOField::closingBalance}};
+    for (const auto &[field, which] : fields)
+        mark(field, which, problem(which), refused);
+    // A statement without rows says why Export is unavailable.
+    const bool blocked = !view.exportBlocked.empty();
+    m_fieldsMessage->setVisible(blocked || (refused && !problems.empty()));
+    m_fieldsMessage->setText(blocked ? qs(view.exportBlocked) : tr("Check the marked fields."));
     setTextColour(m_fieldsMessage, PaletteColours::error(colours));
     m_exportButton->setEnabled(view.canExport);
     m_range->draw();

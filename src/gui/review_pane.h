@@ -27,8 +27,12 @@ class ReviewPane : public QWidget {
 public:
     explicit ReviewPane(Workbench &bench, QWidget *parent = nullptr);
 
-    // Draws from the Workbench's view; `marked` are the export fields to mark as wrong.
-    void draw(const std::vector<FormRules::QBOField> &marked);
+    // Draws from the Workbench's view. `problems` are the export fields that break their rule,
+    // each with what must change; `refused` says an export was refused for them, which marks
+    // them as errors rather than as notes.
+    void draw(const std::vector<FormRules::FieldProblem> &problems, bool refused);
+    // Puts the keyboard in `field`, its text selected, so that typing replaces it.
+    void focusField(FormRules::QBOField field);
 
 signals:
     void exportRequested();
@@ -36,7 +40,7 @@ signals:
 private:
     QWidget *buildBody();
     void connectControls();
-    void mark(QLineEdit *field, bool wrong);
+    void mark(QLineEdit *field, FormRules::QBOField which, const std::string *problem, bool refused);
 
     Workbench &m_bench;
     QScrollArea *m_scroll = nullptr;

@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int dateMinimum = 88, dateIdeal = 98, amountMinimum = 75, amountIdeal = 98,
-              descriptionMinimum = 120, payeeIdeal = 160;
+              descriptionMinimum = 120, payeeIdeal = 160, payeeMinimum = 75;
 
 // Shows the whole text of a cell as its tooltip when the cell cuts it.
 class CutTextDelegate : public QStyledItemDelegate {
@@ -60,10 +60,11 @@ RowTableView::RowTableView(RowTableModel *model, QWidget *parent) : QTableView(p
 
     QHeaderView *header = horizontalHeader();
     header->setStretchLastSection(false);
-    header->setMinimumSectionSize(amountMinimum);
+    header->setMinimumSectionSize(std::min(amountMinimum, payeeMinimum));
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->resizeSection(RowTableModel::dateColumn, dateIdeal);
     header->resizeSection(RowTableModel::payeeColumn, payeeIdeal);
+    m_payeeWidth = payeeIdeal;
     header->resizeSection(RowTableModel::amountColumn, amountIdeal);
     header->setHighlightSections(false);
     // Sorting is asked for by a click; a third click returns to the statement's order.
@@ -77,10 +78,15 @@ RowTableView::RowTableView(RowTableModel *model, QWidget *parent) : QTableView(p
 void RowTableView::fillDescription()
 {
     QHeaderView *header = horizontalHeader();
-    const int rest = viewport()->width() - header->sectionSize(RowTableModel::dateColumn) -
-                     header->sectionSize(RowTableModel::payeeColumn) -
-                     header->sectionSize(RowTableModel::amountColumn);
+    const int width = viewport()->width();
     m_fitting = true;
+    // In a narrow table Payee gives way first, so that Amount never goes behind the scroll bar;
+    // it grows back to the width it had as room comes back.
+    const int others =
+        header->sectionSize(RowTableModel::dateColumn) + header->sectionSize(RowTableModel::amountColumn);
+    const int payee = std::clamp(width - others - descriptionMinimum, payeeMinimum, m_payeeWidth);
+    header->resizeSection(RowTableModel::payeeColumn, payee);
+    const int rest = width - others - payee;
     header->resizeSection(RowTableModel::descriptionColumn, std::max(descriptionMinimum, rest));
     m_fitting = false;
 }
@@ -93,6 +99,8 @@ void RowTableView::sectionResized(int section, int oldSize, int newSize)
     m_fitting = true;
     if (section == RowTableModel::dateColumn && newSize < dateMinimum)
         header->resizeSection(section, dateMinimum);
+    if (section == RowTableModel::payeeColumn)
+        m_payeeWidth = std::max(payeeMinimum, newSize);
     if (section == RowTableModel::descriptionColumn) {
         // The edge between Description and Amount moves: Amount takes what Description gives.
         const int amount = header->sectionSize(RowTableModel::amountColumn) - (newSize - oldSize);

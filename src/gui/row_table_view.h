@@ -28,4 +28,5 @@ private:
 
     RowTableModel *m_model;
     bool m_fitting = false;
+    int m_payeeWidth = 0;  // as the user left it; narrower only while the table is too narrow
 };

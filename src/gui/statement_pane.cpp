@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -118,6 +119,35 @@ StatementPane::StatementPane(QWidget *parent) : QWidget(parent)
         if (index >= 0)
             emit statementChosen(index);
     });
+    m_picker->installEventFilter(this);
+    m_find->installEventFilter(this);
+}
+
+bool StatementPane::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool override = event->type() == QEvent::ShortcutOverride;
+    if (!override && event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (watched == m_picker && plain && key->key() == Qt::Key_Delete && m_picker->currentIndex() >= 0) {
+        if (!override)
+            emit closeRequested(m_picker->currentIndex());
+        event->accept();
+        return true;
+    }
+    // Escape empties the find field; it still cancels an import when there is nothing to empty.
+    if (watched == m_find && plain && key->key() == Qt::Key_Escape && !m_find->text().isEmpty()) {
+        if (!override) {
+            m_find->clear();
+            m_findDelay->stop();
+            m_rows->setFilter(QString());
+            drawFindCount();
+        }
+        event->accept();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void StatementPane::draw(const Workbench &bench)

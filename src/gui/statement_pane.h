@@ -39,6 +39,11 @@ public:
 signals:
     void statementChosen(int index);
     void combineChosen(bool on);
+    // Delete pressed in the statement picker.
+    void closeRequested(int index);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void drawTitles(const Workbench &bench);

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "gui/palette_colours.h"
@@ -40,12 +42,20 @@ StatusArea::StatusArea(QWidget *parent) : QWidget(parent)
     m_details->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_details->setResizeMode(QListView::Adjust);
     m_details->setFocusPolicy(Qt::TabFocus);
-    m_mapButton = new QPushButton(QStringLiteral("Map Columns\u2026"), this);
+    m_mapButton = new QPushButton(tr("Map Columns\u2026"), this);
     m_mapButton->setObjectName(QStringLiteral("mapColumnsButton"));
-    m_mapButton->setToolTip(
-        QStringLiteral("Say which column of the selected CSV file is which, and import it"));
+    m_mapButton->setToolTip(tr("Say which column of the selected CSV file is which, and import it"));
     m_mapButton->setVisible(false);
-    layout->addWidget(m_summary);
+    m_openFolder = new QPushButton(tr("Open Folder"), this);
+    m_openFolder->setObjectName(QStringLiteral("openFolderButton"));
+    m_openFolder->setToolTip(tr("Show the exported file's folder in the file manager"));
+    connect(m_openFolder, &QPushButton::clicked, this,
+            [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(m_folder)); });
+    auto *summaryRow = new QHBoxLayout();
+    summaryRow->setContentsMargins(0, 0, 0, 0);
+    summaryRow->addWidget(m_summary, 1);
+    summaryRow->addWidget(m_openFolder);
+    layout->addLayout(summaryRow);
     auto *detailsRow = new QHBoxLayout;
     detailsRow->addWidget(m_details, 1);
     detailsRow->addWidget(m_mapButton, 0, Qt::AlignTop);
@@ -72,9 +82,11 @@ void StatusArea::showMapButton()
                             !m_mappable[static_cast<std::size_t>(row)].empty());
 }
 
-void StatusArea::draw(const FormRules::StatusReport &report)
+void StatusArea::draw(const FormRules::StatusReport &report, const QString &folder)
 {
     setVisible(!report.empty());
+    m_folder = folder;
+    m_openFolder->setVisible(!folder.isEmpty());
     const QPalette &colours = palette();
     m_summary->setText(QString::fromStdString(report.summary.text));
     m_summary->setToolTip(m_summary->text());

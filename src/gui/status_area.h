@@ -19,7 +19,8 @@ class StatusArea : public QWidget {
 public:
     explicit StatusArea(QWidget *parent = nullptr);
 
-    void draw(const FormRules::StatusReport &report);
+    // `folder` is where an export went, offered by an Open Folder button; empty for none.
+    void draw(const FormRules::StatusReport &report, const QString &folder = {});
 
     // Per line of the details, the CSV file the Map Columns dialog may open, or an empty path;
     // the Map Columns button beside the list opens the selected line's file.
@@ -32,6 +33,8 @@ private:
     void showMapButton();
 
     QLabel *m_summary = nullptr;
+    QPushButton *m_openFolder = nullptr;
+    QString m_folder;
     QListWidget *m_details = nullptr;
     FormRules::StatusReport m_drawn;
     QPushButton *m_mapButton = nullptr;

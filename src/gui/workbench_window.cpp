@@ -8,14 +8,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -24,6 +28,7 @@
 #include <QPainterPath>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QUrl>
@@ -37,6 +42,8 @@
 #include "gui/palette_colours.h"
 #include "gui/profiles_dialog.h"
 #include "gui/review_pane.h"
+#include "gui/row_table_model.h"
+#include "gui/row_table_view.h"
 #include "gui/statement_pane.h"
 #include "gui/status_area.h"
 #include "gui/widget_style.h"
@@ -127,8 +134,12 @@ WorkbenchWindow::WorkbenchWindow(std::unique_ptr<FilePicker> picker, std::unique
     setWindowTitle(QStringLiteral("Ostrel"));
     setWindowIcon(applicationIcon());
     setAccessibleName(QStringLiteral("Ostrel"));
-    setMinimumSize(830, 600);
-    resize(1040, 715);
+    // Small enough for 1366x768 at 100 % and 1920x1080 at 200 % with room for a title bar.
+    setMinimumSize(790, 500);
+    QSize start(1040, 715);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        start = start.boundedTo(screen->availableGeometry().size() - QSize(16, 80));
+    resize(start.expandedTo(minimumSize()));
     setAcceptDrops(true);
     loadProfiles();
     m_bench->setRememberedSettingsFolder(CSVProfiles::folder());
@@ -162,8 +173,13 @@ WorkbenchWindow::WorkbenchWindow(std::unique_ptr<FilePicker> picker, std::unique
         m_dateOrderPicker->addItem(tr(std::string(rawValue(order)).c_str()));
     WidgetStyle::ignorePageKeys(m_dateOrderPicker);
     dateOrderLabel->setBuddy(m_dateOrderPicker);
+    m_readOrder = new QLabel(dates);
+    m_readOrder->setObjectName(QStringLiteral("readDateOrder"));
+    m_readOrder->setToolTip(QStringLiteral("The order the shown statement's own dates proved; the choice "
+                                           "on the left applies to the next import."));
     datesLayout->addWidget(dateOrderLabel);
     datesLayout->addWidget(m_dateOrderPicker);
+    datesLayout->addWidget(m_readOrder);
     m_invertSwitch = new QCheckBox(tr("Invert signed amounts on import"), this);
     m_invertSwitch->setObjectName(QStringLiteral("invertSwitch"));
     m_maskedSwitch = new QCheckBox(tr("Redact for sharing"), this);
@@ -228,6 +244,14 @@ WorkbenchWindow::WorkbenchWindow(std::unique_ptr<FilePicker> picker, std::unique
     m_dropTarget->setFont(scaledFont(font(), 1.4, QFont::DemiBold));
     m_dropTarget->hide();
 
+    m_askDiscard = [this](const QString &question) {
+        const bool quitting = question.startsWith(QStringLiteral("Quit"));
+        return QMessageBox::question(
+                   this, quitting ? QStringLiteral("Quit Ostrel") : QStringLiteral("Clear Statements"),
+                   question, QMessageBox::Discard | QMessageBox::Cancel,
+                   QMessageBox::Cancel) == QMessageBox::Discard;
+    };
+    qApp->installEventFilter(this);
     connectControls();
     m_bench->setChangeHandler([this] { refresh(); });
     refresh();
@@ -240,6 +264,7 @@ WorkbenchWindow::~WorkbenchWindow()
     // A reading still running ends at its next look at the stop flag, so the worker pool,
     // which waits for it as the window goes, lets the program quit at once.
     m_bench->cancelImport();
+    qApp->removeEventFilter(this);
 }
 
 QMenuBar *WorkbenchWindow::buildMenuBar()
@@ -265,6 +290,9 @@ QMenuBar *WorkbenchWindow::buildMenuBar()
     });
     m_clearAction = file->addAction(tr("&Clear"), this, &WorkbenchWindow::clearStatements);
     file->addSeparator();
+    m_closeStatementAction = file->addAction(
+        tr("Close &Statement"), this, [this] { closeStatement(static_cast<int>(m_bench->selected())); });
+    file->addSeparator();
     QAction *close = file->addAction(tr("Close &Window"), this, &QWidget::close);
     close->setShortcut(QKeySequence::Close);
     QAction *quit = file->addAction(tr("&Quit"), qApp, &QApplication::closeAllWindows);
@@ -282,6 +310,22 @@ QMenuBar *WorkbenchWindow::buildMenuBar()
     m_findAction = edit->addAction(tr("&Find"), this, [this] { m_statementPane->focusFind(); });
     m_findAction->setShortcut(QKeySequence::Find);
 
+    // The table's order from the keyboard: the same choice again turns the order round.
+    m_sortMenu = bar->addMenu(tr("&View"));
+    const std::pair<const char *, int> sorts[] = {
+        {QT_TR_NOOP("Sort by &Date"), RowTableModel::dateColumn},
+        {QT_TR_NOOP("Sort by &Payee"), RowTableModel::payeeColumn},
+        {QT_TR_NOOP("Sort by D&escription"), RowTableModel::descriptionColumn},
+        {QT_TR_NOOP("Sort by &Amount"), RowTableModel::amountColumn},
+        {QT_TR_NOOP("&Statement Order"), -1}};
+    QList<QAction *> sortActions;
+    for (const auto &[title, column] : sorts) {
+        QAction *action =
+            m_sortMenu->addAction(tr(title), this, [this, column = column] { sortTable(column); });
+        action->setShortcut(QKeySequence(Qt::CTRL | (column < 0 ? Qt::Key_0 : Qt::Key(Qt::Key_1 + column))));
+        sortActions << action;
+    }
+
     QMenu *help = bar->addMenu(tr("&Help"));
     QAction *howTo = help->addAction(tr("&How to Use Ostrel"), this, &WorkbenchWindow::showHelp);
     howTo->setShortcut(QKeySequence::HelpContents);
@@ -290,6 +334,7 @@ QMenuBar *WorkbenchWindow::buildMenuBar()
     // Shortcuts work while the menus are closed.
     for (QAction *action : {import, m_exportAction, m_clearAction, close, quit, m_findAction, howTo})
         addAction(action);
+    addActions(sortActions);
     return bar;
 }
 
@@ -332,6 +377,7 @@ void WorkbenchWindow::connectControls()
             [&bench](int index) { bench.setSelected(index); });
     connect(m_statementPane, &StatementPane::combineChosen, this,
             [&bench](bool on) { bench.setCombine(on); });
+    connect(m_statementPane, &StatementPane::closeRequested, this, &WorkbenchWindow::closeStatement);
     connect(m_reviewPane, &ReviewPane::exportRequested, this, &WorkbenchWindow::exportShownStatement);
     connect(m_cancelButton, &QPushButton::clicked, this, [&bench] { bench.cancelImport(); });
 }
@@ -384,14 +430,62 @@ void WorkbenchWindow::clearStatements()
 {
     if (!m_bench->canClear())
         return;
+    if (m_bench->clearDiscardsEntries() &&
+        !m_askDiscard(QStringLiteral("Clear the statements and the balances and bank settings you typed?")))
+        return;
     m_bench->clearStatements();
     // The Clear button is gone from the tab chain now; the import command is the next step.
     m_importButton->setFocus(Qt::OtherFocusReason);
 }
 
+void WorkbenchWindow::closeStatement(int index)
+{
+    if (index < 0 || m_bench->reading())
+        return;
+    m_bench->closeStatement(static_cast<std::size_t>(index));
+    if (m_bench->statements().empty())
+        m_importButton->setFocus(Qt::OtherFocusReason);
+}
+
+void WorkbenchWindow::sortTable(int column)
+{
+    QHeaderView *header = m_statementPane->table()->horizontalHeader();
+    Qt::SortOrder order = Qt::AscendingOrder;
+    if (column >= 0 && header->sortIndicatorSection() == column &&
+        header->sortIndicatorOrder() == Qt::AscendingOrder)
+        order = Qt::DescendingOrder;
+    // The header's indicator sorts the model and shows which column orders the rows.
+    header->setSortIndicator(column, order);
+}
+
+void WorkbenchWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_bench->quitDiscardsEntries() &&
+        !m_askDiscard(QStringLiteral("Quit Ostrel and lose the balances and bank settings you typed?"))) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+bool WorkbenchWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // A text field takes Ctrl+E as "end of line"; in this window it exports from anywhere.
+    if (event->type() == QEvent::ShortcutOverride && qobject_cast<QLineEdit *>(watched) &&
+        isAncestorOf(static_cast<QWidget *>(watched))) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_E)) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void WorkbenchWindow::exportShownStatement()
 {
     // A large statement renders on a worker thread; meanwhile the view says it is exporting.
+    m_exportPressed = m_bench->canExport();
     m_bench->exportShown(*m_saveDialog, *m_writer);
 }
 
@@ -403,6 +497,10 @@ void WorkbenchWindow::refresh()
 
     m_clearButton->setEnabled(view.canClear);
     m_clearAction->setEnabled(view.canClear);
+    m_closeStatementAction->setEnabled(static_cast<bool>(view.shown) && !view.reading);
+    m_sortMenu->setEnabled(static_cast<bool>(view.shown));
+    for (QAction *action : m_sortMenu->actions())
+        action->setEnabled(static_cast<bool>(view.shown));
     m_exportAction->setEnabled(view.canExport);
     m_copyAction->setEnabled(static_cast<bool>(view.shown));
     m_findAction->setEnabled(static_cast<bool>(view.shown));
@@ -456,10 +554,12 @@ void WorkbenchWindow::refresh()
     }
     setTextColour(m_emptyDescription, PaletteColours::secondary(palette()));
 
-    // Fields are marked while the status shows the QBO settings refusal, until they are right.
-    std::vector<FormRules::QBOField> marked;
-    if (view.shown && bench.statusKind() == StatusKind::exportSettingsInvalid) {
-        marked = FormRules::invalidQBOFields(FormRules::ExportForm{
+    // Fields are marked while the status shows the QBO settings refusal, until they are right;
+    // a field filled in or typed that breaks its rule says so at once.
+    std::vector<FormRules::FieldProblem> problems;
+    const bool refused = view.shown && bench.statusKind() == StatusKind::exportSettingsInvalid;
+    if (view.shown) {
+        problems = FormRules::qboFieldProblems(FormRules::ExportForm{
             .format = bench.format(),
             .accountType = bench.accountType(),
             .masked = bench.masked(),
@@ -470,11 +570,45 @@ void WorkbenchWindow::refresh()
             .institution = bench.institution(),
             .hasClosingBalance = view.shown.closing().has_value(),
         });
+        if (!refused) {
+            std::erase_if(problems, [&bench](const FormRules::FieldProblem &problem) {
+                switch (problem.field) {
+                case FormRules::QBOField::accountID:
+                    return bench.accountID().empty();
+                case FormRules::QBOField::bankID:
+                    return bench.bankID().empty();
+                case FormRules::QBOField::currency:
+                    return bench.currency().empty();
+                case FormRules::QBOField::intubid:
+                    return bench.bid().empty();
+                default:
+                    return true;
+                }
+            });
+        }
     }
-    m_reviewPane->draw(marked);
+    m_reviewPane->draw(problems, refused);
+    // A refused export puts the keyboard in the first field to put right.
+    if (m_exportPressed && !view.exporting) {
+        m_exportPressed = false;
+        if (refused && !problems.empty())
+            m_reviewPane->focusField(problems.front().field);
+    }
+
+    // The order of day and month that the shown statement's dates proved, beside the choice
+    // for the next import.
+    const std::optional<DateOrder> readOrder = view.shown ? view.shown.stored().dateOrder : std::nullopt;
+    m_readOrder->setVisible(readOrder.has_value());
+    if (readOrder) {
+        m_readOrder->setText(tr("This statement: %1").arg(qs(std::string(rawValue(*readOrder)))));
+        setTextColour(m_readOrder, PaletteColours::secondary(palette()));
+    }
 
     m_statusArea->draw(FormRules::statusReport(bench.status(), bench.statusKind(), bench.statements().size(),
-                                               bench.importErrors()));
+                                               bench.importErrors(), bench.skippedFiles()),
+                       bench.statusKind() == StatusKind::exportWritten && bench.lastExport()
+                           ? QString::fromStdU16String(bench.lastExport()->location.parent_path().u16string())
+                           : QString());
     // A refused CSV file can be opened in the Map Columns dialog from its line.
     std::vector<std::filesystem::path> mappable;
     if (bench.statusKind() == StatusKind::imported) {

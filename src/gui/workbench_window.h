@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -16,6 +17,7 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QMenu;
 class QMenuBar;
 class QProgressBar;
 class QPushButton;
@@ -52,6 +54,11 @@ public:
     void exportShownStatement();
     // Redraws everything from the Workbench state.
     void refresh();
+    // Asks whether typed entries may be thrown away (Clear, Quit); tests answer for the user.
+    void setDiscardQuestion(std::function<bool(const QString &question)> ask)
+    {
+        m_askDiscard = std::move(ask);
+    }
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -60,6 +67,8 @@ protected:
     void dropEvent(QDropEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QMenuBar *buildMenuBar();
@@ -69,6 +78,8 @@ private:
     void showAbout();
     void showHelp();
     void clearStatements();
+    void closeStatement(int index);
+    void sortTable(int column);
 
     // Both runners outlive the Workbench that uses them.
     std::unique_ptr<QtImportRunner> m_importRunner;
@@ -80,6 +91,11 @@ private:
 
     QAction *m_exportAction = nullptr;
     QAction *m_clearAction = nullptr;
+    QAction *m_closeStatementAction = nullptr;
+    QMenu *m_sortMenu = nullptr;
+    QLabel *m_readOrder = nullptr;
+    std::function<bool(const QString &)> m_askDiscard;
+    bool m_exportPressed = false;  // an export of this window's is running
     QAction *m_copyAction = nullptr;
     QAction *m_findAction = nullptr;
     QPushButton *m_importButton = nullptr;

@@ -533,7 +533,12 @@ ImportResult loadStatements(const std::vector<std::filesystem::path> &locations,
         std::string message;
         try {
             ReadingStop::check();
-            append(result.statements, readFile(locations[i], options));
+            std::vector<Statement> read = readFile(locations[i], options);
+            for (std::size_t n = 0; n < read.size(); ++n) {
+                read[n].sourceFile = locations[i].filename().string();
+                read[n].sourcePosition = read.size() > 1 ? n + 1 : 0;
+            }
+            append(result.statements, std::move(read));
             continue;
         } catch (const OstrelError &error) {
             message = error.what();

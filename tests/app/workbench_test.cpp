@@ -188,7 +188,8 @@ TEST_F(WorkbenchTest, ImportsReadOnTheRunnerOneAtATimeAndQueueFilesThatArriveMea
     EXPECT_EQ(bench.statements()[1].rows[0], BankRow("2024-04-03", "Shop", -200));
     EXPECT_EQ(bench.statements()[2].rows[0], BankRow("2024-03-04", "Shop", -300));
     EXPECT_EQ(bench.status(), "3 statement(s) loaded");
-    EXPECT_EQ(bench.selected(), 0);
+    // Each import shows its first new statement.
+    EXPECT_EQ(bench.selected(), 2);
     EXPECT_TRUE(bench.canClear());
 }
 
@@ -239,7 +240,7 @@ TEST_F(WorkbenchTest, PickerFailureOnlySetsTheStatus)
     EXPECT_EQ(runner.calls, 0);
 }
 
-TEST_F(WorkbenchTest, LaterImportsAppendKeepTheSelectionAndCountTheWholeList)
+TEST_F(WorkbenchTest, LaterImportsAppendShowTheFirstNewStatementAndCountTheWholeList)
 {
     load({statement("A", 100, std::nullopt, {}), statement("", std::nullopt, 500, {}, "EUR")});
     EXPECT_EQ(bench.opening(), "1.00");
@@ -255,15 +256,115 @@ TEST_F(WorkbenchTest, LaterImportsAppendKeepTheSelectionAndCountTheWholeList)
 
     load({statement("C", 1, 2, {}), statement("D", 1, 2, {}), statement("E", 1, 2, {})});
     EXPECT_EQ(bench.statements().size(), 5u);
-    EXPECT_EQ(bench.selected(), 1);
-    EXPECT_EQ(bench.closing(), "7");
+    EXPECT_EQ(bench.selected(), 2);
+    EXPECT_EQ(bench.closing(), "0.02");
+    EXPECT_EQ(bench.accountID(), "C");
     EXPECT_EQ(bench.statements()[4].account, "E");
     EXPECT_EQ(bench.status(), "5 statement(s) loaded");
 
     // A failed file shows only its message; the readable one is still appended.
     load({statement("F", 1, 2, {})}, {{2, "f.doc", "Unsupported file extension."}});
     EXPECT_EQ(bench.statements().size(), 6u);
+    EXPECT_EQ(bench.selected(), 5);
     EXPECT_EQ(bench.status(), "File 2: Unsupported file extension.");
+
+    // An import that adds nothing leaves the selection and what was typed.
+    bench.setClosing("9");
+    load({}, {{1, "g.doc", "Unsupported file extension."}});
+    EXPECT_EQ(bench.selected(), 5);
+    EXPECT_EQ(bench.closing(), "9");
+}
+
+// A file already open is read but not added again, and the status says so; the same name
+// with other content is another statement.
+TEST_F(WorkbenchTest, ReimportOfAnOpenFileIsSkippedAndSaid)
+{
+    const TestSupport::ScratchFolder folder("workbench");
+    const fs::path march = folder.write("march.csv", "Date,Description,Amount\n2024-03-01,Salary,50.00\n");
+    const fs::path april = folder.write("april.csv", "Date,Description,Amount\n2024-04-01,Rent,-20.00\n");
+    bench.beginImport({march, april, march});
+    runner.complete();
+    ASSERT_EQ(bench.statements().size(), 2u);
+    EXPECT_EQ(bench.statements()[0].sourceFile, "march.csv");
+    EXPECT_EQ(bench.statements()[0].sourcePosition, 0u);
+    EXPECT_EQ(bench.skippedFiles(), std::vector<std::string>{"march.csv"});
+
+    bench.setSelected(1);
+    bench.beginImport({folder / "." / "april.csv"});
+    runner.complete();
+    EXPECT_EQ(bench.statements().size(), 2u);
+    EXPECT_EQ(bench.selected(), 1);
+    EXPECT_EQ(bench.skippedFiles(), std::vector<std::string>{"april.csv"});
+    EXPECT_EQ(bench.status(), "2 statement(s) loaded april.csv is open already and was not imported again.");
+
+    folder.write("april.csv", "Date,Description,Amount\n2024-04-01,Rent,-25.00\n");
+    bench.beginImport({april});
+    runner.complete();
+    EXPECT_EQ(bench.statements().size(), 3u);
+    EXPECT_EQ(bench.selected(), 2);
+    EXPECT_TRUE(bench.skippedFiles().empty());
+}
+
+TEST_F(WorkbenchTest, ClosingAStatementShowsTheNextAndKeepsTheFailureList)
+{
+    load({statement("A", 100, 200, {}), statement("B", 300, 400, {}), statement("C", 500, 600, {})},
+         {{4, "d.doc", "Unsupported file extension."}});
+    bench.setSelected(1);
+    bench.closeStatement(1);
+    ASSERT_EQ(bench.statements().size(), 2u);
+    EXPECT_EQ(bench.selected(), 1);
+    EXPECT_EQ(bench.accountID(), "C");
+    EXPECT_EQ(bench.opening(), "5.00");
+
+    // Closing one before the selection keeps the same statement shown, and what was typed.
+    bench.setClosing("1");
+    bench.closeStatement(0);
+    EXPECT_EQ(bench.selected(), 0);
+    EXPECT_EQ(bench.statements()[0].account, "C");
+    EXPECT_EQ(bench.closing(), "1");
+
+    bench.closeStatement(5);  // no such statement
+    EXPECT_EQ(bench.statements().size(), 1u);
+    bench.closeStatement(0);
+    EXPECT_TRUE(bench.statements().empty());
+    EXPECT_FALSE(bench.view().shown);
+    EXPECT_EQ(bench.opening() + bench.closing() + bench.accountID(), "");
+    EXPECT_EQ(bench.importErrors().size(), 1u);
+    EXPECT_EQ(bench.status(), "File 4: Unsupported file extension.");
+
+    // Clear empties the failure list too.
+    load({statement("E", 1, 2, {})}, {{1, "e.doc", "Unsupported file extension."}});
+    bench.clearStatements();
+    EXPECT_TRUE(bench.importErrors().empty());
+}
+
+// Only what the user typed counts: balances and an account ID as filled in do not.
+TEST_F(WorkbenchTest, ClearAndQuitAskOnlyWhenTypedEntriesWouldBeLost)
+{
+    EXPECT_FALSE(bench.clearDiscardsEntries() || bench.quitDiscardsEntries());
+    load({balancedStatement()});
+    EXPECT_FALSE(bench.clearDiscardsEntries() || bench.quitDiscardsEntries());
+    const std::vector<std::function<void()>> typing{
+        [&] { bench.setClosing("131.00"); }, [&] { bench.setOpening(""); },
+        [&] { bench.setAccountID("12345679"); }, [&] { bench.setBankID("021000021"); }};
+    for (std::size_t i = 0; i < typing.size(); ++i) {
+        SCOPED_TRACE(i);
+        typing[i]();
+        EXPECT_TRUE(bench.clearDiscardsEntries() && bench.quitDiscardsEntries());
+        bench.setOpening("100.00");
+        bench.setClosing("130.00");
+        bench.setAccountID("12345678");
+        bench.setBankID("");
+        EXPECT_FALSE(bench.clearDiscardsEntries());
+    }
+    // INTU.BID and the institution survive Clear, so only quitting loses them.
+    bench.setBid("1234");
+    EXPECT_FALSE(bench.clearDiscardsEntries());
+    EXPECT_TRUE(bench.quitDiscardsEntries());
+    bench.clearStatements();
+    EXPECT_TRUE(bench.quitDiscardsEntries());
+    bench.setBid("");
+    EXPECT_FALSE(bench.quitDiscardsEntries());
 }
 
 TEST_F(WorkbenchTest, EveryFileFailingLeavesAnEmptyListEmpty)
@@ -478,8 +579,9 @@ TEST_F(WorkbenchTest, SettingsAndFileNameFollowSharingMode)
     bench.setBid("1234");
     bench.setInstitution(" My Bank ");
     bench.setAccountType(BankAccountType::creditCard);
+    // Spaces in an account number are dropped, as banks print them.
     EXPECT_EQ(bench.exportSettings(),
-              (QBOSettings{"", "acct 1", "EUR", "1234", " My Bank ", BankAccountType::creditCard}));
+              (QBOSettings{"", "acct1", "EUR", "1234", " My Bank ", BankAccountType::creditCard}));
     bench.setMasked(true);
     EXPECT_EQ(bench.exportSettings(),
               (QBOSettings{"REDACTED", "REDACTED", "EUR", "1234", "Redacted", BankAccountType::creditCard}));
@@ -501,6 +603,41 @@ TEST_F(WorkbenchTest, SettingsAndFileNameFollowSharingMode)
         bench.setMasked(n.masked);
         EXPECT_EQ(bench.suggestedFileName(), n.name);
     }
+
+    // With a statement: its account (no spaces, nothing a file name cannot hold) and period.
+    bench.setMasked(false);
+    bench.setFormat(ExportFormat::qboSGML);
+    load({balancedStatement(),
+          statement("DE89 3704/0044", {}, {}, {BankRow("2024-04-04", "a", 1), BankRow("2024-03-05", "b", 1)}),
+          statement("", {}, {}, {BankRow("2024-01-01", "a", 1)})});
+    EXPECT_EQ(bench.suggestedFileName(), "12345678-2024-03.qbo");
+    bench.setMasked(true);
+    EXPECT_EQ(bench.suggestedFileName(), "statement-redacted-2024-03.qbo");
+    bench.setMasked(false);
+    bench.setSelected(1);
+    EXPECT_EQ(bench.suggestedFileName(), "DE893704-0044-2024-03-05-to-2024-04-04.qbo");
+    bench.setSelected(2);
+    bench.setFormat(ExportFormat::excel);
+    EXPECT_EQ(bench.suggestedFileName(), "statement-2024-01.csv");
+}
+
+TEST_F(WorkbenchTest, ExportedTextSaysWhereTheFileWent)
+{
+    EXPECT_EQ(Workbench::exportedText(212, "/home/ann/Clients/ing-2024-03.qbo", "/home/ann"),
+              "Exported 212 rows to ~/Clients/ing-2024-03.qbo.");
+    EXPECT_EQ(Workbench::exportedText(1, "/home/annie/a.csv", "/home/ann"),
+              "Exported 1 row to /home/annie/a.csv.");
+    EXPECT_EQ(Workbench::exportedText(2, "/srv/a.csv", ""), "Exported 2 rows to /srv/a.csv.");
+}
+
+TEST_F(WorkbenchTest, StatementWithoutRowsSaysWhyItCannotBeExported)
+{
+    load({statement("A", {}, {}, {}), balancedStatement()});
+    EXPECT_FALSE(bench.canExport());
+    EXPECT_EQ(bench.view().exportBlocked, "This statement has no rows, so there is nothing to export.");
+    bench.setSelected(1);
+    EXPECT_TRUE(bench.canExport());
+    EXPECT_EQ(bench.view().exportBlocked, "");
 }
 
 TEST_F(WorkbenchTest, CanExportNeedsAShownRow)
@@ -523,10 +660,11 @@ TEST_F(WorkbenchTest, ExportWritesRendersAndReportsEveryOutcome)
 
     dialog.answer = target;
     bench.exportShown(dialog, writer);
-    EXPECT_EQ(bench.status(), "Statement exported.");
+    EXPECT_EQ(bench.status(), Workbench::exportedText(2, target, std::getenv("HOME")));
     EXPECT_EQ(bench.statusKind(), StatusKind::exportWritten);
     EXPECT_EQ(bench.lastExport()->kind, ExportOutcome::Kind::written);
-    EXPECT_EQ(dialog.lastName, "statement.csv");
+    EXPECT_EQ(bench.lastExport()->location, target);
+    EXPECT_EQ(dialog.lastName, "12345678-2024-03.csv");
     EXPECT_EQ(dialog.lastExtension, "csv");
     const std::string expected =
         StatementExport::render(*bench.shownStatement(), ExportFormat::excel, std::nullopt);
@@ -536,16 +674,18 @@ TEST_F(WorkbenchTest, ExportWritesRendersAndReportsEveryOutcome)
     bench.setRemoveExact(false);
     bench.setMasked(true);
     bench.exportShown(dialog, writer);
-    EXPECT_EQ(dialog.lastName, "statement-redacted.csv");
+    // The dialog opens in the folder of the last export.
+    EXPECT_EQ(dialog.lastName, (folder / "statement-redacted-2024-03.csv").string());
     EXPECT_EQ(readFile(target),
               StatementExport::render(*bench.shownStatement(), ExportFormat::excel, std::nullopt));
     EXPECT_EQ(readFile(target).find("Salary"), std::string::npos);
     const std::string written = readFile(target);
 
     // Cancelling changes nothing, the status included.
+    const std::string exported = bench.status();
     dialog.answer.reset();
     bench.exportShown(dialog, writer);
-    EXPECT_EQ(bench.status(), "Statement exported.");
+    EXPECT_EQ(bench.status(), exported);
     EXPECT_EQ(bench.statusKind(), StatusKind::exportWritten);
     EXPECT_EQ(bench.lastExport()->kind, ExportOutcome::Kind::cancelled);
 
@@ -602,7 +742,7 @@ TEST_F(WorkbenchTest, SharingModeLetsAQuickBooksExportPassWithoutIdentifiers)
     dialog.answer = folder / "statement-redacted.qbo";
     AtomicFileWriter writer;
     bench.exportShown(dialog, writer);
-    EXPECT_EQ(bench.status(), "Statement exported.");
+    EXPECT_EQ(bench.statusKind(), StatusKind::exportWritten);
     const std::string written = readFile(*dialog.answer);
     EXPECT_NE(written.find("REDACTED"), std::string::npos);
     EXPECT_EQ(written.find("12345678"), std::string::npos);
@@ -634,9 +774,9 @@ TEST_F(WorkbenchTest, ExportRendersOnItsRunnerWhileTheViewShowsItBusy)
     exportRunner.complete();
     EXPECT_FALSE(bench.exporting());
     EXPECT_TRUE(bench.view().canExport);
-    EXPECT_EQ(dialog.lastName, "statement.csv");
+    EXPECT_EQ(dialog.lastName, "12345678-2024-03.csv");
     EXPECT_EQ(readFile(folder / "out.csv"), expected);
-    EXPECT_EQ(bench.status(), "Statement exported.");
+    EXPECT_EQ(bench.statusKind(), StatusKind::exportWritten);
 }
 
 TEST_F(WorkbenchTest, FormFieldsShowAsFormatTypeAndSharingModeSay)
@@ -869,4 +1009,26 @@ TEST(SaveFailedText, NamesTheCausesAUserCanActOn)
     };
     for (const auto &[code, text] : cases)
         EXPECT_EQ(saveFailedText(std::error_code(code, std::generic_category())), text) << code;
+}
+
+// An IBAN as banks print it, typed or filled in from the file, passes the account ID rule.
+TEST_F(WorkbenchTest, AccountNumbersWithSpacesAreAccepted)
+{
+    const TestSupport::ScratchFolder folder("workbench");
+    Statement printed = balancedStatement();
+    printed.account = "NL91 ABNA 0417 1643 00";
+    load({printed});
+    EXPECT_EQ(bench.accountID(), "NL91ABNA0417164300");
+    bench.setAccountID("DE89\u00A03704 0044 0532 0130 00");
+    bench.setBankID("37040044 ");
+    bench.setBid("12345");
+    bench.setInstitution("Bank");
+    ScriptedSaveDialog dialog;
+    dialog.answer = folder / "out.qbo";
+    AtomicFileWriter writer;
+    bench.exportShown(dialog, writer);
+    ASSERT_EQ(bench.statusKind(), StatusKind::exportWritten) << bench.status();
+    const std::string written = readFile(*dialog.answer);
+    EXPECT_NE(written.find("<ACCTID>DE89370400440532013000"), std::string::npos);
+    EXPECT_NE(written.find("<BANKID>37040044"), std::string::npos);
 }

@@ -9,6 +9,21 @@
 #                                    export the first statement.
 #   queue BIG SMALL TARGET           `ostrel BIG`, pick SMALL while it reads, then export the
 #                                    second statement.
+#   names NAME TARGET FILE...        `ostrel FILE...`, then choose the statement by typing the
+#                                    file NAME into the statement picker and export it.
+#   reimport FIRST SECOND TARGET     `ostrel FIRST SECOND`, import SECOND again, export the
+#                                    statement shown.
+#   close FIRST SECOND TARGET        `ostrel FIRST SECOND`, Delete in the statement picker,
+#                                    export the statement shown.
+#   qbo STATEMENT TARGET             `ostrel STATEMENT`, Ctrl+E as QBO; at each refusal type
+#                                    into the field it names (an IBAN with spaces first),
+#                                    Ctrl+E again from the field, and Enter at the last one.
+#   clear-asks STATEMENT TARGET      `ostrel STATEMENT`, type an account ID, File > Clear,
+#                                    say Cancel to the question, export.
+#   fit STATEMENT RESULT             `ostrel STATEMENT` on the screen of OSTREL_E2E_SCREEN
+#                                    (WIDTHxHEIGHT); writes the window's place and size, then
+#                                    its size after asking for 100x100, to RESULT.
+# OSTREL_E2E_SHOTS names a folder for screenshots of the scenes (kept as build artefacts).
 # Exit 77 when Xvfb, xdotool or xclip is missing.
 set -uo pipefail
 journey=$1 ostrel=$2
@@ -28,7 +43,7 @@ trap cleanup EXIT
 display=
 for n in $(seq $((100 + $$ % 400)) $((120 + $$ % 400))); do
   [[ -e /tmp/.X$n-lock ]] && continue
-  Xvfb ":$n" -screen 0 1280x900x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  Xvfb ":$n" -screen 0 "${OSTREL_E2E_SCREEN:-1280x900}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
   pid=$!
   for _ in $(seq 50); do
     kill -0 "$pid" 2>/dev/null || break
@@ -45,7 +60,21 @@ for n in $(seq $((100 + $$ % 400)) $((120 + $$ % 400))); do
 done
 [[ -n $display ]] || { echo "no X server could be started" >&2; exit 1; }
 export DISPLAY=$display
-unset QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME WAYLAND_DISPLAY
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+
+# A window manager, as on a desktop: it places and decorates the windows and moves focus.
+if command -v openbox >/dev/null; then
+  HOME="$work" openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  pids+=("$!")
+  sleep 0.5
+fi
+
+# Saves the screen as $1.png in OSTREL_E2E_SHOTS, when it is set and a grabber is there.
+shot() {
+  [[ -n ${OSTREL_E2E_SHOTS:-} ]] && command -v import >/dev/null || return 0
+  mkdir -p "$OSTREL_E2E_SHOTS"
+  import -display "$DISPLAY" -window root "$OSTREL_E2E_SHOTS/$1.png" 2>/dev/null
+}
 
 # Starts the program with the given files on its command line.
 launch() {
@@ -195,6 +224,113 @@ queue)
   keys_until "$main" 'Export Statement' 90 alt+s Down alt+o E ctrl+e || exit 1
   fill_dialog 'Export Statement' "$target" || exit 1
   wait_file "$target" || exit 1
+  ;;
+names)
+  name=$1 target=$2
+  shift 2
+  launch "$@"
+  main=$(main_window)
+  sleep 2
+  xdotool windowfocus --sync "$main" 2>/dev/null
+  # The open picker lists the statements by their files.
+  xdotool key --clearmodifiers alt+s alt+Down
+  sleep 0.5
+  shot "picker-names${OSTREL_E2E_SHOT_SUFFIX:-}"
+  xdotool key Escape
+  # A closed picker chooses the entry that begins with the letters typed.
+  found=
+  for _ in $(seq 10); do
+    xdotool windowfocus --sync "$main" 2>/dev/null
+    xdotool key --clearmodifiers alt+s
+    xdotool type --delay 30 "$name"
+    sleep 0.5
+    xdotool key --clearmodifiers alt+o E ctrl+e
+    found=$(wait_window 2 'Export Statement')
+    [[ -n $found ]] && break
+  done
+  [[ -n $found ]] || { echo "no export of $name" >&2; exit 1; }
+  fill_dialog 'Export Statement' "$target" || exit 1
+  wait_file "$target" || exit 1
+  ;;
+reimport)
+  first=$1 second=$2 target=$3
+  launch "$first" "$second"
+  main=$(main_window)
+  sleep 1.5
+  keys_until "$main" 'Import Statements' 5 ctrl+o || exit 1
+  fill_dialog 'Import Statements' "$second" || exit 1
+  sleep 1
+  shot "reimport${OSTREL_E2E_SHOT_SUFFIX:-}"
+  export_excel "$main" "$target"
+  ;;
+close)
+  first=$1 second=$2 target=$3
+  launch "$first" "$second"
+  main=$(main_window)
+  sleep 1.5
+  xdotool windowfocus --sync "$main" 2>/dev/null
+  xdotool key --clearmodifiers alt+s Delete
+  sleep 0.5
+  shot "closed${OSTREL_E2E_SHOT_SUFFIX:-}"
+  export_excel "$main" "$target"
+  ;;
+qbo)
+  statement=$1 target=$2
+  launch "$statement"
+  main=$(main_window)
+  sleep 1.5
+  xdotool windowfocus --sync "$main" 2>/dev/null
+  # Refused: the account ID holds a slash; the keyboard lands in that field.
+  xdotool key --clearmodifiers ctrl+e
+  sleep 0.7
+  shot "qbo-refused${OSTREL_E2E_SHOT_SUFFIX:-}"
+  xdotool type --delay 20 'DE89 3704 0044 0532 0130 00'
+  xdotool key --clearmodifiers ctrl+e
+  sleep 0.7
+  xdotool type --delay 20 '37040044'
+  xdotool key --clearmodifiers ctrl+e
+  sleep 0.7
+  xdotool type --delay 20 '12345'
+  xdotool key --clearmodifiers ctrl+e
+  sleep 0.7
+  xdotool type --delay 20 'Testbank'
+  keys_until "$main" 'Export Statement' 1 Return || { shot qbo-failed; exit 1; }
+  fill_dialog 'Export Statement' "$target" || exit 1
+  wait_file "$target" || exit 1
+  sleep 0.5
+  shot "qbo-exported${OSTREL_E2E_SHOT_SUFFIX:-}"
+  ;;
+clear-asks)
+  statement=$1 target=$2
+  launch "$statement"
+  main=$(main_window)
+  sleep 1.5
+  xdotool windowfocus --sync "$main" 2>/dev/null
+  # A QBO export refused for the empty account ID puts the keyboard there: type one.
+  xdotool key --clearmodifiers ctrl+e
+  sleep 0.7
+  xdotool type --delay 20 'ACC1'
+  keys_until "$main" 'Clear Statements' 3 alt+f c || exit 1
+  shot "clear-asks${OSTREL_E2E_SHOT_SUFFIX:-}"
+  question=$(wait_window 2 'Clear Statements')
+  xdotool windowfocus --sync "$question" 2>/dev/null
+  xdotool key Escape
+  sleep 0.5
+  export_excel "$main" "$target"
+  ;;
+fit)
+  statement=$1 result=$2
+  launch "$statement"
+  main=$(main_window)
+  sleep 2.5
+  shot "fit${OSTREL_E2E_SHOT_SUFFIX:-}"
+  eval "$(xdotool getwindowgeometry --shell "$main")"
+  echo "$X $Y $WIDTH $HEIGHT" >"$result"
+  xdotool windowsize "$main" 100 100
+  sleep 1
+  shot "fit-smallest${OSTREL_E2E_SHOT_SUFFIX:-}"
+  eval "$(xdotool getwindowgeometry --shell "$main")"
+  echo "$WIDTH $HEIGHT" >>"$result"
   ;;
 *)
   echo "unknown journey $journey" >&2

@@ -200,7 +200,7 @@ TEST(WindowStorageChild, DISABLED_ImportAndExportThroughTheDialogs)
         window.exportShownStatement();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !window.workbench().exporting(); }, 20000));
     }
-    EXPECT_EQ(window.workbench().status(), "Statement exported.");
+    EXPECT_EQ(window.workbench().status(), "Exported 1 row to " + (files / "out.csv").string() + ".");
     EXPECT_NE(readFile(files / "out.csv").find("Salary"), std::string::npos);
 }
 

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -149,7 +151,11 @@ TEST_F(WindowTest, NewWindowShowsTheEmptyStateAndKeepsItsMinimumSizes)
     WorkbenchWindow window;
     window.show();
     EXPECT_EQ(window.windowTitle(), "Ostrel");
-    EXPECT_EQ(window.size(), QSize(1040, 715));
+    // The starting size, on a screen with room for it.
+    EXPECT_EQ(window.size(),
+              QSize(1040, 715)
+                  .boundedTo(QGuiApplication::primaryScreen()->availableGeometry().size() - QSize(16, 80))
+                  .expandedTo(window.minimumSize()));
     EXPECT_FALSE(child<QPushButton>(window, "clearButton")->isEnabled());
     EXPECT_TRUE(shown(window, "emptyState"));
     EXPECT_FALSE(shown(window, "split"));
@@ -162,9 +168,15 @@ TEST_F(WindowTest, NewWindowShowsTheEmptyStateAndKeepsItsMinimumSizes)
                 "Import CSV, MT940, BAI2, camt, OFX or a PDF with a text layer. Statements stay on this "));
 
     window.resize(100, 100);
-    EXPECT_GE(window.width(), 830);
-    EXPECT_GE(window.height(), 600);
-    window.workbench().finishImport({sampleStatement()}, {});
+    EXPECT_GE(window.width(), 790);
+    EXPECT_GE(window.height(), 500);
+    window.workbench().finishImport({sampleStatement({"CSV row 3: skipped."})},
+                                    {{2, "/a/lloyds.csv", "Unsupported file extension."}});
+    // Everything fits 1366x768 at 100 % and 1920x1080 at 200 %, title bar included.
+    QApplication::processEvents();
+    const QSize least = window.minimumSize().expandedTo(window.minimumSizeHint());
+    EXPECT_LE(least.width(), 940);
+    EXPECT_LE(least.height(), 520);
     EXPECT_GE(child<QWidget>(window, "statementPane")->minimumWidth(), 440);
     EXPECT_GE(child<QWidget>(window, "reviewPane")->minimumWidth(), 300);
     QApplication::processEvents();
@@ -208,17 +220,21 @@ TEST_F(WindowTest, DropImportsLocalFilesAndQueuesThoseDroppedDuringAnImport)
     ASSERT_TRUE(window.workbench().reading());
     // The result only arrives through the event loop, so the first import is still running:
     // this drop waits for it and is imported when it ends.
-    dropFiles(window, {file}, accepted);
+    const fs::path second = folder.write("second.csv", sampleCsv + "2024-03-03,Fee,-1.00\n");
+    dropFiles(window, {second}, accepted);
     EXPECT_TRUE(accepted);
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window.workbench().reading(); }, 10000));
     EXPECT_EQ(window.workbench().statements().size(), 2u);
+    // The first statement of the last import is shown, named by its file.
     EXPECT_EQ(child<QComboBox>(window, "statementPicker")->currentText(),
-              "Statement 1 \u00B7 2024-03-01 to 2024-03-02 \u00B7 2 rows");
+              "second.csv \u00B7 2024-03-01 to 2024-03-03 \u00B7 3 rows");
+    // A file open already is not added again, and the status says so.
     dropFiles(window, {file}, accepted);
     EXPECT_TRUE(accepted);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window.workbench().reading(); }, 10000));
-    EXPECT_EQ(window.workbench().statements().size(), 3u);
+    EXPECT_EQ(window.workbench().statements().size(), 2u);
+    EXPECT_EQ(child<QLabel>(window, "statusLine")->text(), "2 statements loaded \u00B7 1 file open already");
 }
 
 TEST_F(WindowTest, ReviewPaneFollowsTheState)
@@ -278,8 +294,12 @@ TEST_F(WindowTest, ReviewPaneFollowsTheState)
     auto *table = child<QTableView>(window, "rowTable");
     EXPECT_NE(table->model()->data(table->model()->index(0, 2)).toString(), "Salary");
 
-    // Clear empties the window again; the switches keep their values.
+    // Clear empties the window again, once the typed balance may go; the switches keep their
+    // values.
+    int asked = 0;
+    window.setDiscardQuestion([&asked](const QString &) { return ++asked > 0; });
     child<QPushButton>(window, "clearButton")->click();
+    EXPECT_EQ(asked, 1);
     EXPECT_FALSE(shown(window, "split"));
     EXPECT_FALSE(shown(window, "statusLine"));
     EXPECT_TRUE(child<QCheckBox>(window, "maskedSwitch")->isChecked());
@@ -324,6 +344,107 @@ TEST_F(WindowTest, TypingKeepsTheTableWhereItWasScrolled)
     QApplication::processEvents();
     EXPECT_EQ(table->verticalScrollBar()->value(), scrolled);
     EXPECT_EQ(table->model()->rowCount(), 2002);
+}
+
+class CountingSaveDialog : public SaveDialog {
+public:
+    std::optional<fs::path> chooseLocation(const std::string &name, std::string_view) override
+    {
+        ++opened;
+        lastName = name;
+        return std::nullopt;
+    }
+    int opened = 0;
+    std::string lastName;
+};
+
+// Keys that would lose work or be taken by a text field do what the window promises.
+TEST_F(WindowTest, KeyboardExportsClosesFindsAndClearsSafely)
+{
+    auto dialog = std::make_unique<CountingSaveDialog>();
+    CountingSaveDialog &saves = *dialog;
+    WorkbenchWindow window(nullptr, std::move(dialog));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    Workbench &bench = window.workbench();
+    Statement second = sampleStatement();
+    second.account = "87654321";
+    bench.finishImport({sampleStatement(), second}, {});
+    bench.setFormat(ExportFormat::excel);
+    const auto exported = [&] {
+        QTest::qWaitFor([&] { return !bench.exporting(); }, 5000);
+        return saves.opened;
+    };
+
+    // Ctrl+E inside a text field exports rather than moving to the end of the line.
+    auto *closing = child<QLineEdit>(window, "closingField");
+    closing->setFocus();
+    QTest::keyClick(closing, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(exported(), 1);
+    // Enter in the export form exports.
+    bench.setFormat(ExportFormat::qboSGML);
+    auto *account = child<QLineEdit>(window, "accountIDField");
+    account->setFocus();
+    QTest::keyClick(account, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !bench.exporting(); }, 5000));
+    EXPECT_EQ(bench.statusKind(), StatusKind::exportSettingsInvalid);
+    // The refusal names each wrong field in its own words.
+    EXPECT_EQ(child<QLabel>(window, "bidFieldHelp")->text(),
+              "Enter the 4 or 5 digit code QuickBooks gives this bank.");
+    EXPECT_EQ(child<QLabel>(window, "accountIDFieldHelp")->text(),
+              QString::fromStdString(FormRules::fieldHelp(FormRules::QBOField::accountID)));
+
+    // Escape empties the find field.
+    auto *find = child<QLineEdit>(window, "findField");
+    find->setFocus();
+    QTest::keyClicks(find, "Shop");
+    QTest::keyClick(find, Qt::Key_Escape);
+    EXPECT_TRUE(find->text().isEmpty());
+
+    // Delete in the statement picker closes the statement it shows.
+    auto *picker = child<QComboBox>(window, "statementPicker");
+    picker->setFocus();
+    QTest::keyClick(picker, Qt::Key_Delete);
+    ASSERT_EQ(bench.statements().size(), 1u);
+    EXPECT_EQ(bench.statements()[0].account, "87654321");
+
+    // Clear asks first when typed balances would be lost, and a no keeps everything.
+    QStringList asked;
+    bool answer = false;
+    window.setDiscardQuestion([&](const QString &question) {
+        asked << question;
+        return answer;
+    });
+    child<QPushButton>(window, "clearButton")->click();
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_TRUE(bench.statements().empty());
+    bench.finishImport({sampleStatement()}, {});
+    closing->selectAll();
+    QTest::keyClicks(closing, "1");
+    child<QPushButton>(window, "clearButton")->click();
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(bench.statements().size(), 1u);
+    EXPECT_FALSE(window.close());
+    EXPECT_EQ(asked.size(), 2);
+    answer = true;
+    child<QPushButton>(window, "clearButton")->click();
+    EXPECT_TRUE(bench.statements().empty());
+}
+
+// The columns fit a narrow table: Payee gives way so that Amount stays in view.
+TEST_F(WindowTest, AmountStaysInViewInANarrowTable)
+{
+    WorkbenchWindow window;
+    window.resize(790, 500);
+    window.show();
+    window.workbench().finishImport({sampleStatement()}, {});
+    QApplication::processEvents();
+    auto *table = child<QTableView>(window, "rowTable");
+    const int right = table->horizontalHeader()->sectionViewportPosition(RowTableModel::amountColumn) +
+                      table->horizontalHeader()->sectionSize(RowTableModel::amountColumn);
+    EXPECT_LE(right, table->viewport()->width());
+    EXPECT_FALSE(table->horizontalScrollBar()->isVisible());
 }
 
 QPalette darkPalette()

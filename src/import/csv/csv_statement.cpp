@@ -959,6 +959,7 @@ std::vector<Statement> readTable(const RecordWalk &records, const CSVColumns &he
                                   "CSV dates mix day-first and month-first forms.");
     } else if (dayFirstRow || monthFirstRow) {
         const DateOrder proven = dayFirstRow ? DateOrder::dayFirst : DateOrder::monthFirst;
+        statement.dateOrder = proven;
         if (proven != provisional) {
             turnAmbiguousRows(proven);
             statement.warnings.insert(statement.warnings.begin(),

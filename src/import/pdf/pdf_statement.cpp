@@ -257,6 +257,7 @@ Statement parseText(std::string_view text, DateOrder dateOrder, bool invert)
                                   "PDF dates mix day-first and month-first forms.");
     } else if (dayFirstLine || monthFirstLine) {
         const DateOrder proven = dayFirstLine ? DateOrder::dayFirst : DateOrder::monthFirst;
+        statement.dateOrder = proven;
         if (proven != provisionalOrder(dateOrder)) {
             for (size_t row : ambiguousRows)
                 CSVReading::swapMonthAndDay(statement.rows[row].date);
