@@ -271,7 +271,7 @@ TEST_F(ExportChoicesTest, FormOptionsFollowTheFormat)
         EXPECT_EQ(bench.view().form.encoding, c.encoding);
         EXPECT_EQ(bench.view().form.accountType, c.accountType);
     }
-    EXPECT_EQ(bench.suggestedFileName(), "statement.qif");
+    EXPECT_EQ(bench.suggestedFileName(), "ACC-2024-03.qif");
     bench.setDateForm(DateForm::dayFirst);
     bench.setWindows1252(true);
     const fs::path target = folder / "statement.qif";
