@@ -5,9 +5,9 @@
 
 #include "import/camt/camt_statement.h"
 #include "import/ofx/ofx_statement.h"
-#include "values/reading_stop.h"
 #include "import/statement_intake.h"
 #include "support/scratch_folder.h"
+#include "values/reading_stop.h"
 
 namespace {
 

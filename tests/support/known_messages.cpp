@@ -34,6 +34,8 @@ constexpr std::string_view fixedMessages[] = {
     "MT940 has no opening or closing ledger balance.",
     "No MT940 statement was found.",
     "No readable date, description and amount rows were found in this PDF.",
+    "The text layer of this PDF does not read as words and numbers: its fonts map the characters to other "
+    "codes. Import the bank's CSV export, or print the PDF to a new PDF file and import that.",
     "Open an unlocked bank statement PDF.",
     "Review PDF-extracted rows against the original statement before export.",
     "The PDF has no usable text layer. Import a bank CSV or a text-layer statement.",

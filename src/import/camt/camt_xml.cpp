@@ -11,8 +11,8 @@
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 
-#include "values/reading_stop.h"
 #include "model/ostrel_error.h"
+#include "values/reading_stop.h"
 
 namespace CamtXml {
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "import/ofx/ofx_markup.h"
-#include "values/reading_stop.h"
 #include "model/ostrel_error.h"
 #include "values/ascii.h"
 #include "values/ostrel_value.h"
+#include "values/reading_stop.h"
 
 namespace OFXStatement {
 namespace {

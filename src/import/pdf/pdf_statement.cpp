@@ -45,6 +45,21 @@ const std::string balanceLine =
 
 const char *const noTextLayer =
     "The PDF has no usable text layer. Import a bank CSV or a text-layer statement.";
+const char *const scrambledText =
+    "The text layer of this PDF does not read as words and numbers: its fonts map the characters to "
+    "other codes. Import the bank's CSV export, or print the PDF to a new PDF file and import that.";
+
+// A statement is full of dates and amounts; a text layer of hundreds of letters with almost no
+// digit is one whose fonts give the characters other codes than the ones printed.
+bool looksScrambled(std::string_view text)
+{
+    size_t letters = 0, digits = 0;
+    for (const char c : text) {
+        letters += (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        digits += c >= '0' && c <= '9';
+    }
+    return letters >= 500 && digits * 50 < letters;
+}
 
 // The page text as printed. PDF fonts draw ff, fi, fl, ffi, ffl, long-s t and st as one
 // glyph (U+FB00 to U+FB06); spelled out, "Coffee" reads as printed. The page layout pads
@@ -248,7 +263,9 @@ Statement parseText(std::string_view text, DateOrder dateOrder, bool invert)
     }
 
     if (statement.rows.empty())
-        throwInvalid("No readable date, description and amount rows were found in this PDF.");
+        throwInvalid(looksScrambled(text)
+                         ? scrambledText
+                         : "No readable date, description and amount rows were found in this PDF.");
     statement.warnings.push_back("Review PDF-extracted rows against the original statement before export.");
 
     // The dates of one statement share one order: a date that only one order reads proves it.

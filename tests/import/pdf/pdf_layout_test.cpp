@@ -279,7 +279,9 @@ TEST(PDFLayout, CorpusStatementsImportWithTheRowsThePDFShows)
         {"acmebank1", 0, 0, noRows},
         {"protected.pdf", 0, 0, "Open an unlocked bank statement PDF."},
         // Its text layer is scrambled (letters substituted).
-        {"KtoNr_0914083113", 0, 0, noRows},
+        {"KtoNr_0914083113", 0, 0,
+         "The text layer of this PDF does not read as words and numbers: its fonts map the characters to "
+         "other codes. Import the bank's CSV export, or print the PDF to a new PDF file and import that."},
     };
     size_t checked = 0;
     for (const std::filesystem::path &file : files) {

@@ -319,7 +319,11 @@ TEST(PDFStatementFile, CorpusStatementsImportOrFailWithAMessage)
     const std::filesystem::path folder = std::filesystem::path(OSTREL_CORPUS_DIR) / "pdf";
     if (!std::filesystem::is_directory(folder))
         GTEST_SKIP() << "no corpus at " << folder;
-    const std::set<std::string> messages{cannotOpen, noTextLayer, separateColumns, noRows};
+    const std::string scrambled =
+        "The text layer of this PDF does not read as words and numbers: its fonts map the characters to "
+        "other "
+        "codes. Import the bank's CSV export, or print the PDF to a new PDF file and import that.";
+    const std::set<std::string> messages{cannotOpen, noTextLayer, separateColumns, noRows, scrambled};
     for (const auto &entry : std::filesystem::directory_iterator(folder)) {
         SCOPED_TRACE(entry.path().filename().string());
         try {
