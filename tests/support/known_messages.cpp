@@ -47,7 +47,8 @@ constexpr std::string_view fixedMessages[] = {
     "The PDF holds more than 64 MiB of text.",
     "The PDF holds more than 4,000,000 words.",
     "The rows agree with the statement's balances.",
-    "The statement prints no opening and closing balances, so the rows could not be checked against them.",
+    "No opening and closing balances were found on the statement, so the rows could not be checked against "
+    "them.",
     "The rows add up to more than can be checked: check the rows against the PDF.",
     "The rows of the text reading do not reach the printed closing balance.",
     "The PDF holds more than 1,000,000 lines of text.",

@@ -7,8 +7,8 @@ namespace PDFProof {
 namespace {
 
 const char *const agreeing = "The rows agree with the statement's balances.";
-const char *const noBalances =
-    "The statement prints no opening and closing balances, so the rows could not be checked against them.";
+const char *const noBalances = "No opening and closing balances were found on the statement, so the rows "
+                               "could not be checked against them.";
 const char *const tooLarge = "The rows add up to more than can be checked: check the rows against the PDF.";
 
 std::string differ(int64_t sum, int64_t change)

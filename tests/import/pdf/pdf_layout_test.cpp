@@ -20,8 +20,8 @@ namespace {
 
 const std::string review = "Review PDF-extracted rows against the original statement before export.";
 const std::string agree = "The rows agree with the statement's balances.";
-const std::string noBalances =
-    "The statement prints no opening and closing balances, so the rows could not be checked against them.";
+const std::string noBalances = "No opening and closing balances were found on the statement, so the rows "
+                               "could not be checked against them.";
 
 // A page drawn line by line: each line is a list of (x, text) at one baseline; an x below zero
 // means "ends at -x", for right-aligned figures.
