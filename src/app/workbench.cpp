@@ -946,9 +946,10 @@ void Workbench::exportShown(SaveDialog &dialog, FileWriter &writer)
             endExport(ExportOutcome{ExportOutcome::Kind::failed, WorkbenchText::saveFailed});
             return;
         }
+        // The settings are kept only when the user asked; a failure to keep them never undoes
+        // the export, but the status says so.
+        std::string notRemembered;
         if (m_remember && !m_rememberFolder.empty() && !m_accountID.empty()) {
-            // The settings are kept only when the user asked; a failure to keep them never
-            // undoes the export.
             try {
                 CSVProfiles::rememberExport({.account = m_accountID,
                                              .format = std::string(rawValue(m_format)),
@@ -959,20 +960,22 @@ void Workbench::exportShown(SaveDialog &dialog, FileWriter &writer)
                                              .currency = m_currency},
                                             m_rememberFolder);
             } catch (const std::exception &) {
+                notRemembered = " " + std::string(WorkbenchText::notRemembered);
             }
         }
         if (rendered->parts.size() == 1) {
             const char *home = std::getenv("HOME");
             endExport(ExportOutcome{
                 ExportOutcome::Kind::written,
-                exportedText(rows, *location, home ? std::filesystem::path(home) : std::filesystem::path()),
+                exportedText(rows, *location, home ? std::filesystem::path(home) : std::filesystem::path()) +
+                    notRemembered,
                 *location, rows});
         } else {
             endExport(ExportOutcome{ExportOutcome::Kind::written,
                                     "Statement exported as " + std::to_string(rendered->parts.size()) +
                                         " files, " + partLocation(*location, 1).filename().string() + " to " +
                                         partLocation(*location, rendered->parts.size()).filename().string() +
-                                        ".",
+                                        "." + notRemembered,
                                     partLocation(*location, 1), rows});
         }
     };

@@ -456,6 +456,7 @@ inline constexpr const char *pickerFailed = "The statements could not be opened.
 inline constexpr const char *exported = "Statement exported.";
 inline constexpr const char *noRows = "This statement has no rows, so there is nothing to export.";
 inline constexpr const char *saveFailed = "The statement could not be saved.";
+inline constexpr const char *notRemembered = "The settings for this account could not be remembered.";
 inline constexpr const char *balanceEntry = "Enter balances with up to two decimal places.";
 inline constexpr const char *balancesMissing = "Enter both balances to verify the statement.";
 inline constexpr const char *rangeEntry = "Enter dates as YYYY-MM-DD.";

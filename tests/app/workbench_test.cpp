@@ -1032,3 +1032,23 @@ TEST_F(WorkbenchTest, AccountNumbersWithSpacesAreAccepted)
     EXPECT_NE(written.find("<ACCTID>DE89370400440532013000"), std::string::npos);
     EXPECT_NE(written.find("<BANKID>37040044"), std::string::npos);
 }
+
+// Settings the user asked to remember but that cannot be kept leave the export written and say
+// so on the status line.
+TEST_F(WorkbenchTest, SettingsThatCannotBeRememberedAreNamedAfterTheExport)
+{
+    const TestSupport::ScratchFolder folder("workbench");
+    load({balancedStatement()});
+    const fs::path notAFolder = folder.write("profiles", "a file where the folder should be");
+    bench.setRememberedSettingsFolder(notAFolder / "inside");
+    bench.setRemember(true);
+    bench.setFormat(ExportFormat::excel);
+    ScriptedSaveDialog dialog;
+    dialog.answer = folder / "out.csv";
+    AtomicFileWriter writer;
+    bench.exportShown(dialog, writer);
+    ASSERT_EQ(bench.statusKind(), StatusKind::exportWritten) << bench.status();
+    EXPECT_TRUE(fs::exists(*dialog.answer));
+    EXPECT_TRUE(bench.status().ends_with(". The settings for this account could not be remembered."))
+        << bench.status();
+}
