@@ -42,6 +42,9 @@ QWidget *titledPicker(QWidget *parent, const QString &title, QComboBox *&picker,
     picker = new QComboBox(row);
     picker->setObjectName(name);
     picker->setAccessibleName(title);
+    // Its longest item does not set the pane's width: the pane never scrolls sideways.
+    picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    picker->setMinimumContentsLength(8);
     WidgetStyle::ignorePageKeys(picker);
     label->setBuddy(picker);
     layout->addWidget(label);
@@ -105,10 +108,15 @@ ExportChoiceControls::ExportChoiceControls(Workbench &bench, QWidget *parent)
     m_encoding->addItem(QStringLiteral("Windows-1252"));
     m_quickBooksOnline = new QCheckBox(QStringLiteral("QuickBooks Online (files of at most 350 KB)"), this);
     m_quickBooksOnline->setObjectName(QStringLiteral("quickBooksOnlineSwitch"));
+    // Both switches give way to the pane's width, as the pane's other switches do.
+    m_quickBooksOnline->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_quickBooksOnline->setToolTip(m_quickBooksOnline->text());
     auto *splitRow = new QHBoxLayout();
     splitRow->setSpacing(6);
     m_split = new QCheckBox(QStringLiteral("Split into files of at most"), this);
     m_split->setObjectName(QStringLiteral("splitSwitch"));
+    m_split->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_split->setToolTip(m_split->text());
     m_splitAmount = new QSpinBox(this);
     m_splitAmount->setObjectName(QStringLiteral("splitAmount"));
     m_splitAmount->setAccessibleName(QStringLiteral("Most per file"));
@@ -119,10 +127,9 @@ ExportChoiceControls::ExportChoiceControls(Workbench &bench, QWidget *parent)
     m_splitUnit->setAccessibleName(QStringLiteral("Unit"));
     m_splitUnit->addItem(QStringLiteral("rows"));
     m_splitUnit->addItem(QStringLiteral("KB"));
-    splitRow->addWidget(m_split);
+    splitRow->addWidget(m_split, 1);
     splitRow->addWidget(m_splitAmount);
     splitRow->addWidget(m_splitUnit);
-    splitRow->addStretch(1);
     layout->addWidget(m_dateFormRow);
     layout->addWidget(m_encodingRow);
     layout->addWidget(m_quickBooksOnline);

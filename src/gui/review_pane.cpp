@@ -107,6 +107,9 @@ QWidget *pickerRow(QWidget *parent, const QString &title, QComboBox *&picker, co
     picker = new QComboBox(row);
     picker->setObjectName(name);
     picker->setAccessibleName(QString(title).remove(QLatin1Char('&')));
+    // Its longest item does not set the pane's width: the pane never scrolls sideways.
+    picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    picker->setMinimumContentsLength(8);
     WidgetStyle::ignorePageKeys(picker);
     label->setBuddy(picker);
     layout->addWidget(label);

@@ -447,6 +447,22 @@ TEST_F(WindowTest, AmountStaysInViewInANarrowTable)
     EXPECT_FALSE(table->horizontalScrollBar()->isVisible());
 }
 
+// At the smallest size the right pane's fields fit its width in every format: nothing is cut
+// at its right edge, since the pane never scrolls sideways.
+TEST_F(WindowTest, ReviewPaneFitsItsWidthInEveryFormat)
+{
+    WorkbenchWindow window;
+    window.resize(790, 500);
+    window.show();
+    window.workbench().finishImport({sampleStatement()}, {});
+    auto *scroll = child<QScrollArea>(window, "reviewScroll");
+    for (ExportFormat format : allExportFormats) {
+        window.workbench().setFormat(format);
+        QApplication::processEvents();
+        EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width()) << rawValue(format);
+    }
+}
+
 QPalette darkPalette()
 {
     QPalette dark;
