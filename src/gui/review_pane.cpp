@@ -181,7 +181,7 @@ ReviewPane::ReviewPane(Workbench &bench, QWidget *parent) : QWidget(parent), m_b
     m_exportButton->setAccessibleName(tr("Export"));
     m_exportButton->setDefault(true);
     m_exportButton->setFont(scaledFont(font(), 1.0, QFont::DemiBold));
-    m_rememberSwitch = new QCheckBox(QStringLiteral("Remember these settings for this account"), footer);
+    m_rememberSwitch = new QCheckBox(tr("Remember these settings for this account"), footer);
     m_rememberSwitch->setObjectName(QStringLiteral("rememberSwitch"));
     footerLayout->addWidget(m_fieldsMessage);
     footerLayout->addWidget(m_rememberSwitch);
