@@ -102,10 +102,16 @@ ExportChoiceControls::ExportChoiceControls(Workbench &bench, QWidget *parent)
     m_encoding->addItem(QStringLiteral("Windows-1252"));
     m_quickBooksOnline = new QCheckBox(tr("QuickBooks Online (files of at most 350 KB)"), this);
     m_quickBooksOnline->setObjectName(QStringLiteral("quickBooksOnlineSwitch"));
+    // Switch texts give way to the pane's width (the pane never scrolls sideways); the
+    // tooltips keep them readable where they are cut.
+    m_quickBooksOnline->setToolTip(m_quickBooksOnline->text());
+    m_quickBooksOnline->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     auto *splitRow = new QHBoxLayout();
     splitRow->setSpacing(6);
     m_split = new QCheckBox(tr("Split into files of at most"), this);
     m_split->setObjectName(QStringLiteral("splitSwitch"));
+    m_split->setToolTip(m_split->text());
+    m_split->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_splitAmount = new QSpinBox(this);
     m_splitAmount->setObjectName(QStringLiteral("splitAmount"));
     m_splitAmount->setAccessibleName(tr("Most per file"));
@@ -116,10 +122,9 @@ ExportChoiceControls::ExportChoiceControls(Workbench &bench, QWidget *parent)
     m_splitUnit->setAccessibleName(tr("Unit"));
     m_splitUnit->addItem(tr("rows"));
     m_splitUnit->addItem(tr("KB"));
-    splitRow->addWidget(m_split);
+    splitRow->addWidget(m_split, 1);
     splitRow->addWidget(m_splitAmount);
     splitRow->addWidget(m_splitUnit);
-    splitRow->addStretch(1);
     layout->addWidget(m_dateFormRow);
     layout->addWidget(m_encodingRow);
     layout->addWidget(m_quickBooksOnline);

@@ -264,6 +264,10 @@ QWidget *ReviewPane::buildBody()
     layout->addWidget(pickerRow(body, tr("F&ormat"), m_formatPicker, QStringLiteral("formatPicker")));
     for (ExportFormat format : allExportFormats)
         m_formatPicker->addItem(qs(rawValue(format)));
+    // The longest format name would otherwise set the pane's least width and push the fields
+    // past its right edge; the open list shows every name whole.
+    m_formatPicker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_formatPicker->setMinimumContentsLength(14);
     m_accountTypeRow =
         pickerRow(body, tr("Account type"), m_accountTypePicker, QStringLiteral("accountTypePicker"));
     helpLine(m_accountTypeRow, QStringLiteral("accountTypePicker"),

@@ -45,8 +45,10 @@ StatementPane::StatementPane(QWidget *parent) : QWidget(parent)
     m_combine = new QCheckBox(tr("Combine statements of this account"), this);
     m_combine->setObjectName(QStringLiteral("combineSwitch"));
     connect(m_combine, &QCheckBox::toggled, this, &StatementPane::combineChosen);
-    pickerRow->addWidget(m_combine);
     layout->addLayout(pickerRow);
+    // On its own line: beside the picker it was cut at the narrowest width, and more so in
+    // languages with longer words.
+    layout->addWidget(m_combine);
 
     auto *findRow = new QHBoxLayout();
     m_find = new QLineEdit(this);
