@@ -2,6 +2,41 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>ExportChoiceControls</name>
+    <message>
+        <source>Date form</source>
+        <translation>Datumsformat</translation>
+    </message>
+    <message>
+        <source>Encoding</source>
+        <translation>Zeichenkodierung</translation>
+    </message>
+    <message>
+        <source>QuickBooks Online (files of at most 350 KB)</source>
+        <translation>QuickBooks Online (Dateien von höchstens 350 KB)</translation>
+    </message>
+    <message>
+        <source>Split into files of at most</source>
+        <translation>Aufteilen in Dateien von höchstens</translation>
+    </message>
+    <message>
+        <source>Most per file</source>
+        <translation>Höchstens je Datei</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Einheit</translation>
+    </message>
+    <message>
+        <source>rows</source>
+        <translation>Zeilen</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>KB</translation>
+    </message>
+</context>
+<context>
     <name>FileDialogs</name>
     <message>
         <source>All files (*)</source>
@@ -29,6 +64,287 @@
     <message>
         <source>How to Use Ostrel</source>
         <translation>Anleitung für Ostrel</translation>
+    </message>
+</context>
+<context>
+    <name>MapColumnsDialog</name>
+    <message>
+        <source>Comma</source>
+        <translation>Komma</translation>
+    </message>
+    <message>
+        <source>Semicolon</source>
+        <translation>Semikolon</translation>
+    </message>
+    <message>
+        <source>Tab</source>
+        <translation>Tabulator</translation>
+    </message>
+    <message>
+        <source>Bar</source>
+        <translation>Senkrechter Strich</translation>
+    </message>
+    <message>
+        <source>Ignored</source>
+        <translation>Ignoriert</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Payee</source>
+        <translation>Zahlungspartner</translation>
+    </message>
+    <message>
+        <source>Reference</source>
+        <translation>Referenz</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Debit</source>
+        <translation>Soll</translation>
+    </message>
+    <message>
+        <source>Credit</source>
+        <translation>Haben</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>Richtung</translation>
+    </message>
+    <message>
+        <source>Balance</source>
+        <translation>Saldo</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>Konto</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation>Währung</translation>
+    </message>
+    <message>
+        <source>Map Columns</source>
+        <translation>Spalten zuordnen</translation>
+    </message>
+    <message>
+        <source>UTF-8, else Windows-1252</source>
+        <translation>UTF-8, sonst Windows-1252</translation>
+    </message>
+    <message>
+        <source>The first line read is a header</source>
+        <translation>Die erste gelesene Zeile ist eine Kopfzeile</translation>
+    </message>
+    <message>
+        <source>Day first</source>
+        <translation>Tag zuerst</translation>
+    </message>
+    <message>
+        <source>Month first</source>
+        <translation>Monat zuerst</translation>
+    </message>
+    <message>
+        <source>Year first</source>
+        <translation>Jahr zuerst</translation>
+    </message>
+    <message>
+        <source>a pattern such as dd.MM.yy, or empty</source>
+        <translation>ein Muster wie dd.MM.yy, oder leer</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatisch</translation>
+    </message>
+    <message>
+        <source>Point</source>
+        <translation>Punkt</translation>
+    </message>
+    <message>
+        <source>As written</source>
+        <translation>Wie geschrieben</translation>
+    </message>
+    <message>
+        <source>Inverted</source>
+        <translation>Umgekehrt</translation>
+    </message>
+    <message>
+        <source>Card: charges negative</source>
+        <translation>Karte: Belastungen negativ</translation>
+    </message>
+    <message>
+        <source>words of a Direction column meaning money out</source>
+        <translation>Wörter einer Richtungsspalte für Ausgänge</translation>
+    </message>
+    <message>
+        <source>words meaning money in</source>
+        <translation>Wörter für Eingänge</translation>
+    </message>
+    <message>
+        <source>Encoding:</source>
+        <translation>Zeichenkodierung:</translation>
+    </message>
+    <message>
+        <source>Delimiter:</source>
+        <translation>Trennzeichen:</translation>
+    </message>
+    <message>
+        <source>Lines above the header:</source>
+        <translation>Zeilen über der Kopfzeile:</translation>
+    </message>
+    <message>
+        <source>Dates:</source>
+        <translation>Datumsangaben:</translation>
+    </message>
+    <message>
+        <source>Date pattern:</source>
+        <translation>Datumsmuster:</translation>
+    </message>
+    <message>
+        <source>Decimal separator:</source>
+        <translation>Dezimaltrennzeichen:</translation>
+    </message>
+    <message>
+        <source>Signs:</source>
+        <translation>Vorzeichen:</translation>
+    </message>
+    <message>
+        <source>Money out:</source>
+        <translation>Ausgänge:</translation>
+    </message>
+    <message>
+        <source>Money in:</source>
+        <translation>Eingänge:</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importieren</translation>
+    </message>
+    <message>
+        <source>Save as Profile…</source>
+        <translation>Als Profil speichern…</translation>
+    </message>
+    <message>
+        <source>Save as Profile</source>
+        <translation>Als Profil speichern</translation>
+    </message>
+    <message>
+        <source>Name of the profile:</source>
+        <translation>Name des Profils:</translation>
+    </message>
+    <message>
+        <source>Opening balance %1, closing balance %2.</source>
+        <translation>Anfangssaldo %1, Endsaldo %2.</translation>
+    </message>
+    <message>
+        <source>%1 rows read.</source>
+        <translation>%1 Zeilen gelesen.</translation>
+    </message>
+    <message>
+        <source>Saved the profile &quot;%1&quot;.</source>
+        <translation>Das Profil „%1“ wurde gespeichert.</translation>
+    </message>
+    <message>
+        <source>The profile could not be saved: %1</source>
+        <translation>Das Profil konnte nicht gespeichert werden: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ProfilesDialog</name>
+    <message>
+        <source>Profiles</source>
+        <translation>Profile</translation>
+    </message>
+    <message>
+        <source>CSV profiles:</source>
+        <translation>CSV-Profile:</translation>
+    </message>
+    <message>
+        <source>Rename…</source>
+        <translation>Umbenennen…</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Export…</source>
+        <translation>Exportieren…</translation>
+    </message>
+    <message>
+        <source>Import…</source>
+        <translation>Importieren…</translation>
+    </message>
+    <message>
+        <source>Remembered export settings:</source>
+        <translation>Gemerkte Exporteinstellungen:</translation>
+    </message>
+    <message>
+        <source>Forget</source>
+        <translation>Vergessen</translation>
+    </message>
+    <message>
+        <source>Rename Profile</source>
+        <translation>Profil umbenennen</translation>
+    </message>
+    <message>
+        <source>New name:</source>
+        <translation>Neuer Name:</translation>
+    </message>
+    <message>
+        <source>Export Profile</source>
+        <translation>Profil exportieren</translation>
+    </message>
+    <message>
+        <source>Profiles (*.json)</source>
+        <translation>Profile (*.json)</translation>
+    </message>
+    <message>
+        <source>Import Profile</source>
+        <translation>Profil importieren</translation>
+    </message>
+    <message>
+        <source> — made from %1</source>
+        <translation> — erstellt aus %1</translation>
+    </message>
+    <message>
+        <source>Renamed the profile to &quot;%1&quot;.</source>
+        <translation>Das Profil heißt jetzt „%1“.</translation>
+    </message>
+    <message>
+        <source>The profile could not be deleted.</source>
+        <translation>Das Profil konnte nicht gelöscht werden.</translation>
+    </message>
+    <message>
+        <source>Exported the profile &quot;%1&quot;.</source>
+        <translation>Das Profil „%1“ wurde exportiert.</translation>
+    </message>
+    <message>
+        <source>Imported the profile &quot;%1&quot;.</source>
+        <translation>Das Profil „%1“ wurde importiert.</translation>
+    </message>
+</context>
+<context>
+    <name>RangeControls</name>
+    <message>
+        <source>From</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Only rows from From to To are shown and exported; empty means the whole statement.</source>
+        <translation>Nur die Buchungen von „Von“ bis „Bis“ werden angezeigt und exportiert; leer heißt: der ganze Kontoauszug.</translation>
     </message>
 </context>
 <context>
@@ -102,10 +418,6 @@
         <translation>Name der Bank</translation>
     </message>
     <message>
-        <source>Not valid for a QBO file</source>
-        <translation>Für eine QBO-Datei ungültig</translation>
-    </message>
-    <message>
         <source> — check this field</source>
         <translation> — dieses Feld prüfen</translation>
     </message>
@@ -124,6 +436,10 @@
     <message>
         <source>Creditcard</source>
         <translation>Kreditkarte</translation>
+    </message>
+    <message>
+        <source>Remember these settings for this account</source>
+        <translation>Diese Einstellungen für dieses Konto merken</translation>
     </message>
 </context>
 <context>
@@ -179,6 +495,10 @@
         <source>%1 of %2 rows</source>
         <translation>%1 von %2 Zeilen</translation>
     </message>
+    <message>
+        <source>Combine statements of this account</source>
+        <translation>Kontoauszüge dieses Kontos zusammenfassen</translation>
+    </message>
 </context>
 <context>
     <name>StatusArea</name>
@@ -189,6 +509,22 @@
     <message>
         <source>Files that could not be read</source>
         <translation>Dateien, die nicht gelesen werden konnten</translation>
+    </message>
+    <message>
+        <source>Map Columns…</source>
+        <translation>Spalten zuordnen…</translation>
+    </message>
+    <message>
+        <source>Say which column of the selected CSV file is which, and import it</source>
+        <translation>Angeben, welche Spalte der gewählten CSV-Datei welche ist, und sie importieren</translation>
+    </message>
+    <message>
+        <source>Open Folder</source>
+        <translation>Ordner öffnen</translation>
+    </message>
+    <message>
+        <source>Show the exported file&apos;s folder in the file manager</source>
+        <translation>Den Ordner der exportierten Datei im Dateimanager zeigen</translation>
     </message>
 </context>
 <context>
@@ -352,6 +688,74 @@
     <message>
         <source>About Ostrel</source>
         <translation>Über Ostrel</translation>
+    </message>
+    <message>
+        <source>The order the shown statement&apos;s own dates proved; the choice on the left applies to the next import.</source>
+        <translation>Die Reihenfolge, die die Daten des gezeigten Kontoauszugs belegt haben; die Auswahl links gilt für den nächsten Import.</translation>
+    </message>
+    <message>
+        <source>Quit Ostrel and lose the balances and bank settings you typed?</source>
+        <translation>Ostrel beenden und die eingegebenen Salden und Bankeinstellungen verwerfen?</translation>
+    </message>
+    <message>
+        <source>Quit Ostrel</source>
+        <translation>Ostrel beenden</translation>
+    </message>
+    <message>
+        <source>Clear Statements</source>
+        <translation>Kontoauszüge leeren</translation>
+    </message>
+    <message>
+        <source>Import with Column &amp;Mapping…</source>
+        <translation>Mit Spalten&amp;zuordnung importieren…</translation>
+    </message>
+    <message>
+        <source>Import with Column Mapping</source>
+        <translation>Mit Spaltenzuordnung importieren</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv *.tsv *.txt);;All files (*)</source>
+        <translation>CSV-Dateien (*.csv *.tsv *.txt);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>&amp;Profiles…</source>
+        <translation>&amp;Profile…</translation>
+    </message>
+    <message>
+        <source>Close &amp;Statement</source>
+        <translation>&amp;Kontoauszug schließen</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
+    </message>
+    <message>
+        <source>Sort by &amp;Date</source>
+        <translation>Nach &amp;Datum sortieren</translation>
+    </message>
+    <message>
+        <source>Sort by &amp;Payee</source>
+        <translation>Nach &amp;Zahlungspartner sortieren</translation>
+    </message>
+    <message>
+        <source>Sort by D&amp;escription</source>
+        <translation>Nach &amp;Beschreibung sortieren</translation>
+    </message>
+    <message>
+        <source>Sort by &amp;Amount</source>
+        <translation>Nach B&amp;etrag sortieren</translation>
+    </message>
+    <message>
+        <source>&amp;Statement Order</source>
+        <translation>&amp;Reihenfolge des Kontoauszugs</translation>
+    </message>
+    <message>
+        <source>Clear the statements and the balances and bank settings you typed?</source>
+        <translation>Die Kontoauszüge und die eingegebenen Salden und Bankeinstellungen leeren?</translation>
+    </message>
+    <message>
+        <source>This statement: %1</source>
+        <translation>Dieser Kontoauszug: %1</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,41 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr">
 <context>
+    <name>ExportChoiceControls</name>
+    <message>
+        <source>Date form</source>
+        <translation>Format de date</translation>
+    </message>
+    <message>
+        <source>Encoding</source>
+        <translation>Encodage</translation>
+    </message>
+    <message>
+        <source>QuickBooks Online (files of at most 350 KB)</source>
+        <translation>QuickBooks Online (fichiers de 350 Ko au plus)</translation>
+    </message>
+    <message>
+        <source>Split into files of at most</source>
+        <translation>Diviser en fichiers d’au plus</translation>
+    </message>
+    <message>
+        <source>Most per file</source>
+        <translation>Au plus par fichier</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Unité</translation>
+    </message>
+    <message>
+        <source>rows</source>
+        <translation>lignes</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>Ko</translation>
+    </message>
+</context>
+<context>
     <name>FileDialogs</name>
     <message>
         <source>All files (*)</source>
@@ -29,6 +64,287 @@
     <message>
         <source>How to Use Ostrel</source>
         <translation>Mode d&apos;emploi d&apos;Ostrel</translation>
+    </message>
+</context>
+<context>
+    <name>MapColumnsDialog</name>
+    <message>
+        <source>Comma</source>
+        <translation>Virgule</translation>
+    </message>
+    <message>
+        <source>Semicolon</source>
+        <translation>Point-virgule</translation>
+    </message>
+    <message>
+        <source>Tab</source>
+        <translation>Tabulation</translation>
+    </message>
+    <message>
+        <source>Bar</source>
+        <translation>Barre verticale</translation>
+    </message>
+    <message>
+        <source>Ignored</source>
+        <translation>Ignorée</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Libellé</translation>
+    </message>
+    <message>
+        <source>Payee</source>
+        <translation>Tiers</translation>
+    </message>
+    <message>
+        <source>Reference</source>
+        <translation>Référence</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Montant</translation>
+    </message>
+    <message>
+        <source>Debit</source>
+        <translation>Débit</translation>
+    </message>
+    <message>
+        <source>Credit</source>
+        <translation>Crédit</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>Sens</translation>
+    </message>
+    <message>
+        <source>Balance</source>
+        <translation>Solde</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>Compte</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation>Devise</translation>
+    </message>
+    <message>
+        <source>Map Columns</source>
+        <translation>Associer les colonnes</translation>
+    </message>
+    <message>
+        <source>UTF-8, else Windows-1252</source>
+        <translation>UTF-8, sinon Windows-1252</translation>
+    </message>
+    <message>
+        <source>The first line read is a header</source>
+        <translation>La première ligne lue est un en-tête</translation>
+    </message>
+    <message>
+        <source>Day first</source>
+        <translation>Jour d’abord</translation>
+    </message>
+    <message>
+        <source>Month first</source>
+        <translation>Mois d’abord</translation>
+    </message>
+    <message>
+        <source>Year first</source>
+        <translation>Année d’abord</translation>
+    </message>
+    <message>
+        <source>a pattern such as dd.MM.yy, or empty</source>
+        <translation>un modèle tel que dd.MM.yy, ou vide</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatique</translation>
+    </message>
+    <message>
+        <source>Point</source>
+        <translation>Point</translation>
+    </message>
+    <message>
+        <source>As written</source>
+        <translation>Tels qu’écrits</translation>
+    </message>
+    <message>
+        <source>Inverted</source>
+        <translation>Inversés</translation>
+    </message>
+    <message>
+        <source>Card: charges negative</source>
+        <translation>Carte : dépenses négatives</translation>
+    </message>
+    <message>
+        <source>words of a Direction column meaning money out</source>
+        <translation>mots d’une colonne Sens signifiant une sortie</translation>
+    </message>
+    <message>
+        <source>words meaning money in</source>
+        <translation>mots signifiant une entrée</translation>
+    </message>
+    <message>
+        <source>Encoding:</source>
+        <translation>Encodage :</translation>
+    </message>
+    <message>
+        <source>Delimiter:</source>
+        <translation>Séparateur :</translation>
+    </message>
+    <message>
+        <source>Lines above the header:</source>
+        <translation>Lignes au-dessus de l’en-tête :</translation>
+    </message>
+    <message>
+        <source>Dates:</source>
+        <translation>Dates :</translation>
+    </message>
+    <message>
+        <source>Date pattern:</source>
+        <translation>Modèle de date :</translation>
+    </message>
+    <message>
+        <source>Decimal separator:</source>
+        <translation>Séparateur décimal :</translation>
+    </message>
+    <message>
+        <source>Signs:</source>
+        <translation>Signes :</translation>
+    </message>
+    <message>
+        <source>Money out:</source>
+        <translation>Sorties :</translation>
+    </message>
+    <message>
+        <source>Money in:</source>
+        <translation>Entrées :</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importer</translation>
+    </message>
+    <message>
+        <source>Save as Profile…</source>
+        <translation>Enregistrer comme profil…</translation>
+    </message>
+    <message>
+        <source>Save as Profile</source>
+        <translation>Enregistrer comme profil</translation>
+    </message>
+    <message>
+        <source>Name of the profile:</source>
+        <translation>Nom du profil :</translation>
+    </message>
+    <message>
+        <source>Opening balance %1, closing balance %2.</source>
+        <translation>Solde d’ouverture %1, solde de clôture %2.</translation>
+    </message>
+    <message>
+        <source>%1 rows read.</source>
+        <translation>%1 lignes lues.</translation>
+    </message>
+    <message>
+        <source>Saved the profile &quot;%1&quot;.</source>
+        <translation>Le profil « %1 » est enregistré.</translation>
+    </message>
+    <message>
+        <source>The profile could not be saved: %1</source>
+        <translation>Le profil n’a pas pu être enregistré : %1</translation>
+    </message>
+</context>
+<context>
+    <name>ProfilesDialog</name>
+    <message>
+        <source>Profiles</source>
+        <translation>Profils</translation>
+    </message>
+    <message>
+        <source>CSV profiles:</source>
+        <translation>Profils CSV :</translation>
+    </message>
+    <message>
+        <source>Rename…</source>
+        <translation>Renommer…</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Export…</source>
+        <translation>Exporter…</translation>
+    </message>
+    <message>
+        <source>Import…</source>
+        <translation>Importer…</translation>
+    </message>
+    <message>
+        <source>Remembered export settings:</source>
+        <translation>Réglages d’export mémorisés :</translation>
+    </message>
+    <message>
+        <source>Forget</source>
+        <translation>Oublier</translation>
+    </message>
+    <message>
+        <source>Rename Profile</source>
+        <translation>Renommer le profil</translation>
+    </message>
+    <message>
+        <source>New name:</source>
+        <translation>Nouveau nom :</translation>
+    </message>
+    <message>
+        <source>Export Profile</source>
+        <translation>Exporter le profil</translation>
+    </message>
+    <message>
+        <source>Profiles (*.json)</source>
+        <translation>Profils (*.json)</translation>
+    </message>
+    <message>
+        <source>Import Profile</source>
+        <translation>Importer un profil</translation>
+    </message>
+    <message>
+        <source> — made from %1</source>
+        <translation> — créé à partir de %1</translation>
+    </message>
+    <message>
+        <source>Renamed the profile to &quot;%1&quot;.</source>
+        <translation>Le profil s’appelle désormais « %1 ».</translation>
+    </message>
+    <message>
+        <source>The profile could not be deleted.</source>
+        <translation>Le profil n’a pas pu être supprimé.</translation>
+    </message>
+    <message>
+        <source>Exported the profile &quot;%1&quot;.</source>
+        <translation>Le profil « %1 » est exporté.</translation>
+    </message>
+    <message>
+        <source>Imported the profile &quot;%1&quot;.</source>
+        <translation>Le profil « %1 » est importé.</translation>
+    </message>
+</context>
+<context>
+    <name>RangeControls</name>
+    <message>
+        <source>From</source>
+        <translation>Du</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>Au</translation>
+    </message>
+    <message>
+        <source>Only rows from From to To are shown and exported; empty means the whole statement.</source>
+        <translation>Seules les opérations du « Du » au « Au » sont affichées et exportées ; vide signifie le relevé entier.</translation>
     </message>
 </context>
 <context>
@@ -102,10 +418,6 @@
         <translation>Nom de l&apos;établissement</translation>
     </message>
     <message>
-        <source>Not valid for a QBO file</source>
-        <translation>Non valide pour un fichier QBO</translation>
-    </message>
-    <message>
         <source> — check this field</source>
         <translation> — vérifiez ce champ</translation>
     </message>
@@ -124,6 +436,10 @@
     <message>
         <source>Creditcard</source>
         <translation>Carte de crédit</translation>
+    </message>
+    <message>
+        <source>Remember these settings for this account</source>
+        <translation>Mémoriser ces réglages pour ce compte</translation>
     </message>
 </context>
 <context>
@@ -179,6 +495,10 @@
         <source>%1 of %2 rows</source>
         <translation>%1 lignes sur %2</translation>
     </message>
+    <message>
+        <source>Combine statements of this account</source>
+        <translation>Regrouper les relevés de ce compte</translation>
+    </message>
 </context>
 <context>
     <name>StatusArea</name>
@@ -189,6 +509,22 @@
     <message>
         <source>Files that could not be read</source>
         <translation>Fichiers qui n&apos;ont pas pu être lus</translation>
+    </message>
+    <message>
+        <source>Map Columns…</source>
+        <translation>Associer les colonnes…</translation>
+    </message>
+    <message>
+        <source>Say which column of the selected CSV file is which, and import it</source>
+        <translation>Indiquer le rôle de chaque colonne du fichier CSV choisi, puis l’importer</translation>
+    </message>
+    <message>
+        <source>Open Folder</source>
+        <translation>Ouvrir le dossier</translation>
+    </message>
+    <message>
+        <source>Show the exported file&apos;s folder in the file manager</source>
+        <translation>Afficher le dossier du fichier exporté dans le gestionnaire de fichiers</translation>
     </message>
 </context>
 <context>
@@ -352,6 +688,74 @@
     <message>
         <source>About Ostrel</source>
         <translation>À propos d&apos;Ostrel</translation>
+    </message>
+    <message>
+        <source>The order the shown statement&apos;s own dates proved; the choice on the left applies to the next import.</source>
+        <translation>L’ordre que les dates du relevé affiché ont établi ; le choix de gauche vaut pour la prochaine importation.</translation>
+    </message>
+    <message>
+        <source>Quit Ostrel and lose the balances and bank settings you typed?</source>
+        <translation>Quitter Ostrel et perdre les soldes et réglages bancaires saisis ?</translation>
+    </message>
+    <message>
+        <source>Quit Ostrel</source>
+        <translation>Quitter Ostrel</translation>
+    </message>
+    <message>
+        <source>Clear Statements</source>
+        <translation>Effacer les relevés</translation>
+    </message>
+    <message>
+        <source>Import with Column &amp;Mapping…</source>
+        <translation>Importer en &amp;associant les colonnes…</translation>
+    </message>
+    <message>
+        <source>Import with Column Mapping</source>
+        <translation>Importer en associant les colonnes</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv *.tsv *.txt);;All files (*)</source>
+        <translation>Fichiers CSV (*.csv *.tsv *.txt);;Tous les fichiers (*)</translation>
+    </message>
+    <message>
+        <source>&amp;Profiles…</source>
+        <translation>&amp;Profils…</translation>
+    </message>
+    <message>
+        <source>Close &amp;Statement</source>
+        <translation>Fermer le &amp;relevé</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>Affic&amp;hage</translation>
+    </message>
+    <message>
+        <source>Sort by &amp;Date</source>
+        <translation>Trier par &amp;date</translation>
+    </message>
+    <message>
+        <source>Sort by &amp;Payee</source>
+        <translation>Trier par &amp;tiers</translation>
+    </message>
+    <message>
+        <source>Sort by D&amp;escription</source>
+        <translation>Trier par &amp;libellé</translation>
+    </message>
+    <message>
+        <source>Sort by &amp;Amount</source>
+        <translation>Trier par &amp;montant</translation>
+    </message>
+    <message>
+        <source>&amp;Statement Order</source>
+        <translation>&amp;Ordre du relevé</translation>
+    </message>
+    <message>
+        <source>Clear the statements and the balances and bank settings you typed?</source>
+        <translation>Effacer les relevés ainsi que les soldes et réglages bancaires saisis ?</translation>
+    </message>
+    <message>
+        <source>This statement: %1</source>
+        <translation>Ce relevé : %1</translation>
     </message>
 </context>
 </TS>

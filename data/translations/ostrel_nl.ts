@@ -2,6 +2,41 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="nl">
 <context>
+    <name>ExportChoiceControls</name>
+    <message>
+        <source>Date form</source>
+        <translation>Datumnotatie</translation>
+    </message>
+    <message>
+        <source>Encoding</source>
+        <translation>Tekencodering</translation>
+    </message>
+    <message>
+        <source>QuickBooks Online (files of at most 350 KB)</source>
+        <translation>QuickBooks Online (bestanden van hoogstens 350 KB)</translation>
+    </message>
+    <message>
+        <source>Split into files of at most</source>
+        <translation>Splitsen in bestanden van hoogstens</translation>
+    </message>
+    <message>
+        <source>Most per file</source>
+        <translation>Hoogstens per bestand</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Eenheid</translation>
+    </message>
+    <message>
+        <source>rows</source>
+        <translation>regels</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>KB</translation>
+    </message>
+</context>
+<context>
     <name>FileDialogs</name>
     <message>
         <source>All files (*)</source>
@@ -29,6 +64,287 @@
     <message>
         <source>How to Use Ostrel</source>
         <translation>Handleiding voor Ostrel</translation>
+    </message>
+</context>
+<context>
+    <name>MapColumnsDialog</name>
+    <message>
+        <source>Comma</source>
+        <translation>Komma</translation>
+    </message>
+    <message>
+        <source>Semicolon</source>
+        <translation>Puntkomma</translation>
+    </message>
+    <message>
+        <source>Tab</source>
+        <translation>Tab</translation>
+    </message>
+    <message>
+        <source>Bar</source>
+        <translation>Verticale streep</translation>
+    </message>
+    <message>
+        <source>Ignored</source>
+        <translation>Genegeerd</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Omschrijving</translation>
+    </message>
+    <message>
+        <source>Payee</source>
+        <translation>Tegenpartij</translation>
+    </message>
+    <message>
+        <source>Reference</source>
+        <translation>Referentie</translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Bedrag</translation>
+    </message>
+    <message>
+        <source>Debit</source>
+        <translation>Debet</translation>
+    </message>
+    <message>
+        <source>Credit</source>
+        <translation>Credit</translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation>Richting</translation>
+    </message>
+    <message>
+        <source>Balance</source>
+        <translation>Saldo</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>Rekening</translation>
+    </message>
+    <message>
+        <source>Currency</source>
+        <translation>Valuta</translation>
+    </message>
+    <message>
+        <source>Map Columns</source>
+        <translation>Kolommen toewijzen</translation>
+    </message>
+    <message>
+        <source>UTF-8, else Windows-1252</source>
+        <translation>UTF-8, anders Windows-1252</translation>
+    </message>
+    <message>
+        <source>The first line read is a header</source>
+        <translation>De eerste gelezen regel is een kopregel</translation>
+    </message>
+    <message>
+        <source>Day first</source>
+        <translation>Dag eerst</translation>
+    </message>
+    <message>
+        <source>Month first</source>
+        <translation>Maand eerst</translation>
+    </message>
+    <message>
+        <source>Year first</source>
+        <translation>Jaar eerst</translation>
+    </message>
+    <message>
+        <source>a pattern such as dd.MM.yy, or empty</source>
+        <translation>een patroon zoals dd.MM.yy, of leeg</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatisch</translation>
+    </message>
+    <message>
+        <source>Point</source>
+        <translation>Punt</translation>
+    </message>
+    <message>
+        <source>As written</source>
+        <translation>Zoals geschreven</translation>
+    </message>
+    <message>
+        <source>Inverted</source>
+        <translation>Omgekeerd</translation>
+    </message>
+    <message>
+        <source>Card: charges negative</source>
+        <translation>Kaart: uitgaven negatief</translation>
+    </message>
+    <message>
+        <source>words of a Direction column meaning money out</source>
+        <translation>woorden van een kolom Richting die een afschrijving aangeven</translation>
+    </message>
+    <message>
+        <source>words meaning money in</source>
+        <translation>woorden die een bijschrijving aangeven</translation>
+    </message>
+    <message>
+        <source>Encoding:</source>
+        <translation>Tekencodering:</translation>
+    </message>
+    <message>
+        <source>Delimiter:</source>
+        <translation>Scheidingsteken:</translation>
+    </message>
+    <message>
+        <source>Lines above the header:</source>
+        <translation>Regels boven de kopregel:</translation>
+    </message>
+    <message>
+        <source>Dates:</source>
+        <translation>Datums:</translation>
+    </message>
+    <message>
+        <source>Date pattern:</source>
+        <translation>Datumpatroon:</translation>
+    </message>
+    <message>
+        <source>Decimal separator:</source>
+        <translation>Decimaalteken:</translation>
+    </message>
+    <message>
+        <source>Signs:</source>
+        <translation>Tekens:</translation>
+    </message>
+    <message>
+        <source>Money out:</source>
+        <translation>Afschrijvingen:</translation>
+    </message>
+    <message>
+        <source>Money in:</source>
+        <translation>Bijschrijvingen:</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importeren</translation>
+    </message>
+    <message>
+        <source>Save as Profile…</source>
+        <translation>Opslaan als profiel…</translation>
+    </message>
+    <message>
+        <source>Save as Profile</source>
+        <translation>Opslaan als profiel</translation>
+    </message>
+    <message>
+        <source>Name of the profile:</source>
+        <translation>Naam van het profiel:</translation>
+    </message>
+    <message>
+        <source>Opening balance %1, closing balance %2.</source>
+        <translation>Beginsaldo %1, eindsaldo %2.</translation>
+    </message>
+    <message>
+        <source>%1 rows read.</source>
+        <translation>%1 regels gelezen.</translation>
+    </message>
+    <message>
+        <source>Saved the profile &quot;%1&quot;.</source>
+        <translation>Het profiel ‘%1’ is opgeslagen.</translation>
+    </message>
+    <message>
+        <source>The profile could not be saved: %1</source>
+        <translation>Het profiel kon niet worden opgeslagen: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ProfilesDialog</name>
+    <message>
+        <source>Profiles</source>
+        <translation>Profielen</translation>
+    </message>
+    <message>
+        <source>CSV profiles:</source>
+        <translation>CSV-profielen:</translation>
+    </message>
+    <message>
+        <source>Rename…</source>
+        <translation>Hernoemen…</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Verwijderen</translation>
+    </message>
+    <message>
+        <source>Export…</source>
+        <translation>Exporteren…</translation>
+    </message>
+    <message>
+        <source>Import…</source>
+        <translation>Importeren…</translation>
+    </message>
+    <message>
+        <source>Remembered export settings:</source>
+        <translation>Onthouden exportinstellingen:</translation>
+    </message>
+    <message>
+        <source>Forget</source>
+        <translation>Vergeten</translation>
+    </message>
+    <message>
+        <source>Rename Profile</source>
+        <translation>Profiel hernoemen</translation>
+    </message>
+    <message>
+        <source>New name:</source>
+        <translation>Nieuwe naam:</translation>
+    </message>
+    <message>
+        <source>Export Profile</source>
+        <translation>Profiel exporteren</translation>
+    </message>
+    <message>
+        <source>Profiles (*.json)</source>
+        <translation>Profielen (*.json)</translation>
+    </message>
+    <message>
+        <source>Import Profile</source>
+        <translation>Profiel importeren</translation>
+    </message>
+    <message>
+        <source> — made from %1</source>
+        <translation> — gemaakt van %1</translation>
+    </message>
+    <message>
+        <source>Renamed the profile to &quot;%1&quot;.</source>
+        <translation>Het profiel heet nu ‘%1’.</translation>
+    </message>
+    <message>
+        <source>The profile could not be deleted.</source>
+        <translation>Het profiel kon niet worden verwijderd.</translation>
+    </message>
+    <message>
+        <source>Exported the profile &quot;%1&quot;.</source>
+        <translation>Het profiel ‘%1’ is geëxporteerd.</translation>
+    </message>
+    <message>
+        <source>Imported the profile &quot;%1&quot;.</source>
+        <translation>Het profiel ‘%1’ is geïmporteerd.</translation>
+    </message>
+</context>
+<context>
+    <name>RangeControls</name>
+    <message>
+        <source>From</source>
+        <translation>Van</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>Tot en met</translation>
+    </message>
+    <message>
+        <source>Only rows from From to To are shown and exported; empty means the whole statement.</source>
+        <translation>Alleen de transacties van ‘Van’ tot en met ‘Tot en met’ worden getoond en geëxporteerd; leeg betekent het hele afschrift.</translation>
     </message>
 </context>
 <context>
@@ -102,10 +418,6 @@
         <translation>Naam van de bank</translation>
     </message>
     <message>
-        <source>Not valid for a QBO file</source>
-        <translation>Ongeldig voor een QBO-bestand</translation>
-    </message>
-    <message>
         <source> — check this field</source>
         <translation> — controleer dit veld</translation>
     </message>
@@ -124,6 +436,10 @@
     <message>
         <source>Creditcard</source>
         <translation>Creditcard</translation>
+    </message>
+    <message>
+        <source>Remember these settings for this account</source>
+        <translation>Deze instellingen voor deze rekening onthouden</translation>
     </message>
 </context>
 <context>
@@ -179,6 +495,10 @@
         <source>%1 of %2 rows</source>
         <translation>%1 van %2 regels</translation>
     </message>
+    <message>
+        <source>Combine statements of this account</source>
+        <translation>Afschriften van deze rekening samenvoegen</translation>
+    </message>
 </context>
 <context>
     <name>StatusArea</name>
@@ -189,6 +509,22 @@
     <message>
         <source>Files that could not be read</source>
         <translation>Bestanden die niet gelezen konden worden</translation>
+    </message>
+    <message>
+        <source>Map Columns…</source>
+        <translation>Kolommen toewijzen…</translation>
+    </message>
+    <message>
+        <source>Say which column of the selected CSV file is which, and import it</source>
+        <translation>Aangeven welke kolom van het gekozen CSV-bestand welke is, en het importeren</translation>
+    </message>
+    <message>
+        <source>Open Folder</source>
+        <translation>Map openen</translation>
+    </message>
+    <message>
+        <source>Show the exported file&apos;s folder in the file manager</source>
+        <translation>De map van het geëxporteerde bestand in bestandsbeheer tonen</translation>
     </message>
 </context>
 <context>
@@ -352,6 +688,74 @@
     <message>
         <source>About Ostrel</source>
         <translation>Over Ostrel</translation>
+    </message>
+    <message>
+        <source>The order the shown statement&apos;s own dates proved; the choice on the left applies to the next import.</source>
+        <translation>De volgorde die de datums van het getoonde afschrift bewezen; de keuze links geldt voor de volgende import.</translation>
+    </message>
+    <message>
+        <source>Quit Ostrel and lose the balances and bank settings you typed?</source>
+        <translation>Ostrel afsluiten en de ingevoerde saldi en bankinstellingen kwijtraken?</translation>
+    </message>
+    <message>
+        <source>Quit Ostrel</source>
+        <translation>Ostrel afsluiten</translation>
+    </message>
+    <message>
+        <source>Clear Statements</source>
+        <translation>Afschriften wissen</translation>
+    </message>
+    <message>
+        <source>Import with Column &amp;Mapping…</source>
+        <translation>Importeren met &amp;kolomtoewijzing…</translation>
+    </message>
+    <message>
+        <source>Import with Column Mapping</source>
+        <translation>Importeren met kolomtoewijzing</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv *.tsv *.txt);;All files (*)</source>
+        <translation>CSV-bestanden (*.csv *.tsv *.txt);;Alle bestanden (*)</translation>
+    </message>
+    <message>
+        <source>&amp;Profiles…</source>
+        <translation>&amp;Profielen…</translation>
+    </message>
+    <message>
+        <source>Close &amp;Statement</source>
+        <translation>Afschrift s&amp;luiten</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>B&amp;eeld</translation>
+    </message>
+    <message>
+        <source>Sort by &amp;Date</source>
+        <translation>Sorteren op &amp;datum</translation>
+    </message>
+    <message>
+        <source>Sort by &amp;Payee</source>
+        <translation>Sorteren op &amp;tegenpartij</translation>
+    </message>
+    <message>
+        <source>Sort by D&amp;escription</source>
+        <translation>Sorteren op &amp;omschrijving</translation>
+    </message>
+    <message>
+        <source>Sort by &amp;Amount</source>
+        <translation>Sorteren op &amp;bedrag</translation>
+    </message>
+    <message>
+        <source>&amp;Statement Order</source>
+        <translation>&amp;Volgorde van het afschrift</translation>
+    </message>
+    <message>
+        <source>Clear the statements and the balances and bank settings you typed?</source>
+        <translation>De afschriften en de ingevoerde saldi en bankinstellingen wissen?</translation>
+    </message>
+    <message>
+        <source>This statement: %1</source>
+        <translation>Dit afschrift: %1</translation>
     </message>
 </context>
 </TS>

@@ -61,10 +61,10 @@ RangeControls::RangeControls(Workbench &bench, QWidget *parent) : QWidget(parent
     layout->setSpacing(2);
     auto *row = new QHBoxLayout();
     row->setSpacing(6);
-    auto *fromLabel = new QLabel(QStringLiteral("From"), this);
-    m_from = dateField(this, QStringLiteral("rangeFromField"), QStringLiteral("From"));
-    auto *toLabel = new QLabel(QStringLiteral("To"), this);
-    m_to = dateField(this, QStringLiteral("rangeToField"), QStringLiteral("To"));
+    auto *fromLabel = new QLabel(tr("From"), this);
+    m_from = dateField(this, QStringLiteral("rangeFromField"), tr("From"));
+    auto *toLabel = new QLabel(tr("To"), this);
+    m_to = dateField(this, QStringLiteral("rangeToField"), tr("To"));
     fromLabel->setBuddy(m_from);
     toLabel->setBuddy(m_to);
     row->addWidget(fromLabel);
@@ -76,8 +76,7 @@ RangeControls::RangeControls(Workbench &bench, QWidget *parent) : QWidget(parent
     m_message->setObjectName(QStringLiteral("rangeMessage"));
     m_message->setWordWrap(true);
     layout->addWidget(m_message);
-    setToolTip(
-        QStringLiteral("Only rows from From to To are shown and exported; empty means the whole statement."));
+    setToolTip(tr("Only rows from From to To are shown and exported; empty means the whole statement."));
     connect(m_from, &QLineEdit::textEdited, this,
             [this](const QString &text) { m_bench.setRangeFrom(text.trimmed().toStdString()); });
     connect(m_to, &QLineEdit::textEdited, this,
@@ -98,35 +97,34 @@ ExportChoiceControls::ExportChoiceControls(Workbench &bench, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
-    m_dateFormRow =
-        titledPicker(this, QStringLiteral("Date form"), m_dateForm, QStringLiteral("dateFormPicker"));
+    m_dateFormRow = titledPicker(this, tr("Date form"), m_dateForm, QStringLiteral("dateFormPicker"));
     m_dateForm->addItem(QString::fromUtf8(rawValue(DateForm::monthFirst).data()));
     m_dateForm->addItem(QString::fromUtf8(rawValue(DateForm::dayFirst).data()));
-    m_encodingRow =
-        titledPicker(this, QStringLiteral("Encoding"), m_encoding, QStringLiteral("encodingPicker"));
+    m_encodingRow = titledPicker(this, tr("Encoding"), m_encoding, QStringLiteral("encodingPicker"));
     m_encoding->addItem(QStringLiteral("UTF-8"));
     m_encoding->addItem(QStringLiteral("Windows-1252"));
-    m_quickBooksOnline = new QCheckBox(QStringLiteral("QuickBooks Online (files of at most 350 KB)"), this);
+    m_quickBooksOnline = new QCheckBox(tr("QuickBooks Online (files of at most 350 KB)"), this);
     m_quickBooksOnline->setObjectName(QStringLiteral("quickBooksOnlineSwitch"));
-    // Both switches give way to the pane's width, as the pane's other switches do.
-    m_quickBooksOnline->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // Switch texts give way to the pane's width (the pane never scrolls sideways); the
+    // tooltips keep them readable where they are cut.
     m_quickBooksOnline->setToolTip(m_quickBooksOnline->text());
+    m_quickBooksOnline->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     auto *splitRow = new QHBoxLayout();
     splitRow->setSpacing(6);
-    m_split = new QCheckBox(QStringLiteral("Split into files of at most"), this);
+    m_split = new QCheckBox(tr("Split into files of at most"), this);
     m_split->setObjectName(QStringLiteral("splitSwitch"));
-    m_split->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_split->setToolTip(m_split->text());
+    m_split->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_splitAmount = new QSpinBox(this);
     m_splitAmount->setObjectName(QStringLiteral("splitAmount"));
-    m_splitAmount->setAccessibleName(QStringLiteral("Most per file"));
+    m_splitAmount->setAccessibleName(tr("Most per file"));
     m_splitAmount->setRange(1, 1'000'000);
     m_splitAmount->setValue(1000);
     m_splitUnit = new QComboBox(this);
     m_splitUnit->setObjectName(QStringLiteral("splitUnit"));
-    m_splitUnit->setAccessibleName(QStringLiteral("Unit"));
-    m_splitUnit->addItem(QStringLiteral("rows"));
-    m_splitUnit->addItem(QStringLiteral("KB"));
+    m_splitUnit->setAccessibleName(tr("Unit"));
+    m_splitUnit->addItem(tr("rows"));
+    m_splitUnit->addItem(tr("KB"));
     splitRow->addWidget(m_split, 1);
     splitRow->addWidget(m_splitAmount);
     splitRow->addWidget(m_splitUnit);

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -52,14 +53,24 @@ const char *const encodings[] = {"",
                                  "IBM852",
                                  "macintosh"};
 
-const std::pair<char, const char *> delimiters[] = {
-    {',', "Comma"}, {';', "Semicolon"}, {'\t', "Tab"}, {'|', "Bar"}};
+const std::pair<char, const char *> delimiters[] = {{',', QT_TRANSLATE_NOOP("MapColumnsDialog", "Comma")},
+                                                    {';', QT_TRANSLATE_NOOP("MapColumnsDialog", "Semicolon")},
+                                                    {'\t', QT_TRANSLATE_NOOP("MapColumnsDialog", "Tab")},
+                                                    {'|', QT_TRANSLATE_NOOP("MapColumnsDialog", "Bar")}};
 
-QString roleLabel(CSVRole role)
+// The role names as the picker shows them, in the order of allRoles.
+const char *const roleLabels[] = {
+    QT_TRANSLATE_NOOP("MapColumnsDialog", "Ignored"),     QT_TRANSLATE_NOOP("MapColumnsDialog", "Date"),
+    QT_TRANSLATE_NOOP("MapColumnsDialog", "Description"), QT_TRANSLATE_NOOP("MapColumnsDialog", "Payee"),
+    QT_TRANSLATE_NOOP("MapColumnsDialog", "Reference"),   QT_TRANSLATE_NOOP("MapColumnsDialog", "Amount"),
+    QT_TRANSLATE_NOOP("MapColumnsDialog", "Debit"),       QT_TRANSLATE_NOOP("MapColumnsDialog", "Credit"),
+    QT_TRANSLATE_NOOP("MapColumnsDialog", "Direction"),   QT_TRANSLATE_NOOP("MapColumnsDialog", "Balance"),
+    QT_TRANSLATE_NOOP("MapColumnsDialog", "Account"),     QT_TRANSLATE_NOOP("MapColumnsDialog", "Currency")};
+static_assert(std::size(roleLabels) == std::size(allRoles));
+
+QString roleLabel(int index)
 {
-    QString name = QString::fromUtf8(roleName(role).data(), static_cast<int>(roleName(role).size()));
-    name[0] = name[0].toUpper();
-    return name;
+    return QCoreApplication::translate("MapColumnsDialog", roleLabels[index]);
 }
 
 std::vector<std::string> words(const QString &text)
@@ -85,7 +96,7 @@ MapColumnsDialog::MapColumnsDialog(std::filesystem::path file, std::string bytes
     : QDialog(parent), m_file(std::move(file)), m_bytes(std::move(bytes))
 {
     setObjectName(QStringLiteral("mapColumnsDialog"));
-    setWindowTitle(QStringLiteral("Map Columns"));
+    setWindowTitle(tr("Map Columns"));
     resize(980, 720);
     if (start) {
         m_mapping = *start;
@@ -104,45 +115,43 @@ MapColumnsDialog::MapColumnsDialog(std::filesystem::path file, std::string bytes
     m_encoding = new QComboBox(this);
     m_encoding->setObjectName(QStringLiteral("encoding"));
     for (const char *name : encodings)
-        m_encoding->addItem(*name ? QString::fromLatin1(name) : QStringLiteral("UTF-8, else Windows-1252"),
+        m_encoding->addItem(*name ? QString::fromLatin1(name) : tr("UTF-8, else Windows-1252"),
                             QString::fromLatin1(name));
     m_delimiter = new QComboBox(this);
     m_delimiter->setObjectName(QStringLiteral("delimiter"));
     for (const auto &[c, label] : delimiters)
-        m_delimiter->addItem(QString::fromLatin1(label), QChar::fromLatin1(c));
-    m_header = new QCheckBox(QStringLiteral("The first line read is a header"), this);
+        m_delimiter->addItem(tr(label), QChar::fromLatin1(c));
+    m_header = new QCheckBox(tr("The first line read is a header"), this);
     m_header->setObjectName(QStringLiteral("header"));
     m_linesBefore = new QSpinBox(this);
     m_linesBefore->setObjectName(QStringLiteral("linesBefore"));
     m_linesBefore->setRange(0, 200);
     m_dateOrder = new QComboBox(this);
     m_dateOrder->setObjectName(QStringLiteral("dateOrder"));
-    m_dateOrder->addItems(
-        {QStringLiteral("Day first"), QStringLiteral("Month first"), QStringLiteral("Year first")});
+    m_dateOrder->addItems({tr("Day first"), tr("Month first"), tr("Year first")});
     m_datePattern = new QLineEdit(this);
     m_datePattern->setObjectName(QStringLiteral("datePattern"));
-    m_datePattern->setPlaceholderText(QStringLiteral("a pattern such as dd.MM.yy, or empty"));
+    m_datePattern->setPlaceholderText(tr("a pattern such as dd.MM.yy, or empty"));
     m_decimal = new QComboBox(this);
     m_decimal->setObjectName(QStringLiteral("decimal"));
-    m_decimal->addItems({QStringLiteral("Automatic"), QStringLiteral("Point"), QStringLiteral("Comma")});
+    m_decimal->addItems({tr("Automatic"), tr("Point"), tr("Comma")});
     m_sign = new QComboBox(this);
     m_sign->setObjectName(QStringLiteral("sign"));
-    m_sign->addItems(
-        {QStringLiteral("As written"), QStringLiteral("Inverted"), QStringLiteral("Card: charges negative")});
+    m_sign->addItems({tr("As written"), tr("Inverted"), tr("Card: charges negative")});
     m_outWords = new QLineEdit(this);
-    m_outWords->setPlaceholderText(QStringLiteral("words of a Direction column meaning money out"));
+    m_outWords->setPlaceholderText(tr("words of a Direction column meaning money out"));
     m_inWords = new QLineEdit(this);
-    m_inWords->setPlaceholderText(QStringLiteral("words meaning money in"));
-    controls->addRow(QStringLiteral("Encoding:"), m_encoding);
-    controls->addRow(QStringLiteral("Delimiter:"), m_delimiter);
-    controls->addRow(QStringLiteral("Lines above the header:"), m_linesBefore);
+    m_inWords->setPlaceholderText(tr("words meaning money in"));
+    controls->addRow(tr("Encoding:"), m_encoding);
+    controls->addRow(tr("Delimiter:"), m_delimiter);
+    controls->addRow(tr("Lines above the header:"), m_linesBefore);
     controls->addRow(QString(), m_header);
-    controls->addRow(QStringLiteral("Dates:"), m_dateOrder);
-    controls->addRow(QStringLiteral("Date pattern:"), m_datePattern);
-    controls->addRow(QStringLiteral("Decimal separator:"), m_decimal);
-    controls->addRow(QStringLiteral("Signs:"), m_sign);
-    controls->addRow(QStringLiteral("Money out:"), m_outWords);
-    controls->addRow(QStringLiteral("Money in:"), m_inWords);
+    controls->addRow(tr("Dates:"), m_dateOrder);
+    controls->addRow(tr("Date pattern:"), m_datePattern);
+    controls->addRow(tr("Decimal separator:"), m_decimal);
+    controls->addRow(tr("Signs:"), m_sign);
+    controls->addRow(tr("Money out:"), m_outWords);
+    controls->addRow(tr("Money in:"), m_inWords);
     layout->addLayout(controls);
 
     m_grid = new QTableWidget(this);
@@ -156,17 +165,15 @@ MapColumnsDialog::MapColumnsDialog(std::filesystem::path file, std::string bytes
     m_preview = new QTableWidget(this);
     m_preview->setObjectName(QStringLiteral("mappingPreview"));
     m_preview->setColumnCount(4);
-    m_preview->setHorizontalHeaderLabels({QStringLiteral("Date"), QStringLiteral("Description"),
-                                          QStringLiteral("Payee"), QStringLiteral("Amount")});
+    m_preview->setHorizontalHeaderLabels({tr("Date"), tr("Description"), tr("Payee"), tr("Amount")});
     m_preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_preview->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(m_preview, 2);
 
     auto *buttons = new QDialogButtonBox(this);
-    QPushButton *importButton = buttons->addButton(QStringLiteral("Import"), QDialogButtonBox::AcceptRole);
+    QPushButton *importButton = buttons->addButton(tr("Import"), QDialogButtonBox::AcceptRole);
     importButton->setObjectName(QStringLiteral("importMapped"));
-    QPushButton *saveButton =
-        buttons->addButton(QStringLiteral("Save as Profile\u2026"), QDialogButtonBox::ActionRole);
+    QPushButton *saveButton = buttons->addButton(tr("Save as Profile\u2026"), QDialogButtonBox::ActionRole);
     saveButton->setObjectName(QStringLiteral("saveProfile"));
     buttons->addButton(QDialogButtonBox::Cancel);
     layout->addWidget(buttons);
@@ -174,9 +181,9 @@ MapColumnsDialog::MapColumnsDialog(std::filesystem::path file, std::string bytes
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(saveButton, &QPushButton::clicked, this, [this] {
         bool ok = false;
-        const QString name = QInputDialog::getText(this, QStringLiteral("Save as Profile"),
-                                                   QStringLiteral("Name of the profile:"), QLineEdit::Normal,
-                                                   QString::fromStdString(m_file.stem().string()), &ok);
+        const QString name =
+            QInputDialog::getText(this, tr("Save as Profile"), tr("Name of the profile:"), QLineEdit::Normal,
+                                  QString::fromStdString(m_file.stem().string()), &ok);
         if (ok && !name.trimmed().isEmpty())
             saveProfile(name.trimmed());
     });
@@ -257,7 +264,7 @@ void MapColumnsDialog::refreshGrid()
     for (int c = 0; c < static_cast<int>(width); ++c) {
         auto *picker = new QComboBox(m_grid);
         picker->setObjectName(QStringLiteral("role%1").arg(c + 1));
-        for (CSVRole role : allRoles)
+        for (int role = 0; role < static_cast<int>(std::size(allRoles)); ++role)
             picker->addItem(roleLabel(role));
         picker->setCurrentIndex(static_cast<int>(m_mapping.roles[static_cast<size_t>(c)]));
         connect(picker, &QComboBox::currentIndexChanged, this, [this, c](int index) {
@@ -297,13 +304,13 @@ void MapColumnsDialog::refreshPreview()
             for (const std::string &warning : statement.warnings)
                 notes << QString::fromStdString(warning);
             if (statement.opening && statement.closing)
-                notes << QStringLiteral("Opening balance %1, closing balance %2.")
+                notes << tr("Opening balance %1, closing balance %2.")
                              .arg(QString::fromStdString(OstrelValue::formatCents(*statement.opening)),
                                   QString::fromStdString(OstrelValue::formatCents(*statement.closing)));
         }
         notes.removeDuplicates();
         m_summary->setText(
-            QStringLiteral("%1 rows read.").arg(rows) +
+            tr("%1 rows read.").arg(rows) +
             (notes.isEmpty() ? QString() : QStringLiteral(" ") + notes.join(QLatin1Char(' '))));
     } catch (const OstrelError &error) {
         m_summary->setText(QString::fromUtf8(error.what()));
@@ -318,11 +325,10 @@ bool MapColumnsDialog::saveProfile(const QString &name)
         CSVStatement::checkMapping(m_mapping);
         CSVProfiles::save(profile, CSVProfiles::folder());
         m_savedProfile = profile.name;
-        m_summary->setText(QStringLiteral("Saved the profile \"%1\".").arg(name));
+        m_summary->setText(tr("Saved the profile \"%1\".").arg(name));
         return true;
     } catch (const std::exception &error) {
-        m_summary->setText(
-            QStringLiteral("The profile could not be saved: %1").arg(QString::fromUtf8(error.what())));
+        m_summary->setText(tr("The profile could not be saved: %1").arg(QString::fromUtf8(error.what())));
         return false;
     }
 }

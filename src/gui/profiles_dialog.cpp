@@ -24,27 +24,27 @@ ProfilesDialog::ProfilesDialog(std::filesystem::path folder, QWidget *parent)
     : QDialog(parent), m_folder(std::move(folder))
 {
     setObjectName(QStringLiteral("profilesDialog"));
-    setWindowTitle(QStringLiteral("Profiles"));
+    setWindowTitle(tr("Profiles"));
     resize(640, 480);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("CSV profiles:"), this));
+    layout->addWidget(new QLabel(tr("CSV profiles:"), this));
     m_profiles = new QListWidget(this);
     m_profiles->setObjectName(QStringLiteral("profileList"));
     layout->addWidget(m_profiles, 2);
     auto *profileButtons = new QHBoxLayout;
-    QPushButton *rename = new QPushButton(QStringLiteral("Rename\u2026"), this);
-    QPushButton *remove = new QPushButton(QStringLiteral("Delete"), this);
-    QPushButton *exportButton = new QPushButton(QStringLiteral("Export\u2026"), this);
-    QPushButton *importButton = new QPushButton(QStringLiteral("Import\u2026"), this);
+    QPushButton *rename = new QPushButton(tr("Rename\u2026"), this);
+    QPushButton *remove = new QPushButton(tr("Delete"), this);
+    QPushButton *exportButton = new QPushButton(tr("Export\u2026"), this);
+    QPushButton *importButton = new QPushButton(tr("Import\u2026"), this);
     for (QPushButton *button : {rename, remove, exportButton, importButton})
         profileButtons->addWidget(button);
     profileButtons->addStretch();
     layout->addLayout(profileButtons);
-    layout->addWidget(new QLabel(QStringLiteral("Remembered export settings:"), this));
+    layout->addWidget(new QLabel(tr("Remembered export settings:"), this));
     m_exports = new QListWidget(this);
     m_exports->setObjectName(QStringLiteral("exportList"));
     layout->addWidget(m_exports, 1);
-    QPushButton *forget = new QPushButton(QStringLiteral("Forget"), this);
+    QPushButton *forget = new QPushButton(tr("Forget"), this);
     layout->addWidget(forget, 0, Qt::AlignLeft);
     m_message = new QLabel(this);
     m_message->setObjectName(QStringLiteral("profilesMessage"));
@@ -60,8 +60,8 @@ ProfilesDialog::ProfilesDialog(std::filesystem::path folder, QWidget *parent)
             return;
         bool ok = false;
         const QString name =
-            QInputDialog::getText(this, QStringLiteral("Rename Profile"), QStringLiteral("New name:"),
-                                  QLineEdit::Normal, item->data(Qt::UserRole + 1).toString(), &ok);
+            QInputDialog::getText(this, tr("Rename Profile"), tr("New name:"), QLineEdit::Normal,
+                                  item->data(Qt::UserRole + 1).toString(), &ok);
         if (ok && !name.trimmed().isEmpty())
             renameSelected(name.trimmed());
     });
@@ -70,14 +70,14 @@ ProfilesDialog::ProfilesDialog(std::filesystem::path folder, QWidget *parent)
         if (!m_profiles->currentItem())
             return;
         const QString to = QFileDialog::getSaveFileName(
-            this, QStringLiteral("Export Profile"),
-            QString::fromStdString(selectedFile().filename().string()), QStringLiteral("Profiles (*.json)"));
+            this, tr("Export Profile"), QString::fromStdString(selectedFile().filename().string()),
+            tr("Profiles (*.json)"));
         if (!to.isEmpty())
             exportSelected(to.toStdString());
     });
     connect(importButton, &QPushButton::clicked, this, [this] {
-        const QString from = QFileDialog::getOpenFileName(this, QStringLiteral("Import Profile"), QString(),
-                                                          QStringLiteral("Profiles (*.json)"));
+        const QString from =
+            QFileDialog::getOpenFileName(this, tr("Import Profile"), QString(), tr("Profiles (*.json)"));
         if (!from.isEmpty())
             importProfile(from.toStdString());
     });
@@ -94,7 +94,7 @@ void ProfilesDialog::refresh()
         const CSVProfile &profile = loaded.profiles[i];
         QString text = QString::fromStdString(profile.name);
         if (!profile.madeFrom.empty())
-            text += QStringLiteral(" \u2014 made from %1").arg(QString::fromStdString(profile.madeFrom));
+            text += tr(" \u2014 made from %1").arg(QString::fromStdString(profile.madeFrom));
         auto *item = new QListWidgetItem(text, m_profiles);
         item->setData(fileRole, QString::fromStdString(loaded.files[i].string()));
         item->setData(Qt::UserRole + 1, QString::fromStdString(profile.name));
@@ -132,7 +132,7 @@ bool ProfilesDialog::renameSelected(const QString &name)
         const std::filesystem::path saved = CSVProfiles::save(profile, m_folder);
         if (saved != file)
             std::filesystem::remove(file);
-        m_message->setText(QStringLiteral("Renamed the profile to \"%1\".").arg(name));
+        m_message->setText(tr("Renamed the profile to \"%1\".").arg(name));
     } catch (const std::exception &error) {
         m_message->setText(QString::fromUtf8(error.what()));
         return false;
@@ -146,7 +146,7 @@ bool ProfilesDialog::deleteSelected()
     const std::filesystem::path file = selectedFile();
     std::error_code error;
     if (file.empty() || !std::filesystem::remove(file, error)) {
-        m_message->setText(QStringLiteral("The profile could not be deleted."));
+        m_message->setText(tr("The profile could not be deleted."));
         return false;
     }
     refresh();
@@ -158,8 +158,7 @@ bool ProfilesDialog::exportSelected(const std::filesystem::path &to)
     try {
         const CSVProfile profile = CSVProfiles::loadFile(selectedFile());
         OstrelPlatform::replaceFile(to, CSVProfiles::toJSON(profile));
-        m_message->setText(
-            QStringLiteral("Exported the profile \"%1\".").arg(QString::fromStdString(profile.name)));
+        m_message->setText(tr("Exported the profile \"%1\".").arg(QString::fromStdString(profile.name)));
         return true;
     } catch (const std::exception &error) {
         m_message->setText(QString::fromUtf8(error.what()));
@@ -173,8 +172,7 @@ bool ProfilesDialog::importProfile(const std::filesystem::path &from)
         const CSVProfile profile = CSVProfiles::loadFile(from);
         CSVProfiles::save(profile, m_folder);
         refresh();
-        m_message->setText(
-            QStringLiteral("Imported the profile \"%1\".").arg(QString::fromStdString(profile.name)));
+        m_message->setText(tr("Imported the profile \"%1\".").arg(QString::fromStdString(profile.name)));
         return true;
     } catch (const std::exception &error) {
         m_message->setText(QString::fromUtf8(error.what()));

@@ -184,7 +184,7 @@ ReviewPane::ReviewPane(Workbench &bench, QWidget *parent) : QWidget(parent), m_b
     m_exportButton->setAccessibleName(tr("Export"));
     m_exportButton->setDefault(true);
     m_exportButton->setFont(scaledFont(font(), 1.0, QFont::DemiBold));
-    m_rememberSwitch = new QCheckBox(QStringLiteral("Remember these settings for this account"), footer);
+    m_rememberSwitch = new QCheckBox(tr("Remember these settings for this account"), footer);
     m_rememberSwitch->setObjectName(QStringLiteral("rememberSwitch"));
     footerLayout->addWidget(m_fieldsMessage);
     footerLayout->addWidget(m_rememberSwitch);
@@ -267,6 +267,8 @@ QWidget *ReviewPane::buildBody()
     layout->addWidget(pickerRow(body, tr("F&ormat"), m_formatPicker, QStringLiteral("formatPicker")));
     for (ExportFormat format : allExportFormats)
         m_formatPicker->addItem(qs(rawValue(format)));
+    // The open list shows every format name whole; closed, the picker shows enough of it.
+    m_formatPicker->setMinimumContentsLength(14);
     m_accountTypeRow =
         pickerRow(body, tr("Account type"), m_accountTypePicker, QStringLiteral("accountTypePicker"));
     helpLine(m_accountTypeRow, QStringLiteral("accountTypePicker"),

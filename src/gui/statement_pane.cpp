@@ -42,11 +42,13 @@ StatementPane::StatementPane(QWidget *parent) : QWidget(parent)
     pickerLabel->setBuddy(m_picker);
     pickerRow->addWidget(pickerLabel);
     pickerRow->addWidget(m_picker, 1);
-    m_combine = new QCheckBox(QStringLiteral("Combine statements of this account"), this);
+    m_combine = new QCheckBox(tr("Combine statements of this account"), this);
     m_combine->setObjectName(QStringLiteral("combineSwitch"));
     connect(m_combine, &QCheckBox::toggled, this, &StatementPane::combineChosen);
-    pickerRow->addWidget(m_combine);
     layout->addLayout(pickerRow);
+    // On its own line: beside the picker it was cut at the narrowest width, and more so in
+    // languages with longer words.
+    layout->addWidget(m_combine);
 
     auto *findRow = new QHBoxLayout();
     m_find = new QLineEdit(this);

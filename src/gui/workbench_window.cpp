@@ -175,8 +175,8 @@ WorkbenchWindow::WorkbenchWindow(std::unique_ptr<FilePicker> picker, std::unique
     dateOrderLabel->setBuddy(m_dateOrderPicker);
     m_readOrder = new QLabel(dates);
     m_readOrder->setObjectName(QStringLiteral("readDateOrder"));
-    m_readOrder->setToolTip(QStringLiteral("The order the shown statement's own dates proved; the choice "
-                                           "on the left applies to the next import."));
+    m_readOrder->setToolTip(tr("The order the shown statement's own dates proved; the choice "
+                               "on the left applies to the next import."));
     datesLayout->addWidget(dateOrderLabel);
     datesLayout->addWidget(m_dateOrderPicker);
     datesLayout->addWidget(m_readOrder);
@@ -245,11 +245,11 @@ WorkbenchWindow::WorkbenchWindow(std::unique_ptr<FilePicker> picker, std::unique
     m_dropTarget->hide();
 
     m_askDiscard = [this](const QString &question) {
-        const bool quitting = question.startsWith(QStringLiteral("Quit"));
-        return QMessageBox::question(
-                   this, quitting ? QStringLiteral("Quit Ostrel") : QStringLiteral("Clear Statements"),
-                   question, QMessageBox::Discard | QMessageBox::Cancel,
-                   QMessageBox::Cancel) == QMessageBox::Discard;
+        const bool quitting =
+            question == tr("Quit Ostrel and lose the balances and bank settings you typed?");
+        return QMessageBox::question(this, quitting ? tr("Quit Ostrel") : tr("Clear Statements"), question,
+                                     QMessageBox::Discard | QMessageBox::Cancel,
+                                     QMessageBox::Cancel) == QMessageBox::Discard;
     };
     qApp->installEventFilter(this);
     connectControls();
@@ -431,7 +431,7 @@ void WorkbenchWindow::clearStatements()
     if (!m_bench->canClear())
         return;
     if (m_bench->clearDiscardsEntries() &&
-        !m_askDiscard(QStringLiteral("Clear the statements and the balances and bank settings you typed?")))
+        !m_askDiscard(tr("Clear the statements and the balances and bank settings you typed?")))
         return;
     m_bench->clearStatements();
     // The Clear button is gone from the tab chain now; the import command is the next step.
@@ -461,7 +461,7 @@ void WorkbenchWindow::sortTable(int column)
 void WorkbenchWindow::closeEvent(QCloseEvent *event)
 {
     if (m_bench->quitDiscardsEntries() &&
-        !m_askDiscard(QStringLiteral("Quit Ostrel and lose the balances and bank settings you typed?"))) {
+        !m_askDiscard(tr("Quit Ostrel and lose the balances and bank settings you typed?"))) {
         event->ignore();
         return;
     }
@@ -600,7 +600,7 @@ void WorkbenchWindow::refresh()
     const std::optional<DateOrder> readOrder = view.shown ? view.shown.stored().dateOrder : std::nullopt;
     m_readOrder->setVisible(readOrder.has_value());
     if (readOrder) {
-        m_readOrder->setText(tr("This statement: %1").arg(qs(std::string(rawValue(*readOrder)))));
+        m_readOrder->setText(tr("This statement: %1").arg(tr(std::string(rawValue(*readOrder)).c_str())));
         setTextColour(m_readOrder, PaletteColours::secondary(palette()));
     }
 

@@ -161,7 +161,8 @@ TEST(SystemLanguageTest, WindowFollowsTheSystemLanguage)
         ASSERT_NE(bar, nullptr);
         ASSERT_GE(bar->actions().size(), 3);
         EXPECT_EQ(bar->actions()[0]->text().toStdString(), expectedFile.toStdString());
-        EXPECT_EQ(bar->actions()[2]->text().toStdString(),
+        // Help is the last menu, whatever menus come between.
+        EXPECT_EQ(bar->actions().back()->text().toStdString(),
                   qgetenv("OSTREL_EXPECTED_HELP_MENU").toStdString());
         EXPECT_EQ(window.findChild<QPushButton *>(QStringLiteral("importButton"))->text().toStdString(),
                   qgetenv("OSTREL_EXPECTED_IMPORT").toStdString());
