@@ -312,8 +312,11 @@ std::optional<int64_t> cellAmount(std::string_view cell)
     bool grouped = false;
     for (; at != end; ++at) {
         if (*at >= '0' && *at <= '9') {
+            // More digits than an amount may have go to the full reading, which refuses them,
+            // before the sum could overflow.
+            if (++digits > 12)
+                return OstrelValue::parseAmount(cell);
             whole = whole * 10 + (*at - '0');
-            ++digits;
             ++run;
         } else if (*at == ',' && (grouped ? run == 3 : run >= 1 && run <= 3)) {
             grouped = true;

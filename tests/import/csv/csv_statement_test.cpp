@@ -143,7 +143,7 @@ TEST(CSVCellAmount, ReadsAsTheGeneralAmountReadingDoes)
     // The usual forms, their near misses, and forms only the general reading knows.
     const std::string table = "-1234.56 1,234.56 -1,234,567.5 0.00 -0 12 012,345.67 999999999999.99 "
                               "9999999999999 1,23 1234,567 1,234, ,123 12. .5 1.234 1.500 +5 5- (5.00) - "
-                              "1,234.5x $1.00";
+                              "1,234.5x $1.00 99999999999999999999999.99";
     for (size_t start = 0, end; start < table.size(); start = end + 1) {
         end = std::min(table.find(' ', start), table.size());
         const std::string cell = table.substr(start, end - start);
