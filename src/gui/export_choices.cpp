@@ -32,26 +32,6 @@ void setText(QLineEdit *field, const std::string &text)
         field->setText(value);
 }
 
-QWidget *titledPicker(QWidget *parent, const QString &title, QComboBox *&picker, const QString &name)
-{
-    auto *row = new QWidget(parent);
-    auto *layout = new QVBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    auto *label = new QLabel(title, row);
-    picker = new QComboBox(row);
-    picker->setObjectName(name);
-    picker->setAccessibleName(title);
-    // Its longest item does not set the pane's width: the pane never scrolls sideways.
-    picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    picker->setMinimumContentsLength(8);
-    WidgetStyle::ignorePageKeys(picker);
-    label->setBuddy(picker);
-    layout->addWidget(label);
-    layout->addWidget(picker);
-    return row;
-}
-
 }  // namespace
 
 RangeControls::RangeControls(Workbench &bench, QWidget *parent) : QWidget(parent), m_bench(bench)
@@ -97,10 +77,12 @@ ExportChoiceControls::ExportChoiceControls(Workbench &bench, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
-    m_dateFormRow = titledPicker(this, tr("Date form"), m_dateForm, QStringLiteral("dateFormPicker"));
+    m_dateFormRow =
+        WidgetStyle::pickerRow(this, tr("Date form"), m_dateForm, QStringLiteral("dateFormPicker"));
     m_dateForm->addItem(QString::fromUtf8(rawValue(DateForm::monthFirst).data()));
     m_dateForm->addItem(QString::fromUtf8(rawValue(DateForm::dayFirst).data()));
-    m_encodingRow = titledPicker(this, tr("Encoding"), m_encoding, QStringLiteral("encodingPicker"));
+    m_encodingRow =
+        WidgetStyle::pickerRow(this, tr("Encoding"), m_encoding, QStringLiteral("encodingPicker"));
     m_encoding->addItem(QStringLiteral("UTF-8"));
     m_encoding->addItem(QStringLiteral("Windows-1252"));
     m_quickBooksOnline = new QCheckBox(tr("QuickBooks Online (files of at most 350 KB)"), this);

@@ -95,28 +95,6 @@ QLabel *helpLine(QWidget *row, const QString &name, const std::string &text)
     return help;
 }
 
-// A picker with its title above it, so that both fit the narrowest pane. `title` may carry
-// an & mnemonic.
-QWidget *pickerRow(QWidget *parent, const QString &title, QComboBox *&picker, const QString &name)
-{
-    auto *row = new QWidget(parent);
-    auto *layout = new QVBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    auto *label = new QLabel(title, row);
-    picker = new QComboBox(row);
-    picker->setObjectName(name);
-    picker->setAccessibleName(QString(title).remove(QLatin1Char('&')));
-    // Its longest item does not set the pane's width: the pane never scrolls sideways.
-    picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    picker->setMinimumContentsLength(8);
-    WidgetStyle::ignorePageKeys(picker);
-    label->setBuddy(picker);
-    layout->addWidget(label);
-    layout->addWidget(picker);
-    return row;
-}
-
 QString accountTypeLabel(BankAccountType type)
 {
     const QString raw = qs(rawValue(type)).toLower();
@@ -264,13 +242,14 @@ QWidget *ReviewPane::buildBody()
     exportHeading->setFont(headline);
     layout->addWidget(exportHeading);
     // Alt+F belongs to the File menu; the format picker answers to Alt+O.
-    layout->addWidget(pickerRow(body, tr("F&ormat"), m_formatPicker, QStringLiteral("formatPicker")));
+    layout->addWidget(
+        WidgetStyle::pickerRow(body, tr("F&ormat"), m_formatPicker, QStringLiteral("formatPicker")));
     for (ExportFormat format : allExportFormats)
         m_formatPicker->addItem(qs(rawValue(format)));
     // The open list shows every format name whole; closed, the picker shows enough of it.
     m_formatPicker->setMinimumContentsLength(14);
-    m_accountTypeRow =
-        pickerRow(body, tr("Account type"), m_accountTypePicker, QStringLiteral("accountTypePicker"));
+    m_accountTypeRow = WidgetStyle::pickerRow(body, tr("Account type"), m_accountTypePicker,
+                                              QStringLiteral("accountTypePicker"));
     helpLine(m_accountTypeRow, QStringLiteral("accountTypePicker"),
              "Checking or Savings for a bank account, Creditcard for a card account.");
     for (BankAccountType type : allBankAccountTypes)

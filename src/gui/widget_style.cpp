@@ -3,8 +3,10 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QObject>
 #include <QPalette>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace WidgetStyle {
@@ -57,6 +59,26 @@ void setTextColour(QWidget *widget, const QColor &colour)
 void ignorePageKeys(QComboBox *picker)
 {
     picker->installEventFilter(new PageKeyFilter(picker));
+}
+
+QWidget *pickerRow(QWidget *parent, const QString &title, QComboBox *&picker, const QString &name)
+{
+    auto *row = new QWidget(parent);
+    auto *layout = new QVBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    auto *label = new QLabel(title, row);
+    picker = new QComboBox(row);
+    picker->setObjectName(name);
+    picker->setAccessibleName(QString(title).remove(QLatin1Char('&')));
+    // Its longest item does not set the pane's width: the pane never scrolls sideways.
+    picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    picker->setMinimumContentsLength(8);
+    ignorePageKeys(picker);
+    label->setBuddy(picker);
+    layout->addWidget(label);
+    layout->addWidget(picker);
+    return row;
 }
 
 }  // namespace WidgetStyle

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QString>
 
 class QComboBox;
 class QWidget;
@@ -15,5 +16,8 @@ void setTextColour(QWidget *widget, const QColor &colour);
 // A closed picker ignores Page Up/Down, Home and End, so that keys meant for the table never
 // switch an option silently.
 void ignorePageKeys(QComboBox *picker);
+// A picker with its title above it, so that both fit the narrowest pane; its longest item
+// does not set the pane's width. `title` may carry an & mnemonic.
+QWidget *pickerRow(QWidget *parent, const QString &title, QComboBox *&picker, const QString &name);
 
 }  // namespace WidgetStyle
