@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const Statement &statement : result.statements)
         FuzzSupport::checkStatement(statement);
     for (const FileFailure &error : result.errors) {
-        FuzzSupport::checkMessage(error.message);
+        FuzzSupport::checkMessage(error.problem.message);
         FuzzSupport::checkMessage(failureText(error));
     }
     // The missing second file always fails, alone.

@@ -76,7 +76,7 @@ std::string importSummary(std::size_t statementCount, std::size_t failedFiles, s
 std::string fileErrorLine(const FileFailure &failure)
 {
     return "File " + std::to_string(failure.index) + " (" + failure.file.filename().string() +
-           "): " + failure.message;
+           "): " + failure.problem.message;
 }
 
 StatusReport statusReport(const std::string &status, StatusKind kind, std::size_t statementCount,

@@ -6,7 +6,8 @@
 #include <system_error>
 #include <thread>
 
-#include "app/save_failure.h"
+#include "app/export_job.h"
+#include "app/form_rules.h"
 #include "export/statement_export.h"
 #include "export/statement_export_detail.h"
 #include "import/csv/csv_profiles.h"
@@ -19,54 +20,6 @@
 #include "values/text.h"
 
 namespace {
-
-constexpr std::string_view redactedDescription = "Redacted transaction";
-
-// Which refusal a failed render is, from the rules the render applies in its order: the rows
-// and their dates first, then the QBO settings. Runs only when a render failed.
-ExportOutcome::Kind refusalKind(const Statement &statement, ExportFormat format, const QBOSettings &settings)
-{
-    if (!isOFXFormat(format))
-        return ExportOutcome::Kind::refused;
-    const bool datesPass =
-        !statement.rows.empty() && std::ranges::all_of(statement.rows, [](const BankRow &row) {
-            return StatementExportDetail::isCanonicalISODate(row.date);
-        });
-    const bool settingsPass = needsIntuitSettings(format) ? qboSettingsAreValid(settings, statement)
-                                                          : ofxSettingsAreValid(settings, statement);
-    return datesPass && !settingsPass ? ExportOutcome::Kind::settingsInvalid : ExportOutcome::Kind::refused;
-}
-
-// Writes every part under a temporary name beside its place, then moves them into place:
-// a failure part way removes what was written and leaves every earlier file as it was.
-void writeParts(FileWriter &writer, const std::filesystem::path &chosen,
-                const std::vector<std::string> &parts)
-{
-    std::vector<std::filesystem::path> temporary;
-    const auto removeTemporary = [&] {
-        for (const std::filesystem::path &path : temporary) {
-            try {
-                writer.remove(path);
-            } catch (...) {
-                // What cannot be removed stays hidden under its temporary name.
-            }
-        }
-    };
-    try {
-        for (std::size_t i = 0; i < parts.size(); ++i) {
-            const std::filesystem::path place = partLocation(chosen, i + 1);
-            std::filesystem::path hidden =
-                place.parent_path() / ("." + place.filename().string() + ".partial");
-            temporary.push_back(hidden);
-            writer.write(hidden, parts[i]);
-        }
-        for (std::size_t i = 0; i < parts.size(); ++i)
-            writer.move(temporary[i], partLocation(chosen, i + 1));
-    } catch (...) {
-        removeTemporary();
-        throw;
-    }
-}
 
 StatusKind statusKindOf(ExportOutcome::Kind kind)
 {
@@ -106,98 +59,14 @@ std::string alreadyOpenText(const std::string &name)
 
 }  // namespace
 
-ImportedStatement::ImportedStatement(Statement read, std::filesystem::path from)
-    : statement(std::move(read)), file(std::move(from))
-{
-    const std::vector<BankRow> &rows = statement.rows;
-    digests.resize(rows.size());
-    const auto digestRows = [this, &rows](std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i)
-            digests[i] = ReviewText::fingerprintBytes(rows[i]);
-    };
-    // Each digest depends on its own row alone, so a large statement is worked out in two
-    // halves at once with the same result as in one pass.
-    constexpr std::size_t splitAbove = 20'000;
-    std::size_t done = 0;
-    if (rows.size() > splitAbove) {
-        const std::size_t half = rows.size() / 2;
-        std::jthread second;
-        try {
-            second = std::jthread(digestRows, half, rows.size());
-        } catch (const std::system_error &) {
-            // No second thread to be had: one pass below.
-        }
-        if (second.joinable()) {
-            digestRows(0, half);
-            second.join();
-            done = rows.size();
-        }
-    }
-    if (done < rows.size())
-        digestRows(0, rows.size());
-    repeats = repeatMarks(statement, digests);
-    balancesProveRows = balancesAccountForRows(statement);
-}
-
-ShownStatement::ShownStatement(std::shared_ptr<const ImportedStatement> source,
-                               std::shared_ptr<const std::vector<uint32_t>> kept, bool redacted,
-                               std::optional<int64_t> opening, std::optional<int64_t> closing,
-                               std::shared_ptr<const std::vector<std::string>> warnings)
-    : m_source(std::move(source)), m_kept(std::move(kept)), m_redacted(redacted), m_opening(opening),
-      m_closing(closing), m_warnings(std::move(warnings))
-{
-}
-
-std::string_view ShownStatement::description(std::size_t index) const
-{
-    return m_redacted ? redactedDescription : std::string_view(stored(index).description);
-}
-
-std::string_view ShownStatement::reference(std::size_t index) const
-{
-    return m_redacted ? std::string_view() : std::string_view(stored(index).reference);
-}
-
-BankRow ShownStatement::row(std::size_t index) const
-{
-    const BankRow &row = stored(index);
-    if (m_redacted)
-        return BankRow(row.date, std::string(redactedDescription), row.cents);
-    return row;
-}
-
-std::string_view ShownStatement::account() const
-{
-    return m_redacted ? std::string_view("REDACTED") : std::string_view(m_source->statement.account);
-}
-
-Statement ShownStatement::statement() const
-{
-    const Statement &stored = m_source->statement;
-    Statement result{.account = std::string(account()),
-                     .currency = stored.currency,
-                     .opening = m_opening,
-                     .closing = m_closing,
-                     .warnings = warnings()};
-    result.rows.reserve(size());
-    for (std::size_t i = 0; i < size(); ++i)
-        result.rows.push_back(row(i));
-    return result;
-}
-
-std::vector<std::array<unsigned char, 12>> ShownStatement::digests() const
-{
-    std::vector<std::array<unsigned char, 12>> result;
-    if (m_redacted)
-        return result;
-    result.reserve(size());
-    for (std::size_t i = 0; i < size(); ++i)
-        result.push_back(m_source->digests[storedIndex(i)]);
-    return result;
-}
-
 Workbench::Workbench(ImportRunner &importRunner, ExportRunner *exportRunner)
-    : m_importRunner(importRunner), m_exportRunner(exportRunner ? exportRunner : &m_inPlace)
+    : m_imports(
+          importRunner, [this] { changed(other); },
+          [this](ImportOutcome outcome) {
+              m_importedFiles = std::move(outcome.files);
+              applyImport(std::move(outcome.statements), std::move(outcome.failures));
+          }),
+      m_exportRunner(exportRunner ? exportRunner : &m_inPlace)
 {
     changed(rows | titles);
 }
@@ -210,7 +79,7 @@ void Workbench::changed(unsigned what)
         m_view.titles.clear();
         m_view.titles.reserve(m_statements.size());
         for (std::size_t i = 0; i < m_statements.size(); ++i)
-            m_view.titles.push_back(statementTitle(i));
+            m_view.titles.push_back(FormRules::statementPickerTitle(m_statements[i]->statement, i, m_masked));
     }
     deriveRest();
     if (m_changed)
@@ -382,10 +251,10 @@ void Workbench::deriveRest()
     m_view.canExport = shown && !shown.empty() && !m_exporting && !m_view.rangeEntryInvalid;
     m_view.exportBlocked = shown && shown.stored().rows.empty() ? WorkbenchText::noRows : "";
     m_view.canClear = canClear();
-    m_view.reading = m_reading;
+    m_view.reading = m_imports.reading();
     m_view.exporting = m_exporting;
-    m_view.progress = m_progress;
-    m_view.queuedImports = m_queue.size();
+    m_view.progress = m_imports.progress();
+    m_view.queuedImports = m_imports.waiting();
 
     const bool qbo = isOFXFormat(m_format);
     m_view.form = ExportFormView{
@@ -534,86 +403,20 @@ bool Workbench::handleDrop(const std::vector<std::filesystem::path> &locations)
 void Workbench::beginImport(std::vector<std::filesystem::path> locations)
 {
     // The options are fixed when the files arrive; changing them later affects later imports.
-    ImportBatch batch{std::move(locations), ReadOptions{.dateOrder = m_dateOrder,
-                                                        .invert = m_invert,
-                                                        .leniency = m_leniency,
-                                                        .encoding = m_encoding,
-                                                        .profiles = m_profiles,
-                                                        .profile = m_profile}};
-    if (m_reading) {
-        // Files that arrive during an import wait for it rather than being lost.
-        m_queue.push_back(std::move(batch));
-        changed(other);
-        return;
-    }
-    startImport(std::move(batch));
+    m_imports.submit(ImportBatch{std::move(locations), ReadOptions{.dateOrder = m_dateOrder,
+                                                                   .invert = m_invert,
+                                                                   .leniency = m_leniency,
+                                                                   .encoding = m_encoding,
+                                                                   .profiles = m_profiles,
+                                                                   .profile = m_profile}});
     changed(other);
-}
-
-void Workbench::startImport(ImportBatch batch)
-{
-    struct Outcome {
-        std::vector<std::shared_ptr<const ImportedStatement>> statements;
-        std::vector<FileFailure> errors;
-    };
-    m_reading = true;
-    m_progress.reset();
-    const uint64_t number = ++m_importNumber;
-    auto stop = std::make_shared<std::atomic<bool>>(false);
-    m_importStop = stop;
-    auto outcome = std::make_shared<Outcome>();
-    auto files = std::make_shared<const std::vector<std::filesystem::path>>(std::move(batch.locations));
-
-    ImportRunner &runner = m_importRunner;
-    // The job gets copies of everything it reads and touches no Workbench state: progress
-    // reaches the Workbench through the runner, on the Workbench's thread.
-    auto job = [this, &runner, number, stop, outcome, files, options = std::move(batch.options)] {
-        for (std::size_t i = 0; i < files->size(); ++i) {
-            if (stop->load())
-                return;
-            ImportProgress progress{(*files)[i].filename().string(), i + 1, files->size()};
-            runner.post([this, number, progress = std::move(progress)] {
-                if (number != m_importNumber || !m_reading)
-                    return;
-                m_progress = progress;
-                changed(other);
-            });
-            ReadOptions stoppable = options;
-            stoppable.stop = stop.get();
-            ImportResult result = loadStatements({(*files)[i]}, stoppable);
-            std::error_code ignored;
-            std::filesystem::path file = std::filesystem::weakly_canonical((*files)[i], ignored);
-            if (file.empty())
-                file = (*files)[i];
-            for (Statement &statement : result.statements)
-                outcome->statements.push_back(
-                    std::make_shared<const ImportedStatement>(std::move(statement), file));
-            // The intake numbered the file 1 of 1; its place is i + 1 of the whole import.
-            for (FileFailure &failure : result.errors) {
-                failure.index = i + 1;
-                outcome->errors.push_back(std::move(failure));
-            }
-        }
-    };
-    auto done = [this, number, outcome, files] {
-        // A cancelled import's result is dropped.
-        if (number != m_importNumber || !m_reading)
-            return;
-        m_importedFiles = *files;
-        applyImport(std::move(outcome->statements), std::move(outcome->errors));
-    };
-    runner.run(std::move(job), std::move(done));
 }
 
 void Workbench::cancelImport()
 {
-    if (!m_reading)
+    if (!m_imports.reading())
         return;
-    m_importStop->store(true);
-    ++m_importNumber;
-    m_reading = false;
-    m_progress.reset();
-    m_queue.clear();
+    m_imports.cancel();
     changed(other);
 }
 
@@ -662,13 +465,7 @@ void Workbench::applyImport(std::vector<std::shared_ptr<const ImportedStatement>
         m_status += " " + alreadyOpenText(name);
     m_statusKind = StatusKind::imported;
     m_importErrors = std::move(failures);
-    m_reading = false;
-    m_progress.reset();
-    if (!m_queue.empty()) {
-        ImportBatch next = std::move(m_queue.front());
-        m_queue.pop_front();
-        startImport(std::move(next));
-    }
+    m_imports.startNext();
     changed(rows | titles);
 }
 
@@ -758,21 +555,6 @@ void Workbench::syncFromSelection()
             m_accountType = *type;
         m_remember = true;
     }
-}
-
-std::string Workbench::statementTitle(std::size_t index) const
-{
-    std::string title = "Statement " + std::to_string(index + 1);
-    if (!m_masked && index < m_statements.size() && !m_statements[index]->statement.account.empty())
-        title += " \u00B7 " + m_statements[index]->statement.account;
-    return title;
-}
-
-std::optional<Statement> Workbench::shownStatement() const
-{
-    if (!m_view.shown)
-        return std::nullopt;
-    return m_view.shown.statement();
 }
 
 std::string Workbench::creditsLine(const Reconciliation &reconciliation)
@@ -869,119 +651,112 @@ std::string Workbench::withoutSpaces(std::string_view text)
     return result;
 }
 
-std::string Workbench::exportedText(std::size_t rows, const std::filesystem::path &location,
-                                    const std::filesystem::path &home)
+ExportRequest Workbench::exportRequest() const
 {
-    std::string where = location.string();
-    const std::string homeText = home.string();
-    if (!homeText.empty() && homeText != "/" && where.starts_with(homeText) &&
-        (where.size() == homeText.size() || where[homeText.size()] == '/'))
-        where = "~" + where.substr(homeText.size());
-    return "Exported " + std::to_string(rows) + (rows == 1 ? " row to " : " rows to ") + where + ".";
+    return ExportRequest{.shown = m_view.shown,
+                         .format = m_format,
+                         .settings = exportSettings(),
+                         .choices = m_choices,
+                         .limit = m_splitLimit};
 }
 
 void Workbench::exportShown(SaveDialog &dialog, FileWriter &writer)
 {
     if (!m_view.canExport)
         return;
-    struct Rendered {
-        std::vector<std::string> parts;
-        std::optional<ExportOutcome> failure;
-    };
-    auto rendered = std::make_shared<Rendered>();
     // The statement and the settings of the moment of the press; later edits do not reach it.
-    auto job = [rendered, shown = m_view.shown, format = m_format, settings = exportSettings(),
-                choices = m_choices, limit = m_splitLimit] {
-        try {
-            if (limit.none()) {
-                rendered->parts.push_back(
-                    StatementExport::render(shown.statement(), format, settings, shown.digests(), choices));
-            } else {
-                rendered->parts =
-                    renderSplit(shown.statement(), format, settings, shown.digests(), choices, limit);
-            }
-        } catch (const OstrelError &error) {
-            rendered->failure = ExportOutcome{refusalKind(shown.statement(), format, settings), error.what()};
-        } catch (...) {
-            rendered->failure = ExportOutcome{ExportOutcome::Kind::failed, WorkbenchText::saveFailed};
-        }
-    };
-    // The dialog opens only once the file is known to be writable as a whole.
-    // The dialog opens in the folder used last in this run.
-    std::string suggested = suggestedFileName();
-    if (!m_lastExportFolder.empty())
-        suggested = (m_lastExportFolder / suggested).string();
-    auto done = [this, rendered, &dialog, &writer, name = std::move(suggested), rows = m_view.shown.size(),
-                 extension = std::string(fileExtension(m_format))] {
-        if (rendered->failure) {
-            endExport(std::move(*rendered->failure));
+    auto request = std::make_shared<const ExportRequest>(exportRequest());
+    // A refusal is known before the dialog opens, so nobody chooses a place for nothing.
+    if (ExportJob::refusedBeforeRender(*request)) {
+        ExportJob::Rendered refused = ExportJob::render(*request);
+        if (refused.failure) {
+            endExport(std::move(*refused.failure));
             return;
         }
+    }
+    // The render runs on the worker while the dialog is open; whichever ends last writes.
+    struct Pending {
+        std::optional<ExportJob::Rendered> rendered;
         std::optional<std::filesystem::path> location;
-        try {
-            location = dialog.chooseLocation(name, extension);
-        } catch (...) {
-            endExport(ExportOutcome{ExportOutcome::Kind::failed, WorkbenchText::saveFailed});
+        bool asked = false;  // the dialog has closed
+        bool ended = false;
+    };
+    auto pending = std::make_shared<Pending>();
+    const auto finish = [this, pending, &writer, rows = m_view.shown.size()] {
+        if (pending->ended || !pending->rendered || (!pending->asked && !pending->rendered->failure))
+            return;
+        pending->ended = true;
+        if (pending->rendered->failure) {
+            endExport(std::move(*pending->rendered->failure));
             return;
         }
-        if (!location) {
+        if (!pending->location) {
             endExport(ExportOutcome{ExportOutcome::Kind::cancelled, {}});
             return;
         }
         // The write stays on this thread: the writer belongs to the caller, who may be gone
         // by the time a worker would finish with it.
-        try {
-            if (rendered->parts.size() == 1) {
-                writer.write(*location, rendered->parts.front());
-            } else {
-                writeParts(writer, *location, rendered->parts);
-            }
-        } catch (const OstrelError &error) {
-            endExport(ExportOutcome{ExportOutcome::Kind::refused, error.what()});
-            return;
-        } catch (const std::system_error &error) {
-            endExport(ExportOutcome{ExportOutcome::Kind::failed, saveFailedText(error.code())});
-            return;
-        } catch (...) {
-            endExport(ExportOutcome{ExportOutcome::Kind::failed, WorkbenchText::saveFailed});
-            return;
-        }
-        // The settings are kept only when the user asked; a failure to keep them never undoes
-        // the export, but the status says so.
-        std::string notRemembered;
-        if (m_remember && !m_rememberFolder.empty() && !m_accountID.empty()) {
-            try {
-                CSVProfiles::rememberExport({.account = m_accountID,
-                                             .format = std::string(rawValue(m_format)),
-                                             .accountType = std::string(rawValue(m_accountType)),
-                                             .bankID = m_bankID,
-                                             .intuBID = m_bid,
-                                             .institution = m_institution,
-                                             .currency = m_currency},
-                                            m_rememberFolder);
-            } catch (const std::exception &) {
-                notRemembered = " " + std::string(WorkbenchText::notRemembered);
-            }
-        }
-        if (rendered->parts.size() == 1) {
-            const char *home = std::getenv("HOME");
-            endExport(ExportOutcome{
-                ExportOutcome::Kind::written,
-                exportedText(rows, *location, home ? std::filesystem::path(home) : std::filesystem::path()) +
-                    notRemembered,
-                *location, rows});
-        } else {
-            endExport(ExportOutcome{ExportOutcome::Kind::written,
-                                    "Statement exported as " + std::to_string(rendered->parts.size()) +
-                                        " files, " + partLocation(*location, 1).filename().string() + " to " +
-                                        partLocation(*location, rendered->parts.size()).filename().string() +
-                                        "." + notRemembered,
-                                    partLocation(*location, 1), rows});
-        }
+        const char *home = std::getenv("HOME");
+        ExportOutcome outcome =
+            ExportJob::write(*pending->rendered, *pending->location, writer, rows,
+                             home ? std::filesystem::path(home) : std::filesystem::path());
+        if (outcome.kind == ExportOutcome::Kind::written)
+            outcome.message += rememberSettings();
+        endExport(std::move(outcome));
     };
     m_exporting = true;
     changed(other);
-    m_exportRunner->run(std::move(job), std::move(done));
+    auto result = std::make_shared<ExportJob::Rendered>();
+    m_exportRunner->run([result, request] { *result = ExportJob::render(*request); },
+                        [pending, result, finish] {
+                            pending->rendered = std::move(*result);
+                            finish();
+                        });
+    if (pending->ended)
+        return;  // refused while rendering in place: no dialog
+    // The dialog opens in the folder used last in this run.
+    std::string suggested = suggestedFileName();
+    if (!m_lastExportFolder.empty())
+        suggested = (m_lastExportFolder / suggested).string();
+    try {
+        pending->location = dialog.chooseLocation(suggested, fileExtension(request->format));
+    } catch (const std::exception &) {
+        // The toolkit's dialog failed to open: nothing was chosen, nothing is written.
+        pending->ended = true;
+        endExport(ExportOutcome{ExportOutcome::Kind::failed, WorkbenchText::saveFailed});
+        return;
+    }
+    pending->asked = true;
+    if (!pending->location && !pending->ended) {
+        // A render still running is dropped when it ends.
+        pending->ended = true;
+        endExport(ExportOutcome{ExportOutcome::Kind::cancelled, {}});
+        return;
+    }
+    finish();
+}
+
+std::string Workbench::rememberSettings()
+{
+    // The settings are kept only when the user asked; a failure to keep them never undoes
+    // the export, but the status says so.
+    if (!m_remember || m_rememberFolder.empty() || m_accountID.empty())
+        return {};
+    try {
+        CSVProfiles::rememberExport({.account = m_accountID,
+                                     .format = std::string(rawValue(m_format)),
+                                     .accountType = std::string(rawValue(m_accountType)),
+                                     .bankID = m_bankID,
+                                     .intuBID = m_bid,
+                                     .institution = m_institution,
+                                     .currency = m_currency},
+                                    m_rememberFolder);
+    } catch (const std::exception &) {
+        // The file system's errors, ours, and the JSON writer's own: each leaves the export
+        // written and the settings as they were.
+        return " " + std::string(WorkbenchText::notRemembered);
+    }
+    return {};
 }
 
 void Workbench::endExport(ExportOutcome outcome)

@@ -12,6 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/export_job.h"
+#include "app/import_queue.h"
+#include "app/shown_statement.h"
 #include "app/workbench_services.h"
 #include "export/export_format.h"
 #include "export/split_export.h"
@@ -20,79 +23,6 @@
 #include "model/reconciliation.h"
 #include "model/statement.h"
 #include "review/date_range.h"
-
-// One imported statement with what no option or typed entry changes, worked out once when it
-// arrives (on the import's thread) and kept beside it.
-struct ImportedStatement {
-    explicit ImportedStatement(Statement statement, std::filesystem::path file = {});
-
-    Statement statement;
-    // The file it was read from, as a canonical path (empty when not known): an import of a
-    // file already open is recognised by it.
-    std::filesystem::path file;
-    // fingerprintBytes of every row, for content keys and the QuickBooks FITIDs.
-    std::vector<std::array<unsigned char, 12>> digests;
-    // repeatMarks of the rows: which ones each duplicate option drops, unless the statement's
-    // own balances account for every row (balancesAccountForRows), when none is dropped.
-    std::vector<uint8_t> repeats;
-    bool balancesProveRows = false;
-};
-
-// The shown statement without a copy of its rows: the selected statement, the rows that the
-// duplicate options keep, redacted in sharing mode, with the typed balances. A plain value that
-// stays valid whatever the Workbench does next, so a table or an export may keep it.
-class ShownStatement {
-public:
-    ShownStatement() = default;
-    ShownStatement(std::shared_ptr<const ImportedStatement> source,
-                   std::shared_ptr<const std::vector<uint32_t>> kept, bool redacted,
-                   std::optional<int64_t> opening, std::optional<int64_t> closing,
-                   std::shared_ptr<const std::vector<std::string>> warnings = nullptr);
-
-    // False when no statement is selected; nothing else here may be asked then.
-    explicit operator bool() const { return static_cast<bool>(m_source); }
-    std::size_t size() const { return m_kept ? m_kept->size() : m_source->statement.rows.size(); }
-    bool empty() const { return size() == 0; }
-
-    // The row at `index` of the shown statement (0 to size() - 1), as the table draws it.
-    std::string_view date(std::size_t index) const { return stored(index).date; }
-    std::string_view description(std::size_t index) const;
-    std::string_view reference(std::size_t index) const;
-    int64_t cents(std::size_t index) const { return stored(index).cents; }
-    BankRow row(std::size_t index) const;
-    // Position of that row in the stored statement.
-    std::size_t storedIndex(std::size_t index) const { return m_kept ? (*m_kept)[index] : index; }
-
-    std::string_view account() const;
-    const std::string &currency() const { return m_source->statement.currency; }
-    // The import's warnings, then what duplicate removal did.
-    const std::vector<std::string> &warnings() const
-    {
-        return m_warnings ? *m_warnings : m_source->statement.warnings;
-    }
-    const std::optional<int64_t> &opening() const { return m_opening; }
-    const std::optional<int64_t> &closing() const { return m_closing; }
-    bool redacted() const { return m_redacted; }
-
-    // The whole statement as a value, rows copied: what removeDuplicates and redacted give.
-    Statement statement() const;
-    // The fingerprint digest of each row of statement(), when the stored ones apply (not in
-    // sharing mode, where every description differs from the stored one); otherwise empty.
-    std::vector<std::array<unsigned char, 12>> digests() const;
-    // The stored statement, as imported.
-    const Statement &stored() const { return m_source->statement; }
-
-private:
-    friend class Workbench;  // sets the typed balances on a balance edit, rows untouched
-    const BankRow &stored(std::size_t index) const { return m_source->statement.rows[storedIndex(index)]; }
-
-    std::shared_ptr<const ImportedStatement> m_source;
-    std::shared_ptr<const std::vector<uint32_t>> m_kept;  // null: every row
-    bool m_redacted = false;
-    std::optional<int64_t> m_opening;
-    std::optional<int64_t> m_closing;
-    std::shared_ptr<const std::vector<std::string>> m_warnings;  // null: the stored ones
-};
 
 // Which controls of the export form show, from the format, the account type and sharing mode.
 struct ExportFormView {
@@ -107,26 +37,6 @@ struct ExportFormView {
     bool encoding = false;  // QIF: UTF-8 or Windows-1252
 
     friend bool operator==(const ExportFormView &, const ExportFormView &) = default;
-};
-
-// The file being read by the running import: its name and its place among the import's files.
-struct ImportProgress {
-    std::string fileName;
-    std::size_t position = 0;  // from 1
-    std::size_t count = 0;
-
-    friend bool operator==(const ImportProgress &, const ImportProgress &) = default;
-};
-
-// How an export ended, for callers that act on it rather than show the status line.
-struct ExportOutcome {
-    // `settingsInvalid` is the refusal of QBO settings that break a rule, which the window
-    // marks on the form; `refused` is any other refusal of the statement or the destination.
-    enum class Kind { written, refused, settingsInvalid, failed, cancelled };
-    Kind kind = Kind::cancelled;
-    std::string message;             // the refusal's sentence, or the status text of the other kinds
-    std::filesystem::path location;  // where a written file went
-    std::size_t rows = 0;            // the rows a written file holds
 };
 
 // What the status line shows, as a value: the window and the command line act on this, not on
@@ -161,7 +71,7 @@ struct WorkbenchView {
     bool exporting = false;
     std::optional<ImportProgress> progress;  // while an import reads
     std::size_t queuedImports = 0;           // imports waiting for the running one
-    std::vector<std::string> titles;         // the statement picker's entries
+    std::vector<std::string> titles;         // the statement picker's entries, as FormRules words them
     ExportFormView form;
 };
 
@@ -203,7 +113,7 @@ public:
     // Fields, with their initial values.
     StatementList statements() const { return StatementList(m_statements); }
     int64_t selected() const { return m_selected; }
-    bool reading() const { return m_reading; }
+    bool reading() const { return m_imports.reading(); }
     bool exporting() const { return m_exporting; }
     bool invert() const { return m_invert; }
     DateOrder dateOrder() const { return m_dateOrder; }
@@ -300,7 +210,7 @@ public:
     // Applies an import's result: appends the statements and sets the status.
     void finishImport(std::vector<Statement> loaded, std::vector<FileFailure> failures);
     void clearStatements();
-    bool canClear() const { return !m_statements.empty() && !m_reading; }
+    bool canClear() const { return !m_statements.empty() && !m_imports.reading(); }
     // Removes the statement at `index` from the list; the one after it (or else the one before)
     // is selected. The failed-files list and the status stay.
     void closeStatement(std::size_t index);
@@ -311,17 +221,6 @@ public:
     bool quitDiscardsEntries() const;
     // Fills the balance fields, account ID and currency from the selected statement.
     void syncFromSelection();
-
-    // "Statement N", with " · account" unless the account is empty or sharing mode is on.
-    std::string statementTitle(std::size_t index) const;
-
-    // The selected statement with the typed balances, without duplicates as the options say,
-    // redacted in sharing mode, as a value (rows copied); nothing when none is selected.
-    std::optional<Statement> shownStatement() const;
-    bool balanceEntryInvalid() const { return m_view.balanceEntryInvalid; }
-    std::optional<Reconciliation> reconciliation() const { return m_view.reconciliation; }
-    std::size_t skippedRowCount() const { return m_view.skippedRowCount; }
-    bool canExport() const { return m_view.canExport; }
 
     // "Credits 50.00 · Debits 20.00".
     static std::string creditsLine(const Reconciliation &reconciliation);
@@ -338,13 +237,12 @@ public:
     std::string suggestedFileName() const;
     // An account number or IBAN as banks print it, with the spaces dropped.
     static std::string withoutSpaces(std::string_view text);
-    // "Exported 212 rows to ~/Clients/ing-2024-03.qbo.": `home` is written as ~.
-    static std::string exportedText(std::size_t rows, const std::filesystem::path &location,
-                                    const std::filesystem::path &home);
-    // The Export… action on the shown statement of this moment: renders it on the export
-    // runner, then asks where to save it and writes it; the outcome goes to `status` and
-    // lastExport(). Does nothing unless canExport. `dialog` and `writer` must live until the
-    // export ends.
+    // The export of the shown statement as it stands, for a caller that writes it itself.
+    ExportRequest exportRequest() const;
+    // The Export… action on the shown statement of this moment: a refusal the settings or rows
+    // give is told at once; otherwise it asks where to save while the export runner renders,
+    // and writes once both are done. The outcome goes to `status` and lastExport(). Does
+    // nothing unless canExport. `dialog` and `writer` must live until the export ends.
     void exportShown(SaveDialog &dialog, FileWriter &writer);
 
 private:
@@ -358,31 +256,27 @@ private:
         other = 8,      // balances, form, flags: cheap, derived on every change
     };
 
-    struct ImportBatch {
-        std::vector<std::filesystem::path> locations;
-        ReadOptions options;
-    };
-
     void changed(unsigned what);
     template <typename T> void assign(T &field, T value, unsigned what = other);
-    void startImport(ImportBatch batch);
     void applyImport(std::vector<std::shared_ptr<const ImportedStatement>> loaded,
                      std::vector<FileFailure> failures);
     void endExport(ExportOutcome outcome);
+    // Saves the export settings for the account when asked to: "" or the sentence that they
+    // could not be, to follow the status text.
+    std::string rememberSettings();
     void deriveRows(bool rowsChanged);
     void deriveRest();
     bool hasSelection() const;
     DateRange validRange() const;
     std::shared_ptr<const ImportedStatement> shownSource();
 
-    ImportRunner &m_importRunner;
+    ImportQueue m_imports;
     SynchronousRunner m_inPlace;
     BackgroundRunner *m_exportRunner;
     std::function<void()> m_changed;
 
     std::vector<std::shared_ptr<const ImportedStatement>> m_statements;
     int64_t m_selected = 0;
-    bool m_reading = false;
     bool m_exporting = false;
     bool m_invert = false;
     DateOrder m_dateOrder = DateOrder::automatic;
@@ -414,12 +308,6 @@ private:
     bool m_combine = false;
     SplitLimit m_splitLimit;
 
-    // The running import: its number (a finished one whose number is past is dropped), its
-    // stop flag, and the imports waiting for it.
-    uint64_t m_importNumber = 0;
-    std::shared_ptr<std::atomic<bool>> m_importStop;
-    std::deque<ImportBatch> m_queue;
-    std::optional<ImportProgress> m_progress;
     std::vector<FileFailure> m_importErrors;
     std::vector<std::filesystem::path> m_importedFiles;
     std::vector<std::string> m_skippedFiles;

@@ -4,24 +4,12 @@
 #include <iostream>
 #include <system_error>
 
+#include "app/export_job.h"
 #include "app/workbench.h"
 #include "cli/convert_arguments.h"
 #include "cli/profile_options.h"
 
 namespace {
-
-// The save dialog's answer is the -o argument, given in advance.
-class FixedLocation : public SaveDialog {
-public:
-    explicit FixedLocation(std::filesystem::path location) : m_location(std::move(location)) {}
-    std::optional<std::filesystem::path> chooseLocation(const std::string &, std::string_view) override
-    {
-        return m_location;
-    }
-
-private:
-    std::filesystem::path m_location;
-};
 
 class StandardOutputWriter : public FileWriter {
 public:
@@ -101,14 +89,12 @@ int runExportCommand(const ConvertRequest &request)
         std::cerr << WorkbenchText::balanceEntry << '\n';
         return 1;
     }
-    FixedLocation location(options.output);
     StandardOutputWriter standardOutput;
     AtomicFileWriter file;
     FileWriter &writer = options.output == "-" ? static_cast<FileWriter &>(standardOutput) : file;
-    bench.exportShown(location, writer);
-    // A statement without rows cannot be exported: the writer's own message says so.
-    const ExportOutcome outcome = bench.lastExport().value_or(ExportOutcome{
-        ExportOutcome::Kind::refused, "Export requires at least one transaction with a valid ISO date."});
+    // The place is known beforehand, so the export job writes there without a dialog. A
+    // statement without rows is refused with the writer's own message.
+    const ExportOutcome outcome = ExportJob::run(bench.exportRequest(), options.output, writer);
     if (outcome.kind != ExportOutcome::Kind::written) {
         std::cerr << outcome.message << '\n';
         return 1;

@@ -136,7 +136,7 @@ bool qboSettingsAreValid(const QBOSettings &settings, const Statement &statement
 void checkQBOSettings(const QBOSettings &settings, const Statement &statement)
 {
     if (!qboSettingsAreValid(settings, statement))
-        throwInvalid(std::string(qboSettingsMessage));
+        throwProblem(ProblemCode::settingsInvalid, std::string(qboSettingsMessage));
 }
 
 void checkOFXSettings(const QBOSettings &settings, const Statement &statement, ExportFormat format)
@@ -144,6 +144,6 @@ void checkOFXSettings(const QBOSettings &settings, const Statement &statement, E
     if (needsIntuitSettings(format)) {
         checkQBOSettings(settings, statement);
     } else if (!ofxSettingsAreValid(settings, statement)) {
-        throwInvalid(std::string(ofxSettingsMessage));
+        throwProblem(ProblemCode::settingsInvalid, std::string(ofxSettingsMessage));
     }
 }

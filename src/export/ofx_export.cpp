@@ -306,6 +306,6 @@ std::string renderOFX(const Statement &statement, const QBOSettings &settings, E
         return text;
     std::optional<std::string> bytes = ExportText::windows1252(text);
     if (!bytes)
-        throwInvalid("This statement could not be encoded as OFX SGML.");
+        throwProblem(ProblemCode::exportRefused, "This statement could not be encoded as OFX SGML.");
     return std::move(*bytes);
 }

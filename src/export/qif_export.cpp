@@ -49,6 +49,6 @@ std::string renderQIF(const Statement &statement, bool creditCard, const ExportC
     // Every text is already reduced to Windows-1252 characters; the rest is ASCII.
     std::optional<std::string> bytes = ExportText::windows1252(out);
     if (!bytes)
-        throwInvalid("This statement could not be encoded in Windows-1252.");
+        throwProblem(ProblemCode::exportRefused, "This statement could not be encoded in Windows-1252.");
     return std::move(*bytes);
 }

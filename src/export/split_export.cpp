@@ -40,7 +40,7 @@ public:
             const std::optional<int64_t> sum =
                 OstrelChecked::add(m_after[i + 1], statement.rows[m_order[i]].cents);
             if (!sum)
-                throwInvalid("The statement balance exceeds the supported range.");
+                throwProblem(ProblemCode::outOfRange, "The statement balance exceeds the supported range.");
             m_after[i] = *sum;
         }
     }
@@ -66,7 +66,7 @@ public:
         if (m_statement.closing)
             part.closing = OstrelChecked::subtract(*m_statement.closing, m_after[end]);
         if ((m_statement.opening && !part.opening) || (m_statement.closing && !part.closing))
-            throwInvalid("The statement balance exceeds the supported range.");
+            throwProblem(ProblemCode::outOfRange, "The statement balance exceeds the supported range.");
         part.rows.reserve(end - begin);
         std::vector<Digest> digests;
         std::vector<std::string> fitids;
@@ -91,7 +91,8 @@ private:
 
 [[noreturn]] void dayTooLarge(std::string_view date)
 {
-    throwInvalid("The rows of " + std::string(date) + " do not fit in one file of the chosen size.");
+    throwProblem(ProblemCode::exportRefused,
+                 "The rows of " + std::string(date) + " do not fit in one file of the chosen size.");
 }
 
 }  // namespace

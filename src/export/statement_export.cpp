@@ -44,10 +44,10 @@ constexpr std::string_view dateMessage = "Export requires at least one transacti
 void checkRows(const Statement &statement)
 {
     if (statement.rows.empty())
-        throwInvalid(std::string(dateMessage));
+        throwProblem(ProblemCode::exportRefused, std::string(dateMessage));
     for (const BankRow &row : statement.rows) {
         if (!StatementExportDetail::isCanonicalISODate(row.date))
-            throwInvalid(std::string(dateMessage));
+            throwProblem(ProblemCode::exportRefused, std::string(dateMessage));
     }
 }
 
@@ -64,7 +64,7 @@ std::string render(const Statement &statement, ExportFormat format,
     case ExportFormat::qfx:
     case ExportFormat::ofx:
         if (!settings)
-            throwInvalid("Enter the QuickBooks bank settings.");
+            throwProblem(ProblemCode::settingsInvalid, "Enter the QuickBooks bank settings.");
         return renderOFX(statement, *settings, format, digests, fitids);
     case ExportFormat::qboCSV3:
     case ExportFormat::qboCSV4:
@@ -76,13 +76,14 @@ std::string render(const Statement &statement, ExportFormat format,
         for (const BankRow &row : statement.rows)
             hasZero = hasZero || row.cents == 0;
         if (statement.rows.size() > 100000 || hasZero)
-            throwInvalid("Xero CSV requires at most 100,000 rows with no zero-amount transactions.");
+            throwProblem(ProblemCode::exportRefused,
+                         "Xero CSV requires at most 100,000 rows with no zero-amount transactions.");
         return renderCSV(statement, true);
     }
     case ExportFormat::excel:
         return renderCSV(statement, false);
     }
-    throwInvalid(std::string(dateMessage));
+    throwProblem(ProblemCode::exportRefused, std::string(dateMessage));
 }
 
 }  // namespace StatementExport

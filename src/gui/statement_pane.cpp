@@ -179,24 +179,13 @@ void StatementPane::draw(const Workbench &bench)
 
 void StatementPane::drawTitles(const Workbench &bench)
 {
-    const Workbench::StatementList statements = bench.statements();
-    if (bench.masked() != m_titlesMasked || statements.size() < m_titles.size()) {
+    const std::vector<std::string> &titles = bench.view().titles;
+    if (titles.size() != m_titles.size() ||
+        !std::equal(titles.begin(), titles.end(), m_titles.begin(),
+                    [](const std::string &title, const QString &drawn) { return drawn == title.c_str(); })) {
         m_titles.clear();
-        m_titleRows.clear();
-        m_titlesMasked = bench.masked();
-    }
-    // A list that was cleared and filled again may hold other statements at the same places.
-    for (std::size_t i = 0; i < m_titles.size(); ++i) {
-        if (m_titleRows[i] != statements[i].rows.size()) {
-            m_titles.resize(i);
-            m_titleRows.resize(i);
-            break;
-        }
-    }
-    for (std::size_t i = m_titles.size(); i < statements.size(); ++i) {
-        m_titles.push_back(
-            QString::fromStdString(FormRules::statementPickerTitle(statements[i], i, m_titlesMasked)));
-        m_titleRows.push_back(statements[i].rows.size());
+        for (const std::string &title : titles)
+            m_titles.push_back(QString::fromStdString(title));
     }
 
     const QSignalBlocker block(m_picker);

@@ -62,10 +62,8 @@ private:
     QListView *m_warningsBody = nullptr;
     QStringListModel *m_warnings = nullptr;
 
-    // Titles of the statements, made once each: statements never change once imported.
+    // The picker's titles as last drawn.
     std::vector<QString> m_titles;
-    std::vector<std::size_t> m_titleRows;
-    bool m_titlesMasked = false;
     int64_t m_lastSelected = -1;
     std::size_t m_lastCount = 0;
 };

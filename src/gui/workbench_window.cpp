@@ -484,8 +484,8 @@ bool WorkbenchWindow::eventFilter(QObject *watched, QEvent *event)
 
 void WorkbenchWindow::exportShownStatement()
 {
-    // A large statement renders on a worker thread; meanwhile the view says it is exporting.
-    m_exportPressed = m_bench->canExport();
+    // The dialog opens at once; a large statement renders on a worker thread meanwhile.
+    m_exportPressed = m_bench->view().canExport;
     m_bench->exportShown(*m_saveDialog, *m_writer);
 }
 

@@ -32,7 +32,7 @@ const char encodingMessage[] = "Unsupported text encoding.";
 // A file-system or read failure: nothing more specific can be said about it.
 [[noreturn]] void readFailed()
 {
-    throwInvalid(readFailureMessage);
+    throwProblem(ProblemCode::readFailed, readFailureMessage);
 }
 
 constexpr std::string_view bai2Extensions[] = {"bai", "bai2"};
@@ -159,24 +159,24 @@ CheckedFile checkFile(const std::filesystem::path &location, Leniency leniency)
     file.extension = lowerExtension(location);
     file.supported = isSupported(file.extension);
     if (!file.supported && leniency == Leniency::strict)
-        throwInvalid(extensionMessage);
+        throwProblem(ProblemCode::unsupportedExtension, extensionMessage);
 
     // A symbolic link counts as the file it points to.
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(location, error);
     // A file of another kind that is not there to be read keeps the extension's message.
     if (!file.supported && (error || !std::filesystem::is_regular_file(status)))
-        throwInvalid(extensionMessage);
+        throwProblem(ProblemCode::unsupportedExtension, extensionMessage);
     if (status.type() == std::filesystem::file_type::not_found)
-        throwInvalid("The file is missing.");
+        throwProblem(ProblemCode::fileMissing, "The file is missing.");
     if (error)
         readFailed();
     if (!std::filesystem::is_regular_file(status))
-        throwInvalid(sizeMessage);
+        throwProblem(ProblemCode::fileNotRegular, sizeMessage);
     const std::uintmax_t size = std::filesystem::file_size(location, error);
     if (!error) {
         if (size > maxStatementFileSize)
-            throwInvalid(sizeMessage);
+            throwProblem(ProblemCode::fileNotRegular, sizeMessage);
         file.size = size;
     }
     return file;
@@ -208,9 +208,10 @@ std::string readBytes(const std::filesystem::path &location, std::optional<std::
         }
     }
     if (expectedSize && used != *expectedSize)
-        throwInvalid("The file changed while it was read, so nothing of it was imported.");
+        throwProblem(ProblemCode::fileChanged,
+                     "The file changed while it was read, so nothing of it was imported.");
     if (used > maxStatementFileSize)
-        throwInvalid(sizeMessage);
+        throwProblem(ProblemCode::fileNotRegular, sizeMessage);
     bytes.resize(used);
     return bytes;
 }
@@ -243,7 +244,7 @@ DecodedText decodeText(std::string &&bytes, const ReadOptions &options)
     if (!options.encoding.empty()) {
         std::optional<std::string> text = OstrelCodePage::decode(bytes, options.encoding.c_str());
         if (!text)
-            throwInvalid(encodingMessage);
+            throwProblem(ProblemCode::unsupportedEncoding, encodingMessage);
         return {trimmedText(std::move(*text)), {}};
     }
     if (options.leniency == Leniency::lenient) {
@@ -274,7 +275,7 @@ DecodedText decodeText(std::string &&bytes, const ReadOptions &options)
                         " that Windows-1252 leaves unassigned " + (controlCount == 1 ? "was" : "were") +
                         " read as control characters."};
     }
-    throwInvalid(encodingMessage);
+    throwProblem(ProblemCode::unsupportedEncoding, encodingMessage);
 }
 
 // The reader that the text's first characters name, if any.
@@ -367,13 +368,13 @@ std::vector<Statement> readByContent(const CheckedFile &file, std::string &&byte
     try {
         decoded = decodeText(std::move(bytes), options);
     } catch (const OstrelError &) {
-        throwInvalid(extensionMessage);
+        throwProblem(ProblemCode::unsupportedExtension, extensionMessage);
     }
     const StatementReader *reader = readerByContent(decoded.text);
     if (!reader && looksLikeMT940AfterHeader(decoded.text))
         reader = &mt940Reader;
     if (!reader)
-        throwInvalid(extensionMessage);
+        throwProblem(ProblemCode::unsupportedExtension, extensionMessage);
     const StatementReader *readBy = nullptr;
     std::vector<Statement> statements = readEitherWay(*reader, decoded.text, options, readBy);
     if (!decoded.warning.empty())
@@ -522,7 +523,7 @@ std::optional<std::string> decodedStatementText(std::string &&bytes)
 
 std::string failureText(const FileFailure &failure)
 {
-    return "File " + std::to_string(failure.index) + ": " + failure.message;
+    return "File " + std::to_string(failure.index) + ": " + failure.problem.message;
 }
 
 ImportResult loadStatements(const std::vector<std::filesystem::path> &locations, const ReadOptions &options)
@@ -530,7 +531,7 @@ ImportResult loadStatements(const std::vector<std::filesystem::path> &locations,
     ImportResult result;
     const ReadingStop::Scope scope(options.stop);
     for (size_t i = 0; i < locations.size(); ++i) {
-        std::string message;
+        Problem problem;
         try {
             ReadingStop::check();
             std::vector<Statement> read = readFile(locations[i], options);
@@ -541,15 +542,15 @@ ImportResult loadStatements(const std::vector<std::filesystem::path> &locations,
             append(result.statements, std::move(read));
             continue;
         } catch (const OstrelError &error) {
-            message = error.what();
+            problem = error.problem();
         } catch (const ReadingStop::Stopped &) {
             // Whoever stopped the reading has dropped its result already.
             return result;
         } catch (...) {
             // Memory running out and the like: still the failure of this file alone.
-            message = readFailureMessage;
+            problem = {ProblemCode::readFailed, readFailureMessage};
         }
-        result.errors.push_back({i + 1, locations[i], std::move(message)});
+        result.errors.push_back({i + 1, locations[i], std::move(problem)});
     }
     return result;
 }

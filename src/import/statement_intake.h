@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/date_order.h"
+#include "model/problem.h"
 #include "model/statement.h"
 
 struct CSVProfile;
@@ -23,7 +24,7 @@ inline constexpr std::uintmax_t maxStatementFileSize = 33'554'432;
 struct FileFailure {
     std::size_t index = 0;
     std::filesystem::path file;
-    std::string message;
+    Problem problem;
 
     friend bool operator==(const FileFailure &, const FileFailure &) = default;
 };

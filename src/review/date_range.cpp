@@ -40,18 +40,18 @@ Statement withinRange(const Statement &statement, const DateRange &range)
     static constexpr const char *rangeMessage = "The statement balance exceeds the supported range.";
     const std::optional<RangeCut> cut = cutToRange(statement.rows, range);
     if (!cut)
-        throwInvalid(rangeMessage);
+        throwProblem(ProblemCode::rangeInvalid, rangeMessage);
     Statement result{
         .account = statement.account, .currency = statement.currency, .warnings = statement.warnings};
     if (statement.opening) {
         result.opening = OstrelChecked::add(*statement.opening, cut->before);
         if (!result.opening)
-            throwInvalid(rangeMessage);
+            throwProblem(ProblemCode::rangeInvalid, rangeMessage);
     }
     if (statement.closing) {
         result.closing = OstrelChecked::subtract(*statement.closing, cut->after);
         if (!result.closing)
-            throwInvalid(rangeMessage);
+            throwProblem(ProblemCode::rangeInvalid, rangeMessage);
     }
     result.rows.reserve(cut->inside.size());
     for (uint32_t index : cut->inside)

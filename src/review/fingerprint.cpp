@@ -67,7 +67,7 @@ public:
     SHA256Digest() : m_md(EVP_MD_fetch(nullptr, "SHA256", nullptr)), m_context(EVP_MD_CTX_new())
     {
         if (!m_md || !m_context)
-            throwInvalid("SHA-256 is not available.");
+            throwProblem(ProblemCode::digestUnavailable, "SHA-256 is not available.");
     }
     ~SHA256Digest()
     {
@@ -84,7 +84,7 @@ public:
         if (EVP_DigestInit_ex2(m_context, m_md, nullptr) != 1 ||
             EVP_DigestUpdate(m_context, bytes.data(), bytes.size()) != 1 ||
             EVP_DigestFinal_ex(m_context, digest.data(), &length) != 1 || length != digest.size())
-            throwInvalid("SHA-256 failed.");
+            throwProblem(ProblemCode::digestUnavailable, "SHA-256 failed.");
         return digest;
     }
 

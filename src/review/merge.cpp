@@ -42,7 +42,7 @@ Statement mergeStatements(std::span<const NamedStatement> statements)
     const Statement &head = *statements.front().statement;
     for (const NamedStatement &named : statements) {
         if (named.statement->account != head.account || named.statement->currency != head.currency)
-            throwInvalid(mergeAccountsMessage);
+            throwProblem(ProblemCode::combineRefused, mergeAccountsMessage);
     }
 
     // Statements without rows have no place in time: they come last and add only balances.

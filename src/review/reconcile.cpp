@@ -7,7 +7,7 @@ namespace {
 
 [[noreturn]] void balanceOutOfRange()
 {
-    throwInvalid("The statement balance exceeds the supported range.");
+    throwProblem(ProblemCode::outOfRange, "The statement balance exceeds the supported range.");
 }
 
 }  // namespace
@@ -23,7 +23,7 @@ void addToTotals(Reconciliation &totals, int64_t cents)
         // The smallest 64-bit value has no positive magnitude to add to the debits.
         const std::optional<int64_t> size = OstrelChecked::negate(cents);
         if (!size)
-            throwInvalid("Debit exceeds the supported range.");
+            throwProblem(ProblemCode::outOfRange, "Debit exceeds the supported range.");
         const std::optional<int64_t> debit = OstrelChecked::add(totals.debit, *size);
         if (!debit)
             balanceOutOfRange();
@@ -47,7 +47,7 @@ Reconciliation withBalances(Reconciliation totals, std::optional<int64_t> openin
     if (closing) {
         totals.variance = OstrelChecked::subtract(*totals.computed, *closing);
         if (!totals.variance)
-            throwInvalid("The balance difference exceeds the supported range.");
+            throwProblem(ProblemCode::outOfRange, "The balance difference exceeds the supported range.");
     }
     return totals;
 }

@@ -171,7 +171,7 @@ TEST_F(ExportChoicesTest, CombinesTheCorpusMonthsOfOneAccount)
     }
     bench.setRemoveExact(false);
     bench.setCombine(true);
-    const Statement shown = *bench.shownStatement();
+    const Statement shown = bench.view().shown.statement();
     // Each row of every statement once (the file's statements do not overlap), in date order.
     EXPECT_EQ(shown.rows.size(), rows);
     std::multiset<std::string> merged;
@@ -231,7 +231,7 @@ TEST_F(ExportChoicesTest, SplitWritesNumberedPartsOrNone)
         rows += file.substr(file.find("\r\n") + 2);
     }
     const std::string whole =
-        StatementExport::render(*bench.shownStatement(), ExportFormat::excel, std::nullopt);
+        StatementExport::render(bench.view().shown.statement(), ExportFormat::excel, std::nullopt);
     EXPECT_EQ(rows, whole.substr(whole.find("\r\n") + 2));
 
     // A failure on the third part leaves the files of the first export as they were and no
@@ -278,7 +278,7 @@ TEST_F(ExportChoicesTest, FormOptionsFollowTheFormat)
     FixedDialog dialog(target);
     AtomicFileWriter writer;
     bench.exportShown(dialog, writer);
-    EXPECT_EQ(readFile(target), StatementExport::render(*bench.shownStatement(), ExportFormat::qif,
+    EXPECT_EQ(readFile(target), StatementExport::render(bench.view().shown.statement(), ExportFormat::qif,
                                                         bench.exportSettings(), {}, bench.exportChoices()));
     EXPECT_NE(readFile(target).find("D31/03/2024\r\n"), std::string::npos);
 }

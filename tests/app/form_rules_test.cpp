@@ -56,8 +56,10 @@ TEST(StatementPickerTitle, StartsWithTheFileItCameFrom)
 TEST(StatusReport, NamesTheFilesThatFailedAndCountsTheWholeList)
 {
     const std::vector<FileFailure> failures{
-        {2, "/home/a/lloyds.csv", "CSV needs a Date and Amount header, or Date with Debit and Credit."},
-        {3, "/tmp/x/File 3.sta", "Unsupported file extension."}};
+        {2,
+         "/home/a/lloyds.csv",
+         {ProblemCode::unreadable, "CSV needs a Date and Amount header, or Date with Debit and Credit."}},
+        {3, "/tmp/x/File 3.sta", {ProblemCode::unsupportedExtension, "Unsupported file extension."}}};
     const StatusReport report = statusReport("any text", StatusKind::imported, 3, failures);
     EXPECT_EQ(report.summary.text, "3 statements loaded \u00B7 2 files could not be read");
     EXPECT_TRUE(report.summary.error);
@@ -79,7 +81,8 @@ TEST(StatusReport, NamesTheFilesThatFailedAndCountsTheWholeList)
 TEST(StatusReport, ShowsOtherOutcomesAsTheyStandAndKeepsTheFileList)
 {
     // The last import's failed and skipped files stay listed whatever the summary says next.
-    const std::vector<FileFailure> earlier{{1, "/a.csv", "Unsupported file extension."}};
+    const std::vector<FileFailure> earlier{
+        {1, "/a.csv", {ProblemCode::unsupportedExtension, "Unsupported file extension."}}};
     const std::vector<std::string> skipped{"b.csv"};
     const StatusReport exported =
         statusReport("Exported 2 rows to ~/b.qbo.", StatusKind::exportWritten, 1, earlier, skipped);

@@ -69,9 +69,9 @@ TEST_F(PaymentCorpus, CamtEntriesSharingAReferenceAreAllKept)
     EXPECT_EQ(shown.stored().opening, 100000);
     EXPECT_EQ(shown.stored().closing, 160500);
     EXPECT_TRUE(says(shown, proven));
-    EXPECT_EQ(bench.skippedRowCount(), 0u);
-    ASSERT_TRUE(bench.reconciliation());
-    EXPECT_EQ(Workbench::verdictText(*bench.reconciliation()), "Balanced");
+    EXPECT_EQ(bench.view().skippedRowCount, 0u);
+    ASSERT_TRUE(bench.view().reconciliation);
+    EXPECT_EQ(Workbench::verdictText(*bench.view().reconciliation), "Balanced");
 }
 
 TEST_F(PaymentCorpus, MT940TwinPaymentsTheBalancesProveAreKept)
@@ -133,14 +133,14 @@ TEST_F(PaymentCorpus, RowsWhoseReferenceIsAnAccountRepeatOnlyByContent)
     bench.setSelected(30);
     EXPECT_EQ(shownCents(bench.view().shown), (std::vector<int64_t>{100018, 100018, -90376}));
     EXPECT_EQ(bench.view().shown.reference(0), "NL56ASNB9999999999");
-    ASSERT_TRUE(bench.reconciliation());
-    EXPECT_EQ(bench.reconciliation()->variance, 100018);
+    ASSERT_TRUE(bench.view().reconciliation);
+    EXPECT_EQ(bench.view().reconciliation->variance, 100018);
 
     bench.setRemoveUnreferenced(true);
     EXPECT_EQ(shownCents(bench.view().shown), (std::vector<int64_t>{100018, -90376}));
     EXPECT_TRUE(says(bench.view().shown,
                      "1 row without a reference was removed as a repeat of an earlier row "
                      "with the same date, amount and description."));
-    ASSERT_TRUE(bench.reconciliation());
-    EXPECT_EQ(bench.reconciliation()->variance, 0);
+    ASSERT_TRUE(bench.view().reconciliation);
+    EXPECT_EQ(bench.view().reconciliation->variance, 0);
 }

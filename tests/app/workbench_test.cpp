@@ -8,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "app/form_rules.h"
 #include "app/save_failure.h"
 #include "app/workbench.h"
 #include "export/statement_export.h"
@@ -132,9 +133,9 @@ TEST_F(WorkbenchTest, StartsFromTheInitialValues)
     EXPECT_EQ(bench.format(), ExportFormat::qboSGML);
     EXPECT_EQ(bench.accountType(), BankAccountType::checking);
     EXPECT_EQ(bench.status(), "");
-    EXPECT_FALSE(bench.shownStatement());
+    EXPECT_FALSE(bench.view().shown);
     EXPECT_FALSE(bench.canClear());
-    EXPECT_FALSE(bench.canExport());
+    EXPECT_FALSE(bench.view().canExport);
     EXPECT_FALSE(bench.view().shown);
 }
 
@@ -170,8 +171,9 @@ TEST_F(WorkbenchTest, ImportsReadOnTheRunnerOneAtATimeAndQueueFilesThatArriveMea
     runner.deliver();
     EXPECT_EQ(bench.statements().size(), 1u);
     // Numbered across the whole import though each file is read alone.
-    EXPECT_TRUE(
-        (bench.importErrors() == std::vector<FileFailure>{{2, broken, "Unsupported file extension."}}));
+    EXPECT_TRUE((bench.importErrors() ==
+                 std::vector<FileFailure>{
+                     {2, broken, {ProblemCode::unsupportedExtension, "Unsupported file extension."}}}));
     EXPECT_EQ(bench.status(), "File 2: Unsupported file extension.");
     EXPECT_EQ(bench.statusKind(), StatusKind::imported);
     EXPECT_EQ(bench.statements()[0].rows[0], BankRow("2024-04-03", "Shop", 100));
@@ -263,14 +265,15 @@ TEST_F(WorkbenchTest, LaterImportsAppendShowTheFirstNewStatementAndCountTheWhole
     EXPECT_EQ(bench.status(), "5 statement(s) loaded");
 
     // A failed file shows only its message; the readable one is still appended.
-    load({statement("F", 1, 2, {})}, {{2, "f.doc", "Unsupported file extension."}});
+    load({statement("F", 1, 2, {})},
+         {{2, "f.doc", {ProblemCode::unsupportedExtension, "Unsupported file extension."}}});
     EXPECT_EQ(bench.statements().size(), 6u);
     EXPECT_EQ(bench.selected(), 5);
     EXPECT_EQ(bench.status(), "File 2: Unsupported file extension.");
 
     // An import that adds nothing leaves the selection and what was typed.
     bench.setClosing("9");
-    load({}, {{1, "g.doc", "Unsupported file extension."}});
+    load({}, {{1, "g.doc", {ProblemCode::unsupportedExtension, "Unsupported file extension."}}});
     EXPECT_EQ(bench.selected(), 5);
     EXPECT_EQ(bench.closing(), "9");
 }
@@ -308,7 +311,7 @@ TEST_F(WorkbenchTest, ReimportOfAnOpenFileIsSkippedAndSaid)
 TEST_F(WorkbenchTest, ClosingAStatementShowsTheNextAndKeepsTheFailureList)
 {
     load({statement("A", 100, 200, {}), statement("B", 300, 400, {}), statement("C", 500, 600, {})},
-         {{4, "d.doc", "Unsupported file extension."}});
+         {{4, "d.doc", {ProblemCode::unsupportedExtension, "Unsupported file extension."}}});
     bench.setSelected(1);
     bench.closeStatement(1);
     ASSERT_EQ(bench.statements().size(), 2u);
@@ -333,7 +336,8 @@ TEST_F(WorkbenchTest, ClosingAStatementShowsTheNextAndKeepsTheFailureList)
     EXPECT_EQ(bench.status(), "File 4: Unsupported file extension.");
 
     // Clear empties the failure list too.
-    load({statement("E", 1, 2, {})}, {{1, "e.doc", "Unsupported file extension."}});
+    load({statement("E", 1, 2, {})},
+         {{1, "e.doc", {ProblemCode::unsupportedExtension, "Unsupported file extension."}}});
     bench.clearStatements();
     EXPECT_TRUE(bench.importErrors().empty());
 }
@@ -369,10 +373,10 @@ TEST_F(WorkbenchTest, ClearAndQuitAskOnlyWhenTypedEntriesWouldBeLost)
 
 TEST_F(WorkbenchTest, EveryFileFailingLeavesAnEmptyListEmpty)
 {
-    load({}, {{1, "a.csv", "A."}, {2, "b.csv", "B."}});
+    load({}, {{1, "a.csv", {ProblemCode::unreadable, "A."}}, {2, "b.csv", {ProblemCode::unreadable, "B."}}});
     EXPECT_TRUE(bench.statements().empty());
     EXPECT_EQ(bench.status(), "File 1: A. File 2: B.");
-    EXPECT_FALSE(bench.shownStatement());
+    EXPECT_FALSE(bench.view().shown);
     EXPECT_EQ(bench.opening(), "");
 }
 
@@ -404,9 +408,9 @@ TEST_F(WorkbenchTest, SelectingFillsTheFormAndKeepsTheOptions)
 
     // A position outside the list selects nothing and fails nothing.
     bench.setSelected(7);
-    EXPECT_FALSE(bench.shownStatement());
-    EXPECT_EQ(bench.skippedRowCount(), 0u);
-    EXPECT_FALSE(bench.reconciliation());
+    EXPECT_FALSE(bench.view().shown);
+    EXPECT_EQ(bench.view().skippedRowCount, 0u);
+    EXPECT_FALSE(bench.view().reconciliation);
 }
 
 TEST_F(WorkbenchTest, ClearEmptiesTheListAndTheStatementFieldsOnly)
@@ -438,13 +442,13 @@ TEST_F(WorkbenchTest, ClearEmptiesTheListAndTheStatementFieldsOnly)
     EXPECT_FALSE(bench.canClear());
 }
 
-TEST_F(WorkbenchTest, TitlesNameTheAccountOutsideSharingMode)
+TEST_F(WorkbenchTest, TitlesAreThePickersAndHideTheAccountInSharingMode)
 {
     load({statement("12345678", {}, {}, {}), statement("", {}, {}, {})});
-    EXPECT_EQ(bench.statementTitle(0), "Statement 1 \u00B7 12345678");
-    EXPECT_EQ(bench.statementTitle(1), "Statement 2");
+    EXPECT_EQ(bench.view().titles,
+              (std::vector<std::string>{"12345678 \u00B7 no rows", "Statement 2 \u00B7 no rows"}));
     bench.setMasked(true);
-    EXPECT_EQ(bench.statementTitle(0), "Statement 1");
+    EXPECT_EQ(bench.view().titles[0], "Statement 1 \u00B7 no rows");
 }
 
 TEST_F(WorkbenchTest, ReconciliationFollowsTheTypedBalances)
@@ -467,8 +471,8 @@ TEST_F(WorkbenchTest, ReconciliationFollowsTheTypedBalances)
         SCOPED_TRACE(std::string(c.opening) + " / " + c.closing);
         bench.setOpening(c.opening);
         bench.setClosing(c.closing);
-        EXPECT_EQ(bench.balanceEntryInvalid(), c.entryInvalid);
-        std::optional<Reconciliation> reconciliation = bench.reconciliation();
+        EXPECT_EQ(bench.view().balanceEntryInvalid, c.entryInvalid);
+        std::optional<Reconciliation> reconciliation = bench.view().reconciliation;
         ASSERT_TRUE(reconciliation);
         EXPECT_EQ(Workbench::creditsLine(*reconciliation), "Credits 50.00 \u00B7 Debits 20.00");
         EXPECT_EQ(Workbench::verdictText(*reconciliation), c.verdict);
@@ -480,9 +484,9 @@ TEST_F(WorkbenchTest, ReconciliationFollowsTheTypedBalances)
 TEST_F(WorkbenchTest, ReconciliationThatOverflowsIsHidden)
 {
     load({statement("", 0, 0, {BankRow("2024-01-01", "x", INT64_MIN)})});
-    EXPECT_FALSE(bench.reconciliation());
-    EXPECT_TRUE(bench.shownStatement());
-    EXPECT_TRUE(bench.canExport());
+    EXPECT_FALSE(bench.view().reconciliation);
+    EXPECT_TRUE(bench.view().shown);
+    EXPECT_TRUE(bench.view().canExport);
 }
 
 TEST_F(WorkbenchTest, DuplicatesAreRemovedBeforeRedactionAndCounted)
@@ -505,10 +509,10 @@ TEST_F(WorkbenchTest, DuplicatesAreRemovedBeforeRedactionAndCounted)
         bench.setRemoveExact(c.exact);
         bench.setRemoveUnreferenced(c.unreferenced);
         bench.setMasked(c.masked);
-        std::optional<Statement> shown = bench.shownStatement();
-        ASSERT_TRUE(shown);
+        ASSERT_TRUE(bench.view().shown);
+        const std::optional<Statement> shown = bench.view().shown.statement();
         EXPECT_EQ(shown->rows.size(), c.rows);
-        EXPECT_EQ(bench.skippedRowCount(), 5 - c.rows);
+        EXPECT_EQ(bench.view().skippedRowCount, 5 - c.rows);
         EXPECT_EQ(bench.view().shown.size(), c.rows);
         EXPECT_EQ(shown->rows[0].description == "Coffee", !c.masked);
         EXPECT_EQ(shown->account == "ACC", !c.masked);
@@ -552,9 +556,9 @@ TEST_F(WorkbenchTest, WarningsSayWhatDuplicateRemovalDid)
         bench.setRemoveExact(c.exact);
         bench.setRemoveUnreferenced(c.unreferenced);
         EXPECT_EQ(bench.view().shown.size(), c.rows);
-        EXPECT_EQ(bench.skippedRowCount(), 4 - c.rows);
+        EXPECT_EQ(bench.view().skippedRowCount, 4 - c.rows);
         EXPECT_EQ(bench.view().shown.warnings(), c.warnings);
-        EXPECT_EQ(bench.shownStatement()->warnings, c.warnings);
+        EXPECT_EQ(bench.view().shown.statement().warnings, c.warnings);
     }
     // The stored statement keeps the import's warnings alone.
     EXPECT_EQ(bench.statements()[1].warnings, std::vector<std::string>{"W"});
@@ -623,30 +627,30 @@ TEST_F(WorkbenchTest, SettingsAndFileNameFollowSharingMode)
 
 TEST_F(WorkbenchTest, ExportedTextSaysWhereTheFileWent)
 {
-    EXPECT_EQ(Workbench::exportedText(212, "/home/ann/Clients/ing-2024-03.qbo", "/home/ann"),
+    EXPECT_EQ(ExportJob::exportedText(212, "/home/ann/Clients/ing-2024-03.qbo", "/home/ann"),
               "Exported 212 rows to ~/Clients/ing-2024-03.qbo.");
-    EXPECT_EQ(Workbench::exportedText(1, "/home/annie/a.csv", "/home/ann"),
+    EXPECT_EQ(ExportJob::exportedText(1, "/home/annie/a.csv", "/home/ann"),
               "Exported 1 row to /home/annie/a.csv.");
-    EXPECT_EQ(Workbench::exportedText(2, "/srv/a.csv", ""), "Exported 2 rows to /srv/a.csv.");
+    EXPECT_EQ(ExportJob::exportedText(2, "/srv/a.csv", ""), "Exported 2 rows to /srv/a.csv.");
 }
 
 TEST_F(WorkbenchTest, StatementWithoutRowsSaysWhyItCannotBeExported)
 {
     load({statement("A", {}, {}, {}), balancedStatement()});
-    EXPECT_FALSE(bench.canExport());
+    EXPECT_FALSE(bench.view().canExport);
     EXPECT_EQ(bench.view().exportBlocked, "This statement has no rows, so there is nothing to export.");
     bench.setSelected(1);
-    EXPECT_TRUE(bench.canExport());
+    EXPECT_TRUE(bench.view().canExport);
     EXPECT_EQ(bench.view().exportBlocked, "");
 }
 
 TEST_F(WorkbenchTest, CanExportNeedsAShownRow)
 {
-    EXPECT_FALSE(bench.canExport());
+    EXPECT_FALSE(bench.view().canExport);
     load({statement("", {}, {}, {}), statement("", {}, {}, {BankRow("2024-01-01", "a", 1)})});
-    EXPECT_FALSE(bench.canExport());
+    EXPECT_FALSE(bench.view().canExport);
     bench.setSelected(1);
-    EXPECT_TRUE(bench.canExport());
+    EXPECT_TRUE(bench.view().canExport);
 }
 
 TEST_F(WorkbenchTest, ExportWritesRendersAndReportsEveryOutcome)
@@ -660,14 +664,14 @@ TEST_F(WorkbenchTest, ExportWritesRendersAndReportsEveryOutcome)
 
     dialog.answer = target;
     bench.exportShown(dialog, writer);
-    EXPECT_EQ(bench.status(), Workbench::exportedText(2, target, std::getenv("HOME")));
+    EXPECT_EQ(bench.status(), ExportJob::exportedText(2, target, std::getenv("HOME")));
     EXPECT_EQ(bench.statusKind(), StatusKind::exportWritten);
     EXPECT_EQ(bench.lastExport()->kind, ExportOutcome::Kind::written);
     EXPECT_EQ(bench.lastExport()->location, target);
     EXPECT_EQ(dialog.lastName, "12345678-2024-03.csv");
     EXPECT_EQ(dialog.lastExtension, "csv");
     const std::string expected =
-        StatementExport::render(*bench.shownStatement(), ExportFormat::excel, std::nullopt);
+        StatementExport::render(bench.view().shown.statement(), ExportFormat::excel, std::nullopt);
     EXPECT_EQ(readFile(target), expected);
 
     // Exporting again replaces the file; the shown statement, not the stored one, is written.
@@ -677,7 +681,7 @@ TEST_F(WorkbenchTest, ExportWritesRendersAndReportsEveryOutcome)
     // The dialog opens in the folder of the last export.
     EXPECT_EQ(dialog.lastName, (folder / "statement-redacted-2024-03.csv").string());
     EXPECT_EQ(readFile(target),
-              StatementExport::render(*bench.shownStatement(), ExportFormat::excel, std::nullopt));
+              StatementExport::render(bench.view().shown.statement(), ExportFormat::excel, std::nullopt));
     EXPECT_EQ(readFile(target).find("Salary"), std::string::npos);
     const std::string written = readFile(target);
 
@@ -748,7 +752,7 @@ TEST_F(WorkbenchTest, SharingModeLetsAQuickBooksExportPassWithoutIdentifiers)
     EXPECT_EQ(written.find("12345678"), std::string::npos);
 }
 
-TEST_F(WorkbenchTest, ExportRendersOnItsRunnerWhileTheViewShowsItBusy)
+TEST_F(WorkbenchTest, ExportAsksWhereAtOnceAndWritesWhenItsRunnerHasRendered)
 {
     const TestSupport::ScratchFolder folder("workbench");
     HeldRunner exportRunner;
@@ -760,23 +764,82 @@ TEST_F(WorkbenchTest, ExportRendersOnItsRunnerWhileTheViewShowsItBusy)
     AtomicFileWriter writer;
 
     bench.exportShown(dialog, writer);
+    // The dialog has answered; the file waits for the render.
+    EXPECT_EQ(dialog.opened, 1);
+    EXPECT_EQ(dialog.lastName, "12345678-2024-03.csv");
+    EXPECT_FALSE(fs::exists(folder / "out.csv"));
     EXPECT_TRUE(bench.exporting() && bench.view().exporting);
     EXPECT_FALSE(bench.view().canExport);
     // What is exported is the statement of the press, whatever changes meanwhile.
     const std::string expected =
-        StatementExport::render(*bench.shownStatement(), ExportFormat::excel, std::nullopt);
+        StatementExport::render(bench.view().shown.statement(), ExportFormat::excel, std::nullopt);
     bench.setRemoveExact(false);
     bench.setMasked(true);
     bench.exportShown(dialog, writer);  // a second press while busy does nothing
     EXPECT_EQ(exportRunner.calls, 1);
-    EXPECT_EQ(dialog.opened, 0);
+    EXPECT_EQ(dialog.opened, 1);
 
     exportRunner.complete();
     EXPECT_FALSE(bench.exporting());
     EXPECT_TRUE(bench.view().canExport);
-    EXPECT_EQ(dialog.lastName, "12345678-2024-03.csv");
     EXPECT_EQ(readFile(folder / "out.csv"), expected);
     EXPECT_EQ(bench.statusKind(), StatusKind::exportWritten);
+
+    // Cancelled while rendering: the export ends at once, and the render's result is dropped.
+    const std::string status = bench.status();
+    dialog.answer.reset();
+    bench.exportShown(dialog, writer);
+    EXPECT_FALSE(bench.exporting());
+    EXPECT_EQ(bench.lastExport()->kind, ExportOutcome::Kind::cancelled);
+    exportRunner.complete();
+    EXPECT_EQ(bench.status(), status);
+    EXPECT_EQ(bench.lastExport()->kind, ExportOutcome::Kind::cancelled);
+    EXPECT_EQ(readFile(folder / "out.csv"), expected);
+}
+
+TEST(ExportJob, RefusesBeforeRenderingExactlyWhenTheRenderWouldRefuseOnItsChecks)
+{
+    const auto imported = [](Statement statement) {
+        return std::make_shared<const ImportedStatement>(std::move(statement));
+    };
+    const QBOSettings valid{.bankID = "123456789",
+                            .accountID = "12345678",
+                            .currency = "USD",
+                            .intubid = "12345",
+                            .institution = "Bank",
+                            .type = BankAccountType::checking};
+    QBOSettings noBid = valid;
+    noBid.intubid = "";
+    const Statement good = balancedStatement();
+    const struct {
+        const char *name;
+        Statement statement;
+        ExportFormat format;
+        QBOSettings settings;
+    } cases[] = {
+        {"rows and settings pass", good, ExportFormat::qboSGML, valid},
+        {"no INTU.BID", good, ExportFormat::qboSGML, noBid},
+        {"plain OFX needs none", good, ExportFormat::ofx, noBid},
+        {"no rows", statement("1", 0, 0, {}), ExportFormat::excel, valid},
+        {"a date that is not ISO", statement("1", 0, 1, {BankRow("03/01/2024", "a", 1)}), ExportFormat::excel,
+         valid},
+        {"no closing balance", statement("1", 0, std::nullopt, good.rows), ExportFormat::ofx, valid},
+        {"Xero and a zero amount", statement("1", 0, 0, {BankRow("2024-03-01", "a", 0)}), ExportFormat::xero,
+         valid},
+        {"Excel and a zero amount", statement("1", 0, 0, {BankRow("2024-03-01", "a", 0)}),
+         ExportFormat::excel, valid},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto source = imported(c.statement);
+        const ExportRequest request{
+            .shown = ShownStatement(source, nullptr, false, c.statement.opening, c.statement.closing),
+            .format = c.format,
+            .settings = c.settings};
+        const ExportJob::Rendered rendered = ExportJob::render(request);
+        EXPECT_EQ(ExportJob::refusedBeforeRender(request), rendered.failure.has_value());
+        EXPECT_EQ(rendered.parts.empty(), rendered.failure.has_value());
+    }
 }
 
 TEST_F(WorkbenchTest, FormFieldsShowAsFormatTypeAndSharingModeSay)
@@ -826,9 +889,7 @@ FullDerivation deriveFully(const Workbench &bench)
     FullDerivation full;
     const auto statements = bench.statements();
     for (std::size_t i = 0; i < statements.size(); ++i) {
-        const std::string &account = statements[i].account;
-        full.titles.push_back("Statement " + std::to_string(i + 1) +
-                              (bench.masked() || account.empty() ? "" : " \u00B7 " + account));
+        full.titles.push_back(FormRules::statementPickerTitle(statements[i], i, bench.masked()));
     }
     const std::optional<int64_t> opening = OstrelValue::parseAmount(bench.opening());
     const std::optional<int64_t> closing = OstrelValue::parseAmount(bench.closing());

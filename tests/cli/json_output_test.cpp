@@ -33,7 +33,7 @@ std::string referenceJSON(const ImportResult &result)
     }
     JSON errors = JSON::array();
     for (const FileFailure &failure : result.errors)
-        errors.push_back("File " + std::to_string(failure.index) + ": " + failure.message);
+        errors.push_back("File " + std::to_string(failure.index) + ": " + failure.problem.message);
     const JSON document = {{"statements", std::move(statements)}, {"errors", std::move(errors)}};
     return document.dump(-1, ' ', false, JSON::error_handler_t::replace);
 }
@@ -110,7 +110,8 @@ TEST(JSONOutput, EqualsNlohmannJSONOnGeneratedStatementsWithEveryKindOfText)
         }
         const int errorCount = static_cast<int>(random() % 3);
         for (int e = 0; e < errorCount; ++e)
-            result.errors.push_back({static_cast<std::size_t>(e + 1), "x.csv", randomText(random)});
+            result.errors.push_back(
+                {static_cast<std::size_t>(e + 1), "x.csv", {ProblemCode::unreadable, randomText(random)}});
         ASSERT_EQ(importResultJSON(result), referenceJSON(result)) << "round " << round;
     }
 }
@@ -123,7 +124,8 @@ TEST(JSONOutput, StreamsToAFileInPiecesThatMakeTheSameDocument)
     for (int i = 0; i < 40000; ++i)
         statement.rows.emplace_back("2024-01-01", "Caf\xC3\xA9 \"" + std::to_string(i) + "\"\n", -i, "R");
     result.statements.push_back(std::move(statement));
-    result.errors.push_back({2, "notes.doc", "Unsupported file extension."});
+    result.errors.push_back(
+        {2, "notes.doc", {ProblemCode::unsupportedExtension, "Unsupported file extension."}});
 
     std::FILE *file = std::tmpfile();
     ASSERT_NE(file, nullptr);

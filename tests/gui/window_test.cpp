@@ -170,8 +170,9 @@ TEST_F(WindowTest, NewWindowShowsTheEmptyStateAndKeepsItsMinimumSizes)
     window.resize(100, 100);
     EXPECT_GE(window.width(), 790);
     EXPECT_GE(window.height(), 500);
-    window.workbench().finishImport({sampleStatement({"CSV row 3: skipped."})},
-                                    {{2, "/a/lloyds.csv", "Unsupported file extension."}});
+    window.workbench().finishImport(
+        {sampleStatement({"CSV row 3: skipped."})},
+        {{2, "/a/lloyds.csv", {ProblemCode::unsupportedExtension, "Unsupported file extension."}}});
     // Everything fits 1366x768 at 100 % and 1920x1080 at 200 %, title bar included.
     QApplication::processEvents();
     const QSize least = window.minimumSize().expandedTo(window.minimumSizeHint());

@@ -82,7 +82,9 @@ TEST_F(StatementIntake, AcceptsFilesUpTo32MiBThatAreRegular)
                                                               "File 3: Select a regular file up to 32 MiB.",
                                                               "File 5: The file is missing."}));
     // Each failure keeps its file and its place among the files given.
-    EXPECT_TRUE((result.errors.at(2) == FileFailure{5, m_folder / "missing.csv", "The file is missing."}));
+    EXPECT_TRUE(
+        (result.errors.at(2) ==
+         FileFailure{5, m_folder / "missing.csv", {ProblemCode::fileMissing, "The file is missing."}}));
 }
 
 TEST_F(StatementIntake, DecodesUTF8ElseWindows1252)

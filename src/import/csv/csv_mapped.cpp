@@ -81,24 +81,28 @@ RoleColumns checkedColumns(const CSVMapping &mapping)
             break;
         }
         if (columns.*field)
-            throwInvalid("The mapping gives two columns the role " + capitalised(roleName(role)) +
-                         "; choose one of them.");
+            throwProblem(ProblemCode::mappingInvalid, "The mapping gives two columns the role " +
+                                                          capitalised(roleName(role)) +
+                                                          "; choose one of them.");
         columns.*field = i;
     }
     if (!columns.date)
-        throwInvalid("The mapping needs a Date column.");
+        throwProblem(ProblemCode::mappingInvalid, "The mapping needs a Date column.");
     if (!columns.amount && !columns.debit && !columns.credit)
-        throwInvalid("The mapping needs an Amount column, or Debit and Credit columns.");
+        throwProblem(ProblemCode::mappingInvalid,
+                     "The mapping needs an Amount column, or Debit and Credit columns.");
     if (columns.amount && (columns.debit || columns.credit))
-        throwInvalid("The mapping needs either an Amount column or Debit and Credit columns, not both.");
+        throwProblem(ProblemCode::mappingInvalid,
+                     "The mapping needs either an Amount column or Debit and Credit columns, not both.");
     if (columns.direction && (mapping.outWords.empty() || mapping.inWords.empty()))
-        throwInvalid("The Direction column needs the words that mean money out and money in.");
+        throwProblem(ProblemCode::mappingInvalid,
+                     "The Direction column needs the words that mean money out and money in.");
     if (!mapping.datePattern.empty()) {
         const std::string_view pattern = mapping.datePattern;
         if (pattern.find('d') == std::string_view::npos || pattern.find('M') == std::string_view::npos ||
             pattern.find('y') == std::string_view::npos)
-            throwInvalid("The date pattern \"" + mapping.datePattern +
-                         "\" needs a day (d), a month (M) and a year (y).");
+            throwProblem(ProblemCode::mappingInvalid, "The date pattern \"" + mapping.datePattern +
+                                                          "\" needs a day (d), a month (M) and a year (y).");
     }
     for (const CSVSkipRule &rule : mapping.skip)
         columns.widest = std::max(columns.widest, rule.column + 1);
@@ -235,8 +239,9 @@ std::vector<Statement> parseMapped(std::string_view text, const CSVMapping &mapp
         const std::optional<std::string_view> line =
             passed == mapping.linesBeforeHeader ? walker.next() : std::nullopt;
         if (!line)
-            throwInvalid("The mapping passes over " + std::to_string(mapping.linesBeforeHeader) +
-                         " lines, but the file has no records below them.");
+            throwProblem(ProblemCode::mappingInvalid, "The mapping passes over " +
+                                                          std::to_string(mapping.linesBeforeHeader) +
+                                                          " lines, but the file has no records below them.");
         body = body.substr(static_cast<size_t>(line->data() - body.data()));
     }
 
@@ -247,9 +252,10 @@ std::vector<Statement> parseMapped(std::string_view text, const CSVMapping &mapp
         throwInvalid("The file has no records to read.");
     ++recordNumber;
     if (record.size() < columns.widest)
-        throwInvalid("The mapping reads column " + std::to_string(columns.widest) + ", but the file's " +
-                     (mapping.hasHeader ? "header has " : "first record has ") + "only " +
-                     std::to_string(record.size()) + (record.size() == 1 ? " column." : " columns."));
+        throwProblem(ProblemCode::mappingInvalid,
+                     "The mapping reads column " + std::to_string(columns.widest) + ", but the file's " +
+                         (mapping.hasHeader ? "header has " : "first record has ") + "only " +
+                         std::to_string(record.size()) + (record.size() == 1 ? " column." : " columns."));
     bool pending = !mapping.hasHeader;  // the first record is a row
 
     std::vector<AccountRows> accounts(1);

@@ -207,13 +207,14 @@ std::string decodedForMapping(std::string_view bytes, const std::string &encodin
             return std::string(bytes);
         if (std::optional<std::string> text = OstrelWindows1252::decode(bytes))
             return std::move(*text);
-        throwInvalid("Unsupported text encoding.");
+        throwProblem(ProblemCode::unsupportedEncoding, "Unsupported text encoding.");
     }
     if (!OstrelCodePage::isKnownEncoding(encoding))
-        throwInvalid("The encoding \"" + encoding + "\" is not one Ostrel can read.");
+        throwProblem(ProblemCode::unsupportedEncoding,
+                     "The encoding \"" + encoding + "\" is not one Ostrel can read.");
     std::optional<std::string> text = OstrelCodePage::decode(bytes, encoding.c_str());
     if (!text)
-        throwInvalid("The file is not written in " + encoding + ".");
+        throwProblem(ProblemCode::unsupportedEncoding, "The file is not written in " + encoding + ".");
     return std::move(*text);
 }
 

@@ -50,7 +50,8 @@ Enum valueOf(const std::string &name, const std::string_view (&names)[N], std::s
     std::string known;
     for (size_t i = 0; i < N; ++i)
         known += (i ? ", \"" : "\"") + std::string(names[i]) + "\"";
-    throwInvalid(std::string(what) + " \"" + name + "\" is none of " + known + ".");
+    throwProblem(ProblemCode::profileInvalid,
+                 std::string(what) + " \"" + name + "\" is none of " + known + ".");
 }
 
 std::string delimiterText(char delimiter)
@@ -64,7 +65,7 @@ std::string stringAt(const json &object, const char *key, std::string fallback =
     if (found == object.end() || found->is_null())
         return fallback;
     if (!found->is_string())
-        throwInvalid(std::string("\"") + key + "\" must be a text.");
+        throwProblem(ProblemCode::profileInvalid, std::string("\"") + key + "\" must be a text.");
     return found->get<std::string>();
 }
 
@@ -74,7 +75,7 @@ bool boolAt(const json &object, const char *key, bool fallback)
     if (found == object.end() || found->is_null())
         return fallback;
     if (!found->is_boolean())
-        throwInvalid(std::string("\"") + key + "\" must be true or false.");
+        throwProblem(ProblemCode::profileInvalid, std::string("\"") + key + "\" must be true or false.");
     return found->get<bool>();
 }
 
@@ -84,7 +85,8 @@ size_t countAt(const json &object, const char *key, size_t fallback)
     if (found == object.end() || found->is_null())
         return fallback;
     if (!found->is_number_unsigned())
-        throwInvalid(std::string("\"") + key + "\" must be a whole number of 0 or more.");
+        throwProblem(ProblemCode::profileInvalid,
+                     std::string("\"") + key + "\" must be a whole number of 0 or more.");
     return found->get<size_t>();
 }
 
@@ -94,7 +96,7 @@ std::vector<std::string> textsAt(const json &object, const char *key)
     if (found == object.end() || found->is_null())
         return {};
     if (!found->is_array() || !std::ranges::all_of(*found, [](const json &item) { return item.is_string(); }))
-        throwInvalid(std::string("\"") + key + "\" must be a list of texts.");
+        throwProblem(ProblemCode::profileInvalid, std::string("\"") + key + "\" must be a list of texts.");
     return found->get<std::vector<std::string>>();
 }
 
@@ -137,12 +139,12 @@ std::string readSmallFile(const std::filesystem::path &file)
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(file, error);
     if (error)
-        throwInvalid("it cannot be read.");
+        throwProblem(ProblemCode::profileInvalid, "it cannot be read.");
     if (size > largestProfileFile)
-        throwInvalid("it is larger than 1 MiB.");
+        throwProblem(ProblemCode::profileInvalid, "it is larger than 1 MiB.");
     std::ifstream in(file, std::ios::binary);
     if (!in)
-        throwInvalid("it cannot be read.");
+        throwProblem(ProblemCode::profileInvalid, "it cannot be read.");
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
@@ -290,24 +292,25 @@ CSVProfile fromJSON(std::string_view text)
 {
     const json document = json::parse(text, nullptr, false);
     if (document.is_discarded())
-        throwInvalid("it is not valid JSON.");
+        throwProblem(ProblemCode::profileInvalid, "it is not valid JSON.");
     if (!document.is_object())
-        throwInvalid("it holds no profile object.");
+        throwProblem(ProblemCode::profileInvalid, "it holds no profile object.");
     const auto version = document.find("ostrelProfile");
     if (version == document.end() || !version->is_number_integer())
-        throwInvalid("it has no \"ostrelProfile\" version.");
+        throwProblem(ProblemCode::profileInvalid, "it has no \"ostrelProfile\" version.");
     if (version->get<int>() != formatVersion)
-        throwInvalid("its version " + std::to_string(version->get<int>()) + " is not one Ostrel reads.");
+        throwProblem(ProblemCode::profileInvalid,
+                     "its version " + std::to_string(version->get<int>()) + " is not one Ostrel reads.");
 
     CSVProfile profile;
     profile.name = stringAt(document, "name");
     if (OstrelText::trimmed(profile.name).empty())
-        throwInvalid("it has no \"name\".");
+        throwProblem(ProblemCode::profileInvalid, "it has no \"name\".");
     profile.madeFrom = stringAt(document, "madeFrom");
 
     const auto recognise = document.find("recognise");
     if (recognise == document.end() || !recognise->is_object())
-        throwInvalid("it has no \"recognise\" object.");
+        throwProblem(ProblemCode::profileInvalid, "it has no \"recognise\" object.");
     for (const std::string &cell : textsAt(*recognise, "header"))
         profile.header.push_back(CSVStatement::foldedKey(cell));
     while (!profile.header.empty() && profile.header.back().empty())
@@ -316,18 +319,20 @@ CSVProfile fromJSON(std::string_view text)
         profile.columnKinds.push_back(valueOf<CSVCellKind>(kind, kindNames, "The column kind"));
     profile.fileNamePattern = stringAt(*recognise, "fileName");
     if (profile.header.empty() && profile.columnKinds.empty())
-        throwInvalid("\"recognise\" needs a \"header\" or the \"columns\" of a file without header.");
+        throwProblem(ProblemCode::profileInvalid,
+                     "\"recognise\" needs a \"header\" or the \"columns\" of a file without header.");
 
     const auto read = document.find("read");
     if (read == document.end() || !read->is_object())
-        throwInvalid("it has no \"read\" object.");
+        throwProblem(ProblemCode::profileInvalid, "it has no \"read\" object.");
     CSVMapping &mapping = profile.mapping;
     mapping.encoding = stringAt(*read, "encoding");
     std::string delimiter = stringAt(*read, "delimiter", ",");
     if (delimiter == "tab")
         delimiter = "\t";
     if (delimiter.size() != 1 || delimiter == "\"" || delimiter == "\n" || delimiter == "\r")
-        throwInvalid("\"delimiter\" must be one character, such as \",\", \";\", \"|\" or \"tab\".");
+        throwProblem(ProblemCode::profileInvalid,
+                     "\"delimiter\" must be one character, such as \",\", \";\", \"|\" or \"tab\".");
     mapping.delimiter = delimiter[0];
     mapping.quoting = boolAt(*read, "quotes", true) ? CSVQuoting::standard : CSVQuoting::none;
     mapping.linesBeforeHeader = countAt(*read, "linesBeforeHeader", 0);
@@ -336,7 +341,8 @@ CSVProfile fromJSON(std::string_view text)
     for (size_t i = 0; i < roles.size(); ++i) {
         const std::optional<CSVRole> role = roleFromName(roles[i]);
         if (!role)
-            throwInvalid("column " + std::to_string(i + 1) + " has the unknown role \"" + roles[i] + "\".");
+            throwProblem(ProblemCode::profileInvalid,
+                         "column " + std::to_string(i + 1) + " has the unknown role \"" + roles[i] + "\".");
         mapping.roles.push_back(*role);
     }
     mapping.outWords = textsAt(*read, "moneyOutWords");
@@ -350,13 +356,14 @@ CSVProfile fromJSON(std::string_view text)
     mapping.sign = valueOf<CSVSign>(stringAt(*read, "sign", "as written"), signNames, "The sign");
     if (const auto skip = read->find("skip"); skip != read->end() && !skip->is_null()) {
         if (!skip->is_array())
-            throwInvalid("\"skip\" must be a list.");
+            throwProblem(ProblemCode::profileInvalid, "\"skip\" must be a list.");
         for (const json &rule : *skip) {
             if (!rule.is_object())
-                throwInvalid("each \"skip\" rule must be an object with \"column\" and \"text\".");
+                throwProblem(ProblemCode::profileInvalid,
+                             "each \"skip\" rule must be an object with \"column\" and \"text\".");
             const size_t column = countAt(rule, "column", 0);
             if (column == 0)
-                throwInvalid("a \"skip\" rule needs a \"column\" from 1.");
+                throwProblem(ProblemCode::profileInvalid, "a \"skip\" rule needs a \"column\" from 1.");
             mapping.skip.push_back({column - 1, stringAt(rule, "text")});
         }
     }
@@ -370,7 +377,8 @@ CSVProfile loadFile(const std::filesystem::path &file)
     try {
         return fromJSON(readSmallFile(file));
     } catch (const OstrelError &error) {
-        throwInvalid("The profile file \"" + file.filename().string() + "\" was skipped: " + error.what());
+        throwProblem(ProblemCode::profileInvalid,
+                     "The profile file \"" + file.filename().string() + "\" was skipped: " + error.what());
     }
 }
 
@@ -421,7 +429,7 @@ CSVProfile madeFor(const CSVMapping &mapping, const std::string &name, std::stri
     const std::string text = CSVStatement::decodedForMapping(bytes, mapping.encoding);
     const std::vector<std::vector<std::string>> records = CSVStatement::mappedRecords(text, mapping, 1);
     if (records.empty())
-        throwInvalid("The file has no records to read.");
+        throwProblem(ProblemCode::mappingInvalid, "The file has no records to read.");
     if (mapping.hasHeader) {
         profile.header = foldedCells(records.front());
     } else {
@@ -441,7 +449,8 @@ CSVProfile madeFor(const CSVMapping &mapping, const std::string &name, std::stri
         }
     }
     if (profile.header.empty() && profile.columnKinds.empty())
-        throwInvalid("The file's first record is empty, so no profile can recognise it.");
+        throwProblem(ProblemCode::mappingInvalid,
+                     "The file's first record is empty, so no profile can recognise it.");
     return profile;
 }
 

@@ -112,7 +112,7 @@ TEST(BAI2Corpus, RealFilesImportAsBanksWriteThem)
         strictCount += strict.errors.empty();
         for (const ImportResult *result : {&lenient, &strict}) {
             for (const FileFailure &error : result->errors)
-                EXPECT_PRED1(KnownMessages::isKnown, error.message);
+                EXPECT_PRED1(KnownMessages::isKnown, error.problem.message);
         }
         if (!strict.errors.empty() && !lenient.errors.empty()) {
             EXPECT_EQ(failureTexts(lenient),

@@ -98,7 +98,7 @@ std::set<std::string> importedNames(Leniency leniency)
         if (result.errors.empty())
             imported.insert(path.filename().string());
         for (const FileFailure &error : result.errors)
-            EXPECT_PRED1(KnownMessages::isKnown, error.message);
+            EXPECT_PRED1(KnownMessages::isKnown, error.problem.message);
     }
     return imported;
 }
@@ -131,8 +131,8 @@ TEST(CSVCorpus, ImportsOrFailsWithAKnownMessage)
             if (!result.errors.empty()) {
                 const FileFailure &error = result.errors[0];
                 EXPECT_EQ(error.index, 1u);
-                EXPECT_TRUE(messages.count(error.message)) << error.message;
-                EXPECT_PRED1(KnownMessages::isKnown, error.message);
+                EXPECT_TRUE(messages.count(error.problem.message)) << error.problem.message;
+                EXPECT_PRED1(KnownMessages::isKnown, error.problem.message);
                 continue;
             }
             ++imported;

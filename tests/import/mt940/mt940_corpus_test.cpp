@@ -117,7 +117,7 @@ TEST(MT940Corpus, RealFilesImportAsBanksWriteThem)
             << (lenient.errors.empty() ? "" : failureText(lenient.errors[0]));
         for (const ImportResult *result : {&lenient, &strict}) {
             for (const FileFailure &error : result->errors)
-                EXPECT_PRED1(KnownMessages::isKnown, error.message);
+                EXPECT_PRED1(KnownMessages::isKnown, error.problem.message);
         }
         if (lenient.errors.empty())
             ++lenientCount;
