@@ -37,6 +37,7 @@ constexpr std::string_view fixedMessages[] = {
     "The text layer of this PDF does not read as words and numbers: its fonts map the characters to other "
     "codes. Import the bank's CSV export, or print the PDF to a new PDF file and import that.",
     "Open an unlocked bank statement PDF.",
+    "The file is damaged or is not a PDF, so it cannot be read.",
     "Review PDF-extracted rows against the original statement before export.",
     "The PDF has no usable text layer. Import a bank CSV or a text-layer statement.",
     "This PDF has separate debit and credit columns. Export a bank CSV to preserve signs.",

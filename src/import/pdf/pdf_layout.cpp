@@ -216,6 +216,43 @@ std::optional<Amount> readAmount(std::string_view text)
     return amount;
 }
 
+// ---- Currency ------------------------------------------------------------------------------
+
+// The ISO code a word printed beside an amount or in a money column's header names: the code
+// itself ("EUR", "(USD)"), the euro's name, or the rupee's abbreviation; empty for any other.
+std::string_view currencyOfWord(std::string_view word)
+{
+    while (!word.empty() && (word.front() == '(' || word.front() == '['))
+        word.remove_prefix(1);
+    while (!word.empty() &&
+           (word.back() == ')' || word.back() == ']' || word.back() == ':' || word.back() == '.'))
+        word.remove_suffix(1);
+    static constexpr std::string_view codes[] = {"EUR", "USD", "GBP", "CHF", "SEK", "NOK", "DKK", "PLN",
+                                                 "INR", "SGD", "AUD", "CAD", "JPY", "CZK", "HUF", "NZD",
+                                                 "HKD", "ZAR", "MYR", "IDR", "PHP", "THB", "MXN", "BRL"};
+    for (std::string_view code : codes)
+        if (word == code)
+            return code;
+    if (word == "Euro" || word == "EURO" || word == "Euros" || word == "\u20AC")
+        return "EUR";
+    if (word == "\u00A3")
+        return "GBP";
+    if (word == "Rs" || word == "\u20B9")
+        return "INR";
+    return {};
+}
+
+// The currency an amount's own symbol names: the euro and pound signs are each one currency's;
+// a dollar sign is many countries' and names none.
+std::string_view currencyOfSymbol(std::string_view amount)
+{
+    if (amount.find("\u20AC") != std::string_view::npos)
+        return "EUR";
+    if (amount.find("\u00A3") != std::string_view::npos)
+        return "GBP";
+    return {};
+}
+
 // ---- Dates ---------------------------------------------------------------------------------
 
 // A date as printed, before the day and month order and the year are known.
@@ -594,6 +631,10 @@ struct RawStatement {
     std::string account;
     std::optional<RawBalance> opening, closing;
     bool hasRows = false;
+    // Balances read from a summary grid (label above or beside the figure), kept apart so that
+    // a grid figure that differs from another printing of the same balance is not trusted.
+    std::optional<int64_t> gridOpening, gridClosing;
+    bool gridOpeningDiffers = false, gridClosingDiffers = false;
 };
 
 class Reader {
@@ -640,6 +681,13 @@ private:
                 for (const Column &column : columns)
                     labels.push_back(column.label);
             headerPages.insert(line.page);
+            // "Betrag (EUR)", "Amount (in Rs.)": the money columns' currency.
+            for (const Column &column : columns)
+                if (isNumericKind(column.kind))
+                    for (const Token &token : line.tokens)
+                        if (token.left >= column.left && token.right <= column.right)
+                            if (const std::string_view code = currencyOfWord(token.text); !code.empty())
+                                currencies.insert(std::string(code));
             // A section heading signs the rows under it up to the next table.
             if (rowsInSection)
                 section = 0;
@@ -656,8 +704,15 @@ private:
         if (label != PDFTableWords::BalanceLabel::none) {
             balanceLine(line, cells, folded, label);
             open = false;
+            // The closing balance below the rows ends the table, so that a summary printed under
+            // it never passes for rows; a balance brought forward opens it again.
+            if (!headerless && label == PDFTableWords::BalanceLabel::closing && statements[current].hasRows)
+                inTable = false;
+            else if (!columns.empty() && label == PDFTableWords::BalanceLabel::opening)
+                inTable = true;
             return;
         }
+        gridBalances(static_cast<size_t>(&line - lines.data()), cells);
         // A total carries its figure; "Übertrag auf Sparcard" in a description does not.
         if (PDFTableWords::isTotalLine(folded) && hasDigit(folded)) {
             if (!headerless)
@@ -795,6 +850,8 @@ private:
                     continue;
                 break;
             }
+            if (const std::string_view symbol = currencyOfSymbol(cell.text); !symbol.empty())
+                currencies.insert(std::string(symbol));
             ColumnKind kind = ColumnKind::amount;
             if (!columns.empty()) {
                 if (!column)
@@ -876,6 +933,9 @@ private:
         }
         if (!amount)
             return;
+        for (const Token &token : line.tokens)
+            if (const std::string_view code = currencyOfWord(token.text); !code.empty())
+                currencies.insert(std::string(code));
         RawStatement &statement = statements[current];
         const RawBalance balance{*amount, folded.find("debiteur") != std::string_view::npos};
         using enum PDFTableWords::BalanceLabel;
@@ -884,6 +944,128 @@ private:
                 statement.opening = balance;
         } else {
             statement.closing = balance;
+        }
+    }
+
+    // The figure in `tokens` of a line, with the currency printed before or after it ("EUR
+    // + 2.853,82", "-683,68 Euro"); nothing unless the tokens hold that figure and nothing else.
+    std::optional<std::pair<Amount, std::string_view>> figureIn(const Line &line, size_t first,
+                                                                size_t end) const
+    {
+        std::string_view currency;
+        auto takeCurrency = [&](size_t index) {
+            const std::string_view code = currencyOfWord(line.tokens[index].text);
+            if (code.empty() || (!currency.empty() && code != currency))
+                return false;
+            currency = code;
+            return true;
+        };
+        while (first < end && takeCurrency(first))
+            ++first;
+        while (end > first && takeCurrency(end - 1))
+            --end;
+        if (first == end || end - first > 5)
+            return std::nullopt;
+        const std::string text = joined(line, first, end);
+        const std::optional<Amount> amount = readAmount(text);
+        if (!amount)
+            return std::nullopt;
+        if (const std::string_view symbol = currencyOfSymbol(text); !symbol.empty()) {
+            if (!currency.empty() && symbol != currency)
+                return std::nullopt;
+            currency = symbol;
+        }
+        return std::pair(*amount, currency);
+    }
+
+    void noteGridBalance(PDFTableWords::BalanceLabel label, const std::pair<Amount, std::string_view> &figure)
+    {
+        RawStatement &statement = statements[current];
+        const std::optional<int64_t> value = balanceValue(figure.first, false);
+        const bool opening = label == PDFTableWords::BalanceLabel::opening;
+        std::optional<int64_t> &into = opening ? statement.gridOpening : statement.gridClosing;
+        bool &differs = opening ? statement.gridOpeningDiffers : statement.gridClosingDiffers;
+        if (into && into != value)
+            differs = true;
+        into = value;
+        if (!figure.second.empty())
+            currencies.insert(std::string(figure.second));
+    }
+
+    // Balances printed in a grid rather than on a line of their own: a cell that is only a
+    // balance's label ("Alter Saldo", "Opening" above "Balance") with its figure in the cell
+    // beside it or in the cell below it. A figure is taken only where nothing but it (and its
+    // currency) stands in that place, and never from a line that begins with a date.
+    void gridBalances(size_t index, const std::vector<Cell> &cells)
+    {
+        const Line &line = lines[index];
+        if (cells.size() > 16 || dateAtStart(line))
+            return;
+        for (size_t c = 0; c < cells.size(); ++c) {
+            const Cell &cell = cells[c];
+            if (hasDigit(cell.text) || cell.text.size() > 40)
+                continue;
+            const std::string folded = PDFTableWords::fold(cell.text);
+            PDFTableWords::BalanceLabel label = PDFTableWords::cellBalanceLabel(folded);
+            float bottom = line.bottom;
+            float right = c + 1 < cells.size() ? cells[c + 1].left : 1e9f;
+            size_t below = index + 1;
+            const float height = std::max(1.0f, line.bottom - line.top);
+            if (label == PDFTableWords::BalanceLabel::none) {
+                // A label printed over two lines: "Opening" above "Balance".
+                if (index + 1 >= lines.size() || lines[index + 1].page != line.page ||
+                    lines[index + 1].top - line.bottom > height)
+                    continue;
+                const Line &next = lines[index + 1];
+                const std::vector<Cell> nextCells = cellsOf(next);
+                for (size_t u = 0; u < nextCells.size() && label == PDFTableWords::BalanceLabel::none; ++u) {
+                    const Cell &under = nextCells[u];
+                    if (under.left >= cell.right || under.right <= cell.left || hasDigit(under.text))
+                        continue;
+                    label = PDFTableWords::cellBalanceLabel(folded + ' ' + PDFTableWords::fold(under.text));
+                    if (label == PDFTableWords::BalanceLabel::none)
+                        continue;
+                    bottom = next.bottom;
+                    below = index + 2;
+                    if (u + 1 < nextCells.size())
+                        right = std::min(right, nextCells[u + 1].left);
+                }
+                if (label == PDFTableWords::BalanceLabel::none)
+                    continue;
+            } else if (c + 1 < cells.size()) {
+                // The figure beside the label, perhaps after its currency in a cell of its own.
+                size_t end = cells[c + 1].end;
+                if (c + 2 < cells.size() && !currencyOfWord(cells[c + 1].text).empty())
+                    end = cells[c + 2].end;
+                if (auto figure = figureIn(line, cells[c + 1].first, end)) {
+                    noteGridBalance(label, *figure);
+                    continue;
+                }
+            }
+            // The figure below the label: on the first line beneath it that prints anything
+            // between the label's left edge and the next label.
+            const float left = cell.left - height;
+            for (size_t j = below; j < lines.size() && j < below + 4; ++j) {
+                const Line &under = lines[j];
+                if (under.page != line.page || under.top - bottom > 3 * height)
+                    break;
+                size_t first = under.tokens.size(), end = 0;
+                bool outside = false;
+                for (size_t t = 0; t < under.tokens.size(); ++t) {
+                    const Token &token = under.tokens[t];
+                    if (token.right <= left || token.left >= right)
+                        continue;
+                    outside = outside || token.left < left || token.right > right;
+                    first = std::min(first, t);
+                    end = t + 1;
+                }
+                if (first >= end)
+                    continue;
+                if (!outside && !dateAtStart(under))
+                    if (auto figure = figureIn(under, first, end))
+                        noteGridBalance(label, *figure);
+                break;
+            }
         }
     }
 
@@ -896,7 +1078,7 @@ private:
                 if (statement.account.empty())
                     statement.account = *account;
             } else if (statement.hasRows || statement.opening) {
-                statements.push_back({*account, {}, {}, false});
+                statements.push_back({.account = *account});
                 current = statements.size() - 1;
                 section = 0;
             } else {
@@ -1046,6 +1228,18 @@ private:
             if (statements[s].closing)
                 statement.closing =
                     balanceValue(statements[s].closing->amount, statements[s].closing->debitLabel);
+            // A grid's figure stands where no line prints the balance; where both print it they
+            // must agree, or neither is trusted.
+            auto merge = [](std::optional<int64_t> &balance, std::optional<int64_t> grid, bool differs) {
+                if (differs || (grid && balance && *grid != *balance))
+                    balance.reset();
+                else if (grid)
+                    balance = grid;
+            };
+            merge(statement.opening, statements[s].gridOpening, statements[s].gridOpeningDiffers);
+            merge(statement.closing, statements[s].gridClosing, statements[s].gridClosingDiffers);
+            if (currencies.size() == 1)
+                statement.currency = *currencies.begin();
             statement.warnings.push_back(recognised);
             if (dayFirst && monthFirst)
                 statement.warnings.push_back("PDF dates mix day-first and month-first forms.");
@@ -1080,6 +1274,8 @@ private:
     size_t current = 0;
     std::vector<RawRow> rows;
     std::vector<PrintedDate> periodDates;
+    // The currencies the statement prints beside its balances and in its money columns' heads.
+    std::set<std::string> currencies;
 };
 
 }  // namespace

@@ -137,6 +137,36 @@ void addProof(Statement &statement, const std::vector<std::optional<int64_t>> &r
     statement.warnings.insert(review, proof);
 }
 
+// The text reading sees balances only on lines of their own; where it found none, the layout
+// reading may find them in a grid ("Alter Saldo" beside its figure, "Opening" above "Balance"
+// above its figure). They are taken, with the currency printed beside them, only when the
+// layout reading found one statement with the very same rows, so the proof checks the rows
+// the user gets.
+void takeLayoutBalances(Statement &text, const std::vector<PDFTextWire::PageWords> &layout,
+                        DateOrder dateOrder, bool invert)
+{
+    if ((text.opening && text.closing) || layout.empty())
+        return;
+    try {
+        PDFLayout::Reading reading = PDFLayout::read(layout, dateOrder, invert);
+        if (reading.statements.size() != 1)
+            return;
+        const Statement &found = reading.statements[0];
+        if (found.rows.size() != text.rows.size() ||
+            !std::equal(
+                found.rows.begin(), found.rows.end(), text.rows.begin(),
+                [](const BankRow &a, const BankRow &b) { return a.date == b.date && a.cents == b.cents; }))
+            return;
+        if (!text.opening && !text.closing && found.opening && found.closing) {
+            text.opening = found.opening;
+            text.closing = found.closing;
+        }
+        if (text.currency.empty())
+            text.currency = found.currency;
+    } catch (const OstrelError &) {
+    }
+}
+
 }  // namespace
 
 std::vector<Statement> read(std::string_view bytes, DateOrder dateOrder, bool invert, bool lenient)
@@ -159,6 +189,7 @@ std::vector<Statement> readDocument(const PDFTextWire::Document &document, DateO
         textError = error;
     }
     if (text && doubt.empty()) {
+        takeLayoutBalances(*text, document.layout, dateOrder, invert);
         addProof(*text, {});
         return {std::move(*text)};
     }

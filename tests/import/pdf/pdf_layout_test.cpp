@@ -229,6 +229,62 @@ TEST(PDFLayout, ATextReadingInDoubtGoesToTheLayoutAndDifferencesAreSaid)
     EXPECT_EQ(plain[0].warnings, (std::vector<std::string>{agree, review}));
 }
 
+// Balances printed in a grid: the opening beside its label in a cell of its own, the closing
+// below a label printed over two lines; the currency printed beside them. A figure that is not
+// alone in its place, or that differs from another printing of the same balance, is not taken.
+TEST(PDFLayout, ReadsBalancesFromAGridAndNeverAFigureItIsUnsureOf)
+{
+    auto statementWith = [](const Drawn &summary, const char *beside = "1.000,00 Euro") {
+        Drawn lines{
+            {{40, "Herrn Max Muster"}, {300, "Alter Saldo"}, {-560, beside}},
+            {{40, "Datum"}, {110, "Text"}, {-420, "Soll"}, {-520, "Haben"}},
+            {{40, "02.01.2024"}, {110, "Miete"}, {-420, "500,00"}},
+            {{40, "15.01.2024"}, {110, "Gehalt"}, {-520, "2.000,00"}},
+            {{40, "Summe"}, {-420, "500,00"}, {-520, "2.000,00"}},
+            {},
+        };
+        lines.insert(lines.end(), summary.begin(), summary.end());
+        const std::vector<Statement> statements = readDefault({page(lines)});
+        EXPECT_EQ(statements.size(), 1u);
+        return statements.empty() ? Statement{} : statements[0];
+    };
+    const Drawn grid{{{40, "Kontonummer"}, {300, "Neuer"}},
+                     {{40, "0001234"}, {300, "Kontostand"}},
+                     {{300, "EUR"}, {-560, "+ 2.500,00"}}};
+    const Statement read = statementWith(grid);
+    EXPECT_EQ(read.rows,
+              (std::vector<BankRow>{{"2024-01-02", "Miete", -50000}, {"2024-01-15", "Gehalt", 200000}}));
+    EXPECT_EQ(read.opening, 100000);
+    EXPECT_EQ(read.closing, 250000);
+    EXPECT_EQ(read.currency, "EUR");
+    EXPECT_EQ(read.warnings[1], agree);
+
+    const struct {
+        const char *name;
+        Drawn summary;
+        const char *beside;
+    } unsure[] = {
+        {"two figures below the label",
+         {{{300, "Neuer"}}, {{300, "Kontostand"}}, {{300, "EUR"}, {-470, "3,00"}, {-560, "2.500,00"}}},
+         "1.000,00 Euro"},
+        {"the grid and a line disagree",
+         {grid[0], grid[1], grid[2], {}, {{40, "Neuer Kontostand"}, {-560, "2.400,00"}}},
+         "1.000,00 Euro"},
+        {"a label above a dated line",
+         {{{40, "Hinweis"}, {300, "Neuer Kontostand"}}, {{40, "16.01.2024"}, {-560, "2.500,00"}}},
+         "1.000,00 Euro"},
+        {"a figure beside its label with other words", grid, "1.000,00 Euro Dispo"},
+    };
+    for (const auto &c : unsure) {
+        SCOPED_TRACE(c.name);
+        const Statement statement = statementWith(c.summary, c.beside);
+        EXPECT_EQ(statement.rows.size(), 2u);
+        EXPECT_FALSE(statement.opening && statement.closing);
+        ASSERT_GE(statement.warnings.size(), 2u);
+        EXPECT_EQ(statement.warnings[1], noBalances);
+    }
+}
+
 TEST(PDFLayout, EverySentenceIsKnown)
 {
     for (const std::string &sentence :
@@ -250,22 +306,31 @@ TEST(PDFLayout, CorpusStatementsImportWithTheRowsThePDFShows)
         size_t rows;
         int64_t sum;
         std::string proof;  // or the message of a refused file
+        const char *currency = "";
     } expected[] = {
         // A card statement: payments marked Cr., purchases Dr.; opening balance to total due.
         {"AUBANK", 4, 2444026, agree},
-        // Card: one payment marked Cr, four purchases; its balances stand in a grid, not on lines.
-        {"HDFC-Statement", 5, 1472553, noBalances},
+        // Card: one payment marked Cr, four purchases; its balances stand in a grid, "Opening" above
+        // "Balance" above 17,706.01 and "Total Dues" above 2,980.00, which the statement rounds
+        // from the 2,980.48 its rows reach: the difference is said, not hidden.
+        {"HDFC-Statement", 5, 1472553,
+         "The rows add up to 14725.53, but the statement's balances differ by 14726.01: check the rows "
+         "against "
+         "the PDF.",
+         "INR"},
         // Belastung and Gutschrift columns, dates without a year, Alter and Neuer Kontostand.
-        {"Kontoauszug_1061733174", 4, 4900, agree},
+        {"Kontoauszug_1061733174", 4, 4900, agree, "EUR"},
         {"sample-statement", 2, 115433, noBalances},
         // One row of 4.20 is printed with the date 07107: it takes the date above, with a warning.
         {"ocbc_365_example", 52, -28994, noBalances},
         {"monopoly__examples__example_statement", 52, -28994, agree},
         {"mercury_statement", 59, -958, agree},
-        {"Kontoauszug_20220104", 3, -3368, noBalances},
-        {"Kontoauszug_20220302", 2, 1146, noBalances},
-        // Soll and Haben columns; the balances stand in a grid.
-        {"KtoNr_9999999999", 11, 246023, noBalances},
+        // Alter and Neuer Saldo beside their figures in the grid at the top.
+        {"Kontoauszug_20220104", 3, -3368, agree, "EUR"},
+        {"Kontoauszug_20220302", 2, 1146, agree, "EUR"},
+        // Soll and Haben columns; the balances stand in a grid below their labels, the opening
+        // one misprinted as "+ 2.853.82", which is no amount: the proof cannot be made.
+        {"KtoNr_9999999999", 11, 246023, noBalances, "EUR"},
         {"fixtures__test.pdf", 62, 0, agree},
         // The file ends in a second table of four rows that its text says to ignore; the proof
         // tells the user.
@@ -305,6 +370,7 @@ TEST(PDFLayout, CorpusStatementsImportWithTheRowsThePDFShows)
         ASSERT_GE(statements[0].warnings.size(), 2u);
         EXPECT_EQ(statements[0].warnings.back(), review);
         EXPECT_EQ(statements[0].warnings.end()[-2], entry->proof);
+        EXPECT_EQ(statements[0].currency, entry->currency);
         for (const std::string &warning : statements[0].warnings)
             EXPECT_PRED1(KnownMessages::isKnown, warning);
     }

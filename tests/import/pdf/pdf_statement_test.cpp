@@ -22,6 +22,7 @@ namespace {
 
 const std::string reviewWarning = "Review PDF-extracted rows against the original statement before export.";
 const std::string cannotOpen = "Open an unlocked bank statement PDF.";
+const std::string damaged = "The file is damaged or is not a PDF, so it cannot be read.";
 const std::string noTextLayer =
     "The PDF has no usable text layer. Import a bank CSV or a text-layer statement.";
 const std::string separateColumns =
@@ -276,15 +277,17 @@ TEST(PDFStatementFile, RefusesLockedScannedAndNonPDFFiles)
          cannotOpen},
         {"scan", TestPDF::scanOnly(), noTextLayer},
         {"no pages", TestPDF::withText({}), noTextLayer},
-        {"empty", "", cannotOpen},
-        {"random bytes", noise, cannotOpen},
-        {"CSV text", "Date,Description,Amount\n2024-01-15,Coffee,-4.50\n", cannotOpen},
-        {"header only", "%PDF-1.7\n", cannotOpen},
+        {"empty", "", damaged},
+        {"random bytes", noise, damaged},
+        {"CSV text", "Date,Description,Amount\n2024-01-15,Coffee,-4.50\n", damaged},
+        {"header only", "%PDF-1.7\n", damaged},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_FALSE(std::string_view(c.name) == "locked" && c.bytes.empty()) << "fixture missing";
         EXPECT_THROW_MSG(PDFStatement::parse(c.bytes, DateOrder::monthFirst, false), OstrelError, c.message);
+        EXPECT_THROW_MSG(PDFStatement::read(c.bytes, DateOrder::monthFirst, false, true), OstrelError,
+                         c.message);
     }
 }
 
@@ -292,7 +295,7 @@ TEST(PDFStatementFile, RefusesLockedScannedAndNonPDFFiles)
 // the answer is a statement or one of the reader's own messages.
 TEST(PDFStatementFile, DamagedFilesImportOrFailWithAMessage)
 {
-    const std::set<std::string> messages{cannotOpen, noTextLayer, separateColumns, noRows};
+    const std::set<std::string> messages{damaged, noTextLayer, separateColumns, noRows};
     const std::string pdf = TestPDF::withText({{"2024-01-15 Fee 5.00"}, {"2024-01-16 Fee 6.00"}});
     std::vector<std::string> damaged;
     for (size_t length = 0; length < pdf.size(); length += 37)
@@ -323,7 +326,8 @@ TEST(PDFStatementFile, CorpusStatementsImportOrFailWithAMessage)
         "The text layer of this PDF does not read as words and numbers: its fonts map the characters to "
         "other "
         "codes. Import the bank's CSV export, or print the PDF to a new PDF file and import that.";
-    const std::set<std::string> messages{cannotOpen, noTextLayer, separateColumns, noRows, scrambled};
+    const std::set<std::string> messages{cannotOpen,      damaged, noTextLayer,
+                                         separateColumns, noRows,  scrambled};
     for (const auto &entry : std::filesystem::directory_iterator(folder)) {
         SCOPED_TRACE(entry.path().filename().string());
         try {
@@ -356,5 +360,5 @@ TEST(PDFIntake, PDFFilesImportThroughLoadStatements)
     EXPECT_EQ(result.statements[0].account, "12-3456-7");
     EXPECT_EQ(result.statements[0].rows, std::vector<BankRow>{BankRow("2024-01-15", "Coffee Shop", -450)});
     EXPECT_EQ(failureTexts(result),
-              (std::vector<std::string>{"File 2: " + cannotOpen, "File 3: " + cannotOpen}));
+              (std::vector<std::string>{"File 2: " + cannotOpen, "File 3: " + damaged}));
 }
