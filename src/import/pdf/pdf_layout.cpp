@@ -5,6 +5,7 @@
 #include <cmath>
 #include <set>
 #include <string_view>
+#include <tuple>
 
 #include "import/csv/csv_tables.h"
 #include "import/pdf/pdf_table_words.h"
@@ -480,8 +481,12 @@ std::optional<std::vector<Column>> headerOf(const Line &line)
             if (!together)
                 continue;
             if (const auto kind = PDFTableWords::columnKind(phrase)) {
-                columns.push_back({*kind, line.tokens[start].left, line.tokens[start + count - 1].right,
-                                   joined(line, start, start + count)});
+                float left = line.tokens[start].left, right = line.tokens[start].right;
+                for (size_t i = start + 1; i < start + count; ++i) {
+                    left = std::min(left, line.tokens[i].left);
+                    right = std::max(right, line.tokens[i].right);
+                }
+                columns.push_back({*kind, left, right, joined(line, start, start + count)});
                 taken = count;
             }
         }
@@ -500,6 +505,45 @@ std::optional<std::vector<Column>> headerOf(const Line &line)
     if (!date || !money || named * 10 < line.tokens.size() * 6)
         return std::nullopt;
     return columns;
+}
+
+// A header printed over two lines ("Value" above "Date", "Amount" above "EUR") as one line:
+// each word of the lower line follows the upper word it stands under. Nothing when no word
+// stands under another.
+std::optional<Line> stacked(const Line &upper, const Line &lower)
+{
+    if (upper.page != lower.page || upper.tokens.empty() || lower.tokens.empty() ||
+        lower.top - upper.bottom > heightOf(upper.tokens.front()))
+        return std::nullopt;
+    struct Keyed {
+        float column;
+        int level;
+        float left;
+        Token token;
+    };
+    std::vector<Keyed> keyed;
+    for (const Token &token : upper.tokens)
+        keyed.push_back({token.left, 0, token.left, token});
+    bool under = false;
+    for (const Token &token : lower.tokens) {
+        float column = token.left;
+        for (const Token &above : upper.tokens)
+            if (token.left < above.right && token.right > above.left) {
+                column = above.left;
+                under = true;
+                break;
+            }
+        keyed.push_back({column, 1, token.left, token});
+    }
+    if (!under)
+        return std::nullopt;
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
+        return std::tie(a.column, a.level, a.left) < std::tie(b.column, b.level, b.left);
+    });
+    Line line{{}, upper.page, upper.top, lower.bottom};
+    for (const Keyed &k : keyed)
+        line.tokens.push_back(k.token);
+    return line;
 }
 
 // The money column an amount printed from `left` to `right` stands in: the one whose right
@@ -649,6 +693,23 @@ public:
 
     Reading read()
     {
+        // A header printed over two lines is read as one.
+        std::vector<Line> joinedLines;
+        joinedLines.reserve(lines.size());
+        bool isHeader = !lines.empty() && headerOf(lines[0]);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const bool nextIsHeader = i + 1 < lines.size() && headerOf(lines[i + 1]);
+            if (i + 1 < lines.size() && !isHeader && !nextIsHeader)
+                if (auto line = stacked(lines[i], lines[i + 1]); line && headerOf(*line)) {
+                    joinedLines.push_back(std::move(*line));
+                    ++i;
+                    isHeader = i + 1 < lines.size() && headerOf(lines[i + 1]);
+                    continue;
+                }
+            joinedLines.push_back(std::move(lines[i]));
+            isHeader = nextIsHeader;
+        }
+        lines = std::move(joinedLines);
         // A statement with a table header anywhere is read from its tables only, so that a
         // summary above the table never passes for rows.
         headerless = std::none_of(lines.begin(), lines.end(),

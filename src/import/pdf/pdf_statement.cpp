@@ -45,6 +45,9 @@ const std::string balanceLine =
 
 const char *const noTextLayer =
     "The PDF has no usable text layer. Import a bank CSV or a text-layer statement.";
+const char *const imageOnly =
+    "The pages of this PDF hold no text, only images such as a scan, so nothing on them can be read. Import "
+    "the bank's CSV export, or download the statement from online banking as a PDF with text.";
 const char *const scrambledText =
     "The text layer of this PDF does not read as words and numbers: its fonts map the characters to "
     "other codes. Import the bank's CSV export, or print the PDF to a new PDF file and import that.";
@@ -196,6 +199,10 @@ std::vector<Statement> readDocument(const PDFTextWire::Document &document, DateO
     // Text too long or with too many lines stays refused: the layout holds the same words.
     if (textError && document.layout.empty())
         throw *textError;
+    // Pages that hold not one word are pictures of a statement, as a scan is: no reading helps.
+    if (textError && std::all_of(document.layout.begin(), document.layout.end(),
+                                 [](const PDFTextWire::PageWords &page) { return page.words.empty(); }))
+        throwInvalid(imageOnly);
     try {
         PDFLayout::Reading layout = PDFLayout::read(document.layout, dateOrder, invert);
         for (size_t i = 0; i < layout.statements.size(); ++i) {

@@ -285,6 +285,28 @@ TEST(PDFLayout, ReadsBalancesFromAGridAndNeverAFigureItIsUnsureOf)
     }
 }
 
+// A header printed over two lines: "Value" above "Date", "Money" above "out" and "in". The text
+// reading signs neither column, so its rows miss the closing balance and the layout reads them.
+TEST(PDFLayout, ReadsAHeaderPrintedOverTwoLines)
+{
+    const Drawn lines{
+        {{40, "Opening balance"}, {-520, "100.00"}},
+        {{40, "Value"}, {110, "Description"}, {-420, "Money"}, {-520, "Money"}},
+        {{40, "Date"}, {-420, "out"}, {-520, "in"}},
+        {{40, "01/03/2024"}, {110, "Coffee"}, {-420, "4.50"}},
+        {{40, "01/05/2024"}, {110, "Salary"}, {-520, "10.00"}},
+        {{40, "Closing balance"}, {-520, "105.50"}},
+    };
+    const std::vector<Statement> statements = readDefault({page(lines)});
+    ASSERT_EQ(statements.size(), 1u);
+    EXPECT_EQ(statements[0].rows,
+              (std::vector<BankRow>{{"2024-01-03", "Coffee", -450}, {"2024-01-05", "Salary", 1000}}));
+    EXPECT_EQ(statements[0].warnings,
+              (std::vector<std::string>{
+                  "Read leniently: columns Value Date, Description, Money out, Money in on 1 page.", agree,
+                  review}));
+}
+
 TEST(PDFLayout, EverySentenceIsKnown)
 {
     for (const std::string &sentence :
@@ -338,8 +360,10 @@ TEST(PDFLayout, CorpusStatementsImportWithTheRowsThePDFShows)
          "The rows add up to 2013.82, but the statement's balances differ by -38336.18: check the rows "
          "against the "
          "PDF."},
+        // Its one page holds no words at all.
         {"small-500-transactions", 0, 0,
-         "The PDF has no usable text layer. Import a bank CSV or a text-layer statement."},
+         "The pages of this PDF hold no text, only images such as a scan, so nothing on them can be read. "
+         "Import the bank's CSV export, or download the statement from online banking as a PDF with text."},
         {"Downloads__Statement.pdf", 0, 0, noRows},
         {"acmebank1", 0, 0, noRows},
         {"protected.pdf", 0, 0, "Open an unlocked bank statement PDF."},

@@ -23,6 +23,10 @@ namespace {
 const std::string reviewWarning = "Review PDF-extracted rows against the original statement before export.";
 const std::string cannotOpen = "Open an unlocked bank statement PDF.";
 const std::string damaged = "The file is damaged or is not a PDF, so it cannot be read.";
+const std::string imageOnly =
+    "The pages of this PDF hold no text, only images such as a scan, so nothing on them can be read. Import "
+    "the "
+    "bank's CSV export, or download the statement from online banking as a PDF with text.";
 const std::string noTextLayer =
     "The PDF has no usable text layer. Import a bank CSV or a text-layer statement.";
 const std::string separateColumns =
@@ -272,10 +276,11 @@ TEST(PDFStatementFile, RefusesLockedScannedAndNonPDFFiles)
         const char *name;
         std::string bytes;
         std::string message;
+        std::string lenientMessage = {};  // where the default reading says more
     } cases[] = {
         {"locked", readFile(std::filesystem::path(OSTREL_TEST_DATA_DIR) / "pdf" / "pdf_locked_statement.pdf"),
          cannotOpen},
-        {"scan", TestPDF::scanOnly(), noTextLayer},
+        {"scan", TestPDF::scanOnly(), noTextLayer, imageOnly},
         {"no pages", TestPDF::withText({}), noTextLayer},
         {"empty", "", damaged},
         {"random bytes", noise, damaged},
@@ -287,7 +292,7 @@ TEST(PDFStatementFile, RefusesLockedScannedAndNonPDFFiles)
         ASSERT_FALSE(std::string_view(c.name) == "locked" && c.bytes.empty()) << "fixture missing";
         EXPECT_THROW_MSG(PDFStatement::parse(c.bytes, DateOrder::monthFirst, false), OstrelError, c.message);
         EXPECT_THROW_MSG(PDFStatement::read(c.bytes, DateOrder::monthFirst, false, true), OstrelError,
-                         c.message);
+                         c.lenientMessage.empty() ? c.message : c.lenientMessage);
     }
 }
 
