@@ -38,6 +38,8 @@ constexpr std::string_view fixedMessages[] = {
     "codes. Import the bank's CSV export, or print the PDF to a new PDF file and import that.",
     "Open an unlocked bank statement PDF.",
     "The file is damaged or is not a PDF, so it cannot be read.",
+    "The text of this PDF was recognised from a scanned image, and no statement table can be read from it. "
+    "Import the bank's CSV export, or download the statement from online banking as a PDF with text.",
     "The pages of this PDF hold no text, only images such as a scan, so nothing on them can be read. Import "
     "the "
     "bank's CSV export, or download the statement from online banking as a PDF with text.",

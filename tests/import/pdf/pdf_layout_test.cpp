@@ -227,6 +227,20 @@ TEST(PDFLayout, ATextReadingInDoubtGoesToTheLayoutAndDifferencesAreSaid)
                            {{40, "Closing balance: 5.50"}}})});
     ASSERT_EQ(plain.size(), 1u);
     EXPECT_EQ(plain[0].warnings, (std::vector<std::string>{agree, review}));
+    // The text reading keeps no running balance; the balance printed beside each row still
+    // checks its rows.
+    const std::vector<Statement> running =
+        readDefault({page({{{40, "Date"}, {110, "Description"}, {-400, "Amount"}, {-500, "Balance"}},
+                           {{40, "2024-01-15"}, {110, "Coffee"}, {-400, "-4.50"}, {-500, "95.50"}},
+                           {{40, "2024-01-16"}, {110, "Salary"}, {-400, "10.00"}, {-500, "115.50"}}})});
+    ASSERT_EQ(running.size(), 1u);
+    EXPECT_EQ(running[0].rows.size(), 2u);
+    EXPECT_EQ(
+        running[0].warnings,
+        (std::vector<std::string>{
+            "The rows add up to 5.50, but the statement's balances differ by 15.50: check the rows against "
+            "the PDF.",
+            review}));
 }
 
 // Balances printed in a grid: the opening beside its label in a cell of its own, the closing
@@ -307,6 +321,39 @@ TEST(PDFLayout, ReadsAHeaderPrintedOverTwoLines)
                   review}));
 }
 
+// A text layer recognised from a scan (its words sized to the scanned letters, line by line)
+// that yields no table gets its own message; the same words in one size get the usual one.
+TEST(PDFLayout, ATextLayerRecognisedFromAScanWithoutATableSaysSo)
+{
+    auto document = [](bool recognised) {
+        PDFTextWire::PageWords page{.width = 612, .height = 792};
+        std::string text;
+        for (int line = 0; line < 16; ++line) {
+            const float top = 60.0f + 14.0f * static_cast<float>(line);
+            const float size = recognised ? 8.0f + 0.37f * static_cast<float>(line) : 9.0f;
+            float left = 40;
+            for (const char *word : {"0l/O3/2O24", "Cofee", "Shop", "4.5O"}) {
+                page.words.push_back({word, left, top, left + 40, top + 10, size, 0});
+                text += word;
+                text += ' ';
+                left += 60;
+            }
+            text += '\n';
+        }
+        return PDFTextWire::Document{{text}, {page}};
+    };
+    const std::string noRows = "No readable date, description and amount rows were found in this PDF.";
+    EXPECT_THROW_MSG(
+        PDFStatement::readDocument(document(true), DateOrder::monthFirst, false, true), OstrelError,
+        "The text of this PDF was recognised from a scanned image, and no statement table can be read "
+        "from it. Import the bank's CSV export, or download the statement from online banking as a PDF "
+        "with text.");
+    EXPECT_THROW_MSG(PDFStatement::readDocument(document(false), DateOrder::monthFirst, false, true),
+                     OstrelError, noRows);
+    EXPECT_THROW_MSG(PDFStatement::readDocument(document(true), DateOrder::monthFirst, false, false),
+                     OstrelError, noRows);
+}
+
 TEST(PDFLayout, EverySentenceIsKnown)
 {
     for (const std::string &sentence :
@@ -342,7 +389,8 @@ TEST(PDFLayout, CorpusStatementsImportWithTheRowsThePDFShows)
          "INR"},
         // Belastung and Gutschrift columns, dates without a year, Alter and Neuer Kontostand.
         {"Kontoauszug_1061733174", 4, 4900, agree, "EUR"},
-        {"sample-statement", 2, 115433, noBalances},
+        // The running balance beside each row checks the text reading's rows.
+        {"sample-statement", 2, 115433, agree},
         // One row of 4.20 is printed with the date 07107: it takes the date above, with a warning.
         {"ocbc_365_example", 52, -28994, noBalances},
         {"monopoly__examples__example_statement", 52, -28994, agree},
