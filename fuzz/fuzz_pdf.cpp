@@ -35,13 +35,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::string_view bytes = FuzzSupport::asText(data, size);
     std::string inProcess;
     FuzzSupport::expectReadOrKnownFailure([&] {
-        const auto pages = PDFTextExtraction::pageTexts(bytes);
-        if (!pages) {
-            inProcess = PDFTextProcess::message(PDFTextProcess::Failure::unreadable);
+        bool locked = false;
+        const auto document = PDFTextExtraction::document(bytes, &locked);
+        if (!document) {
+            inProcess = PDFTextProcess::message(locked ? PDFTextProcess::Failure::unreadable
+                                                       : PDFTextProcess::Failure::damaged);
             return;
         }
         try {
-            const Statement statement = PDFStatement::parsePages(*pages, DateOrder::monthFirst, false);
+            const Statement statement =
+                PDFStatement::parsePages(document->pages, DateOrder::monthFirst, false);
             FuzzSupport::checkStatement(statement);
             inProcess = summary(statement);
         } catch (const OstrelError &error) {

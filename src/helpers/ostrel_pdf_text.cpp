@@ -75,9 +75,10 @@ int main()
     if (!OstrelPlatform::enterComputeOnlySandbox())
         return PDFTextWire::notConfinedStatus;
 
-    const auto document = PDFTextExtraction::document(input);
+    bool locked = false;
+    const auto document = PDFTextExtraction::document(input, &locked);
     if (!document)
-        return writeAll(PDFTextWire::unreadableAnswer) ? 0 : 2;
+        return writeAll(locked ? PDFTextWire::unreadableAnswer : PDFTextWire::damagedAnswer) ? 0 : 2;
     if (PDFTextWire::tooMuchText(document->pages) || PDFTextWire::tooMuchWordText(document->layout))
         return writeAll(PDFTextWire::tooMuchTextAnswer) ? 0 : 2;
     if (PDFTextWire::tooManyWords(document->layout))

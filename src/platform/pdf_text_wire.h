@@ -11,7 +11,8 @@
 //   "P", then for each page its length as 8 bytes (little-endian) and its UTF-8 text, then "E";
 //   "D", the length of a "P" answer as 8 bytes and that answer, then the words of every page
 //     (encodeDocument says how), then "E";
-//   "N" alone when the bytes do not open as an unlocked PDF;
+//   "N" alone when the PDF needs a password to be opened;
+//   "B" alone when the bytes do not open as a PDF: damaged, cut short, or no PDF at all;
 //   "L" alone when the text, or the text of the words, is longer than maxTextBytes;
 //   "M" alone when the pages hold more than maxWords words.
 // It ends with exit status 3 when it cannot confine itself, and reads no more than
@@ -33,6 +34,7 @@ inline constexpr std::size_t maxAnswerBytes =
     2 * maxTextBytes + maxWords * wordFrameBytes + (std::size_t(1) << 20);
 
 inline constexpr std::string_view unreadableAnswer = "N";
+inline constexpr std::string_view damagedAnswer = "B";
 inline constexpr std::string_view tooMuchTextAnswer = "L";
 inline constexpr std::string_view tooManyWordsAnswer = "M";
 

@@ -160,7 +160,7 @@ TEST_F(StatementIntake, RoutesByExtensionThenByFirstCharacters)
     const std::string noMT940 = "File 1: No MT940 statement was found.";
     const std::string bai2OutOfOrder = "File 1: BAI2 record 01 is out of order or incomplete.";
     const std::string bai2Unsupported = "File 1: BAI2 contains an unsupported record type.";
-    const std::string noPDF = "File 1: Open an unlocked bank statement PDF.";
+    const std::string noPDF = "File 1: The file is damaged or is not a PDF, so it cannot be read.";
     const struct {
         const char *name;
         std::string text;

@@ -37,6 +37,12 @@ constexpr std::string_view fixedMessages[] = {
     "The text layer of this PDF does not read as words and numbers: its fonts map the characters to other "
     "codes. Import the bank's CSV export, or print the PDF to a new PDF file and import that.",
     "Open an unlocked bank statement PDF.",
+    "The file is damaged or is not a PDF, so it cannot be read.",
+    "The text of this PDF was recognised from a scanned image, and no statement table can be read from it. "
+    "Import the bank's CSV export, or download the statement from online banking as a PDF with text.",
+    "The pages of this PDF hold no text, only images such as a scan, so nothing on them can be read. Import "
+    "the "
+    "bank's CSV export, or download the statement from online banking as a PDF with text.",
     "Review PDF-extracted rows against the original statement before export.",
     "The PDF has no usable text layer. Import a bank CSV or a text-layer statement.",
     "This PDF has separate debit and credit columns. Export a bank CSV to preserve signs.",

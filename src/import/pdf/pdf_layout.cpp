@@ -5,6 +5,7 @@
 #include <cmath>
 #include <set>
 #include <string_view>
+#include <tuple>
 
 #include "import/csv/csv_tables.h"
 #include "import/pdf/pdf_table_words.h"
@@ -214,6 +215,43 @@ std::optional<Amount> readAmount(std::string_view text)
         return std::nullopt;
     amount.cents = *cents;
     return amount;
+}
+
+// ---- Currency ------------------------------------------------------------------------------
+
+// The ISO code a word printed beside an amount or in a money column's header names: the code
+// itself ("EUR", "(USD)"), the euro's name, or the rupee's abbreviation; empty for any other.
+std::string_view currencyOfWord(std::string_view word)
+{
+    while (!word.empty() && (word.front() == '(' || word.front() == '['))
+        word.remove_prefix(1);
+    while (!word.empty() &&
+           (word.back() == ')' || word.back() == ']' || word.back() == ':' || word.back() == '.'))
+        word.remove_suffix(1);
+    static constexpr std::string_view codes[] = {"EUR", "USD", "GBP", "CHF", "SEK", "NOK", "DKK", "PLN",
+                                                 "INR", "SGD", "AUD", "CAD", "JPY", "CZK", "HUF", "NZD",
+                                                 "HKD", "ZAR", "MYR", "IDR", "PHP", "THB", "MXN", "BRL"};
+    for (std::string_view code : codes)
+        if (word == code)
+            return code;
+    if (word == "Euro" || word == "EURO" || word == "Euros" || word == "\u20AC")
+        return "EUR";
+    if (word == "\u00A3")
+        return "GBP";
+    if (word == "Rs" || word == "\u20B9")
+        return "INR";
+    return {};
+}
+
+// The currency an amount's own symbol names: the euro and pound signs are each one currency's;
+// a dollar sign is many countries' and names none.
+std::string_view currencyOfSymbol(std::string_view amount)
+{
+    if (amount.find("\u20AC") != std::string_view::npos)
+        return "EUR";
+    if (amount.find("\u00A3") != std::string_view::npos)
+        return "GBP";
+    return {};
 }
 
 // ---- Dates ---------------------------------------------------------------------------------
@@ -443,8 +481,12 @@ std::optional<std::vector<Column>> headerOf(const Line &line)
             if (!together)
                 continue;
             if (const auto kind = PDFTableWords::columnKind(phrase)) {
-                columns.push_back({*kind, line.tokens[start].left, line.tokens[start + count - 1].right,
-                                   joined(line, start, start + count)});
+                float left = line.tokens[start].left, right = line.tokens[start].right;
+                for (size_t i = start + 1; i < start + count; ++i) {
+                    left = std::min(left, line.tokens[i].left);
+                    right = std::max(right, line.tokens[i].right);
+                }
+                columns.push_back({*kind, left, right, joined(line, start, start + count)});
                 taken = count;
             }
         }
@@ -463,6 +505,45 @@ std::optional<std::vector<Column>> headerOf(const Line &line)
     if (!date || !money || named * 10 < line.tokens.size() * 6)
         return std::nullopt;
     return columns;
+}
+
+// A header printed over two lines ("Value" above "Date", "Amount" above "EUR") as one line:
+// each word of the lower line follows the upper word it stands under. Nothing when no word
+// stands under another.
+std::optional<Line> stacked(const Line &upper, const Line &lower)
+{
+    if (upper.page != lower.page || upper.tokens.empty() || lower.tokens.empty() ||
+        lower.top - upper.bottom > heightOf(upper.tokens.front()))
+        return std::nullopt;
+    struct Keyed {
+        float column;
+        int level;
+        float left;
+        Token token;
+    };
+    std::vector<Keyed> keyed;
+    for (const Token &token : upper.tokens)
+        keyed.push_back({token.left, 0, token.left, token});
+    bool under = false;
+    for (const Token &token : lower.tokens) {
+        float column = token.left;
+        for (const Token &above : upper.tokens)
+            if (token.left < above.right && token.right > above.left) {
+                column = above.left;
+                under = true;
+                break;
+            }
+        keyed.push_back({column, 1, token.left, token});
+    }
+    if (!under)
+        return std::nullopt;
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
+        return std::tie(a.column, a.level, a.left) < std::tie(b.column, b.level, b.left);
+    });
+    Line line{{}, upper.page, upper.top, lower.bottom};
+    for (const Keyed &k : keyed)
+        line.tokens.push_back(k.token);
+    return line;
 }
 
 // The money column an amount printed from `left` to `right` stands in: the one whose right
@@ -594,6 +675,10 @@ struct RawStatement {
     std::string account;
     std::optional<RawBalance> opening, closing;
     bool hasRows = false;
+    // Balances read from a summary grid (label above or beside the figure), kept apart so that
+    // a grid figure that differs from another printing of the same balance is not trusted.
+    std::optional<int64_t> gridOpening, gridClosing;
+    bool gridOpeningDiffers = false, gridClosingDiffers = false;
 };
 
 class Reader {
@@ -608,6 +693,23 @@ public:
 
     Reading read()
     {
+        // A header printed over two lines is read as one.
+        std::vector<Line> joinedLines;
+        joinedLines.reserve(lines.size());
+        bool isHeader = !lines.empty() && headerOf(lines[0]);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const bool nextIsHeader = i + 1 < lines.size() && headerOf(lines[i + 1]);
+            if (i + 1 < lines.size() && !isHeader && !nextIsHeader)
+                if (auto line = stacked(lines[i], lines[i + 1]); line && headerOf(*line)) {
+                    joinedLines.push_back(std::move(*line));
+                    ++i;
+                    isHeader = i + 1 < lines.size() && headerOf(lines[i + 1]);
+                    continue;
+                }
+            joinedLines.push_back(std::move(lines[i]));
+            isHeader = nextIsHeader;
+        }
+        lines = std::move(joinedLines);
         // A statement with a table header anywhere is read from its tables only, so that a
         // summary above the table never passes for rows.
         headerless = std::none_of(lines.begin(), lines.end(),
@@ -640,6 +742,13 @@ private:
                 for (const Column &column : columns)
                     labels.push_back(column.label);
             headerPages.insert(line.page);
+            // "Betrag (EUR)", "Amount (in Rs.)": the money columns' currency.
+            for (const Column &column : columns)
+                if (isNumericKind(column.kind))
+                    for (const Token &token : line.tokens)
+                        if (token.left >= column.left && token.right <= column.right)
+                            if (const std::string_view code = currencyOfWord(token.text); !code.empty())
+                                currencies.insert(std::string(code));
             // A section heading signs the rows under it up to the next table.
             if (rowsInSection)
                 section = 0;
@@ -656,8 +765,15 @@ private:
         if (label != PDFTableWords::BalanceLabel::none) {
             balanceLine(line, cells, folded, label);
             open = false;
+            // The closing balance below the rows ends the table, so that a summary printed under
+            // it never passes for rows; a balance brought forward opens it again.
+            if (!headerless && label == PDFTableWords::BalanceLabel::closing && statements[current].hasRows)
+                inTable = false;
+            else if (!columns.empty() && label == PDFTableWords::BalanceLabel::opening)
+                inTable = true;
             return;
         }
+        gridBalances(static_cast<size_t>(&line - lines.data()), cells);
         // A total carries its figure; "Übertrag auf Sparcard" in a description does not.
         if (PDFTableWords::isTotalLine(folded) && hasDigit(folded)) {
             if (!headerless)
@@ -795,6 +911,8 @@ private:
                     continue;
                 break;
             }
+            if (const std::string_view symbol = currencyOfSymbol(cell.text); !symbol.empty())
+                currencies.insert(std::string(symbol));
             ColumnKind kind = ColumnKind::amount;
             if (!columns.empty()) {
                 if (!column)
@@ -876,6 +994,9 @@ private:
         }
         if (!amount)
             return;
+        for (const Token &token : line.tokens)
+            if (const std::string_view code = currencyOfWord(token.text); !code.empty())
+                currencies.insert(std::string(code));
         RawStatement &statement = statements[current];
         const RawBalance balance{*amount, folded.find("debiteur") != std::string_view::npos};
         using enum PDFTableWords::BalanceLabel;
@@ -884,6 +1005,128 @@ private:
                 statement.opening = balance;
         } else {
             statement.closing = balance;
+        }
+    }
+
+    // The figure in `tokens` of a line, with the currency printed before or after it ("EUR
+    // + 2.853,82", "-683,68 Euro"); nothing unless the tokens hold that figure and nothing else.
+    std::optional<std::pair<Amount, std::string_view>> figureIn(const Line &line, size_t first,
+                                                                size_t end) const
+    {
+        std::string_view currency;
+        auto takeCurrency = [&](size_t index) {
+            const std::string_view code = currencyOfWord(line.tokens[index].text);
+            if (code.empty() || (!currency.empty() && code != currency))
+                return false;
+            currency = code;
+            return true;
+        };
+        while (first < end && takeCurrency(first))
+            ++first;
+        while (end > first && takeCurrency(end - 1))
+            --end;
+        if (first == end || end - first > 5)
+            return std::nullopt;
+        const std::string text = joined(line, first, end);
+        const std::optional<Amount> amount = readAmount(text);
+        if (!amount)
+            return std::nullopt;
+        if (const std::string_view symbol = currencyOfSymbol(text); !symbol.empty()) {
+            if (!currency.empty() && symbol != currency)
+                return std::nullopt;
+            currency = symbol;
+        }
+        return std::pair(*amount, currency);
+    }
+
+    void noteGridBalance(PDFTableWords::BalanceLabel label, const std::pair<Amount, std::string_view> &figure)
+    {
+        RawStatement &statement = statements[current];
+        const std::optional<int64_t> value = balanceValue(figure.first, false);
+        const bool opening = label == PDFTableWords::BalanceLabel::opening;
+        std::optional<int64_t> &into = opening ? statement.gridOpening : statement.gridClosing;
+        bool &differs = opening ? statement.gridOpeningDiffers : statement.gridClosingDiffers;
+        if (into && into != value)
+            differs = true;
+        into = value;
+        if (!figure.second.empty())
+            currencies.insert(std::string(figure.second));
+    }
+
+    // Balances printed in a grid rather than on a line of their own: a cell that is only a
+    // balance's label ("Alter Saldo", "Opening" above "Balance") with its figure in the cell
+    // beside it or in the cell below it. A figure is taken only where nothing but it (and its
+    // currency) stands in that place, and never from a line that begins with a date.
+    void gridBalances(size_t index, const std::vector<Cell> &cells)
+    {
+        const Line &line = lines[index];
+        if (cells.size() > 16 || dateAtStart(line))
+            return;
+        for (size_t c = 0; c < cells.size(); ++c) {
+            const Cell &cell = cells[c];
+            if (hasDigit(cell.text) || cell.text.size() > 40)
+                continue;
+            const std::string folded = PDFTableWords::fold(cell.text);
+            PDFTableWords::BalanceLabel label = PDFTableWords::cellBalanceLabel(folded);
+            float bottom = line.bottom;
+            float right = c + 1 < cells.size() ? cells[c + 1].left : 1e9f;
+            size_t below = index + 1;
+            const float height = std::max(1.0f, line.bottom - line.top);
+            if (label == PDFTableWords::BalanceLabel::none) {
+                // A label printed over two lines: "Opening" above "Balance".
+                if (index + 1 >= lines.size() || lines[index + 1].page != line.page ||
+                    lines[index + 1].top - line.bottom > height)
+                    continue;
+                const Line &next = lines[index + 1];
+                const std::vector<Cell> nextCells = cellsOf(next);
+                for (size_t u = 0; u < nextCells.size() && label == PDFTableWords::BalanceLabel::none; ++u) {
+                    const Cell &under = nextCells[u];
+                    if (under.left >= cell.right || under.right <= cell.left || hasDigit(under.text))
+                        continue;
+                    label = PDFTableWords::cellBalanceLabel(folded + ' ' + PDFTableWords::fold(under.text));
+                    if (label == PDFTableWords::BalanceLabel::none)
+                        continue;
+                    bottom = next.bottom;
+                    below = index + 2;
+                    if (u + 1 < nextCells.size())
+                        right = std::min(right, nextCells[u + 1].left);
+                }
+                if (label == PDFTableWords::BalanceLabel::none)
+                    continue;
+            } else if (c + 1 < cells.size()) {
+                // The figure beside the label, perhaps after its currency in a cell of its own.
+                size_t end = cells[c + 1].end;
+                if (c + 2 < cells.size() && !currencyOfWord(cells[c + 1].text).empty())
+                    end = cells[c + 2].end;
+                if (auto figure = figureIn(line, cells[c + 1].first, end)) {
+                    noteGridBalance(label, *figure);
+                    continue;
+                }
+            }
+            // The figure below the label: on the first line beneath it that prints anything
+            // between the label's left edge and the next label.
+            const float left = cell.left - height;
+            for (size_t j = below; j < lines.size() && j < below + 4; ++j) {
+                const Line &under = lines[j];
+                if (under.page != line.page || under.top - bottom > 3 * height)
+                    break;
+                size_t first = under.tokens.size(), end = 0;
+                bool outside = false;
+                for (size_t t = 0; t < under.tokens.size(); ++t) {
+                    const Token &token = under.tokens[t];
+                    if (token.right <= left || token.left >= right)
+                        continue;
+                    outside = outside || token.left < left || token.right > right;
+                    first = std::min(first, t);
+                    end = t + 1;
+                }
+                if (first >= end)
+                    continue;
+                if (!outside && !dateAtStart(under))
+                    if (auto figure = figureIn(under, first, end))
+                        noteGridBalance(label, *figure);
+                break;
+            }
         }
     }
 
@@ -896,7 +1139,7 @@ private:
                 if (statement.account.empty())
                     statement.account = *account;
             } else if (statement.hasRows || statement.opening) {
-                statements.push_back({*account, {}, {}, false});
+                statements.push_back({.account = *account});
                 current = statements.size() - 1;
                 section = 0;
             } else {
@@ -1046,6 +1289,18 @@ private:
             if (statements[s].closing)
                 statement.closing =
                     balanceValue(statements[s].closing->amount, statements[s].closing->debitLabel);
+            // A grid's figure stands where no line prints the balance; where both print it they
+            // must agree, or neither is trusted.
+            auto merge = [](std::optional<int64_t> &balance, std::optional<int64_t> grid, bool differs) {
+                if (differs || (grid && balance && *grid != *balance))
+                    balance.reset();
+                else if (grid)
+                    balance = grid;
+            };
+            merge(statement.opening, statements[s].gridOpening, statements[s].gridOpeningDiffers);
+            merge(statement.closing, statements[s].gridClosing, statements[s].gridClosingDiffers);
+            if (currencies.size() == 1)
+                statement.currency = *currencies.begin();
             statement.warnings.push_back(recognised);
             if (dayFirst && monthFirst)
                 statement.warnings.push_back("PDF dates mix day-first and month-first forms.");
@@ -1080,6 +1335,8 @@ private:
     size_t current = 0;
     std::vector<RawRow> rows;
     std::vector<PrintedDate> periodDates;
+    // The currencies the statement prints beside its balances and in its money columns' heads.
+    std::set<std::string> currencies;
 };
 
 }  // namespace

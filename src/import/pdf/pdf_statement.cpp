@@ -1,6 +1,8 @@
 #include "import/pdf/pdf_statement.h"
 
 #include <algorithm>
+#include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,13 @@ const std::string balanceLine =
 
 const char *const noTextLayer =
     "The PDF has no usable text layer. Import a bank CSV or a text-layer statement.";
+const char *const imageOnly =
+    "The pages of this PDF hold no text, only images such as a scan, so nothing on them can be read. Import "
+    "the bank's CSV export, or download the statement from online banking as a PDF with text.";
+const char *const noRows = "No readable date, description and amount rows were found in this PDF.";
+const char *const recognisedText =
+    "The text of this PDF was recognised from a scanned image, and no statement table can be read from it. "
+    "Import the bank's CSV export, or download the statement from online banking as a PDF with text.";
 const char *const scrambledText =
     "The text layer of this PDF does not read as words and numbers: its fonts map the characters to "
     "other codes. Import the bank's CSV export, or print the PDF to a new PDF file and import that.";
@@ -59,6 +68,23 @@ bool looksScrambled(std::string_view text)
         digits += c >= '0' && c <= '9';
     }
     return letters >= 500 && digits * 50 < letters;
+}
+
+// Text recognised from a scan is sized word by word or line by line to the scanned letters, so
+// its font sizes vary almost continuously; a PDF made from text uses a handful of sizes.
+bool looksRecognised(const std::vector<PDFTextWire::PageWords> &layout)
+{
+    std::set<long> sizes;
+    size_t words = 0;
+    for (const PDFTextWire::PageWords &page : layout)
+        for (const PDFTextWire::Word &word : page.words) {
+            if (!(word.fontSize > 0 && word.fontSize < 1000))
+                continue;
+            ++words;
+            if (sizes.size() < 64)
+                sizes.insert(std::lround(word.fontSize * 4));
+        }
+    return words >= 40 && sizes.size() >= 12;
 }
 
 // The page text as printed. PDF fonts draw ff, fi, fl, ffi, ffl, long-s t and st as one
@@ -137,6 +163,43 @@ void addProof(Statement &statement, const std::vector<std::optional<int64_t>> &r
     statement.warnings.insert(review, proof);
 }
 
+// The text reading sees balances only on lines of their own and keeps no running balance; the
+// layout reading may find balances in a grid ("Alter Saldo" beside its figure, "Opening" above
+// "Balance" above its figure) and the balance printed beside each row. They are taken, with the
+// currency printed beside them, only when the layout reading found one statement with the very
+// same rows, so the proof checks the rows the user gets. Gives each row's running balance
+// where the statement prints one.
+std::vector<std::optional<int64_t>> takeLayoutBalances(Statement &text,
+                                                       const std::vector<PDFTextWire::PageWords> &layout,
+                                                       DateOrder dateOrder, bool invert)
+{
+    if (layout.empty())
+        return {};
+    try {
+        PDFLayout::Reading reading = PDFLayout::read(layout, dateOrder, invert);
+        if (reading.statements.size() != 1)
+            return {};
+        const Statement &found = reading.statements[0];
+        if (found.rows.size() != text.rows.size() ||
+            !std::equal(
+                found.rows.begin(), found.rows.end(), text.rows.begin(),
+                [](const BankRow &a, const BankRow &b) { return a.date == b.date && a.cents == b.cents; }))
+            return {};
+        if (!text.opening && !text.closing && found.opening && found.closing) {
+            text.opening = found.opening;
+            text.closing = found.closing;
+        }
+        if (text.currency.empty())
+            text.currency = found.currency;
+        // Inverted rows no longer follow the printed running balance.
+        if (invert)
+            return {};
+        return std::move(reading.rowBalances[0]);
+    } catch (const OstrelError &) {
+    }
+    return {};
+}
+
 }  // namespace
 
 std::vector<Statement> read(std::string_view bytes, DateOrder dateOrder, bool invert, bool lenient)
@@ -159,12 +222,16 @@ std::vector<Statement> readDocument(const PDFTextWire::Document &document, DateO
         textError = error;
     }
     if (text && doubt.empty()) {
-        addProof(*text, {});
+        addProof(*text, takeLayoutBalances(*text, document.layout, dateOrder, invert));
         return {std::move(*text)};
     }
     // Text too long or with too many lines stays refused: the layout holds the same words.
     if (textError && document.layout.empty())
         throw *textError;
+    // Pages that hold not one word are pictures of a statement, as a scan is: no reading helps.
+    if (textError && std::all_of(document.layout.begin(), document.layout.end(),
+                                 [](const PDFTextWire::PageWords &page) { return page.words.empty(); }))
+        throwInvalid(imageOnly);
     try {
         PDFLayout::Reading layout = PDFLayout::read(document.layout, dateOrder, invert);
         for (size_t i = 0; i < layout.statements.size(); ++i) {
@@ -173,6 +240,8 @@ std::vector<Statement> readDocument(const PDFTextWire::Document &document, DateO
         }
         return std::move(layout.statements);
     } catch (const OstrelError &) {
+        if (!text && std::string_view(textError->what()) == noRows && looksRecognised(document.layout))
+            throwInvalid(recognisedText);
         if (!text)
             throw *textError;
     }
@@ -263,9 +332,7 @@ Statement parseText(std::string_view text, DateOrder dateOrder, bool invert)
     }
 
     if (statement.rows.empty())
-        throwInvalid(looksScrambled(text)
-                         ? scrambledText
-                         : "No readable date, description and amount rows were found in this PDF.");
+        throwInvalid(looksScrambled(text) ? scrambledText : noRows);
     statement.warnings.push_back("Review PDF-extracted rows against the original statement before export.");
 
     // The dates of one statement share one order: a date that only one order reads proves it.

@@ -156,7 +156,7 @@ constexpr std::string_view closingPhrases[] = {
     "kontostand neu",  "neuer saldo",      "saldo neu",   "endsaldo",
     "nouveau solde",   "solde final",      "saldo final", "saldo actual",
     "saldo finale",    "saldo attuale",    "eindsaldo",   "nieuwe saldo",
-    "schlusssaldo",    "total amount due",
+    "schlusssaldo",    "total amount due", "total dues",
 };
 
 // Labels whose kind depends on where they stand: the balance at a date.
@@ -326,6 +326,21 @@ BalanceLabel balanceLabel(std::string_view folded)
     if (startsWithAny(folded, openingPhrases))
         return BalanceLabel::opening;
     if (startsWithAny(folded, closingPhrases))
+        return BalanceLabel::closing;
+    return BalanceLabel::none;
+}
+
+BalanceLabel cellBalanceLabel(std::string_view folded)
+{
+    auto named = [&](const auto &phrases) {
+        return std::find(std::begin(phrases), std::end(phrases), folded) != std::end(phrases);
+    };
+    // "Balance carried forward" and its kin also end a page's table: no grid label.
+    if (named(eitherPhrases) || (isTotalLine(folded) && folded != "total dues"))
+        return BalanceLabel::none;
+    if (named(openingPhrases))
+        return BalanceLabel::opening;
+    if (named(closingPhrases))
         return BalanceLabel::closing;
     return BalanceLabel::none;
 }

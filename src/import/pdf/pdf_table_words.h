@@ -37,6 +37,11 @@ bool isTotalLine(std::string_view folded);
 enum class BalanceLabel { none, opening, closing, either };
 BalanceLabel balanceLabel(std::string_view folded);
 
+// How a folded cell of a summary grid names a balance, by the whole of its text ("Alter
+// Saldo", "Total Dues"): opening, closing or none. Labels that need a date or that also end a
+// table are none.
+BalanceLabel cellBalanceLabel(std::string_view folded);
+
 // A folded line that heads a section of money in or of money out ("Deposits and other
 // credits", "Other debits"): +1, -1, or 0 for any other line.
 int sectionSign(std::string_view folded);

@@ -51,8 +51,10 @@ PDFTextWire::PageWords wordsOf(const poppler::page &page)
     return result;
 }
 
-std::optional<PDFTextWire::Document> read(std::string_view bytes, bool withWords)
+std::optional<PDFTextWire::Document> read(std::string_view bytes, bool withWords, bool *locked)
 {
+    if (locked)
+        *locked = false;
     silenceLibraryMessages();
     if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX))
         return std::nullopt;
@@ -60,8 +62,13 @@ std::optional<PDFTextWire::Document> read(std::string_view bytes, bool withWords
         // The document reads the bytes in place; they outlive it in this function.
         const std::unique_ptr<poppler::document> document(
             poppler::document::load_from_raw_data(bytes.data(), static_cast<int>(bytes.size())));
-        if (!document || document->is_locked())
+        if (!document)
             return std::nullopt;
+        if (document->is_locked()) {
+            if (locked)
+                *locked = true;
+            return std::nullopt;
+        }
         PDFTextWire::Document result;
         const int pageCount = document->pages();
         for (int index = 0; index < pageCount; ++index) {
@@ -90,15 +97,15 @@ std::optional<PDFTextWire::Document> read(std::string_view bytes, bool withWords
 
 std::optional<std::vector<std::string>> pageTexts(std::string_view bytes)
 {
-    std::optional<PDFTextWire::Document> result = read(bytes, false);
+    std::optional<PDFTextWire::Document> result = read(bytes, false, nullptr);
     if (!result)
         return std::nullopt;
     return std::move(result->pages);
 }
 
-std::optional<PDFTextWire::Document> document(std::string_view bytes)
+std::optional<PDFTextWire::Document> document(std::string_view bytes, bool *locked)
 {
-    return read(bytes, true);
+    return read(bytes, true, locked);
 }
 
 }  // namespace PDFTextExtraction

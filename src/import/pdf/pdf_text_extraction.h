@@ -18,7 +18,8 @@ namespace PDFTextExtraction {
 std::optional<std::vector<std::string>> pageTexts(std::string_view bytes);
 
 // The page texts as pageTexts gives them, and the size and upright and turned words of every
-// page that loaded. Nothing as for pageTexts. Never throws.
-std::optional<PDFTextWire::Document> document(std::string_view bytes);
+// page that loaded. Nothing as for pageTexts; then `locked`, when given, says whether the PDF
+// opened but needs a password (rather than being damaged or no PDF). Never throws.
+std::optional<PDFTextWire::Document> document(std::string_view bytes, bool *locked = nullptr);
 
 }  // namespace PDFTextExtraction

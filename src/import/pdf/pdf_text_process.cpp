@@ -65,6 +65,8 @@ std::string_view message(Failure failure)
     switch (failure) {
     case Failure::unreadable:
         return "Open an unlocked bank statement PDF.";
+    case Failure::damaged:
+        return "The file is damaged or is not a PDF, so it cannot be read.";
     case Failure::timedOut:
         return "Reading the PDF took too long, so it was stopped.";
     case Failure::crashed:
@@ -111,6 +113,8 @@ Extraction pageTextsFrom(const std::filesystem::path &program, std::string_view 
         return {.failure = Failure::crashed};
     if (run.output == PDFTextWire::unreadableAnswer)
         return {.failure = Failure::unreadable};
+    if (run.output == PDFTextWire::damagedAnswer)
+        return {.failure = Failure::damaged};
     if (run.output == PDFTextWire::tooMuchTextAnswer)
         return {.failure = Failure::tooMuchText};
     if (run.output == PDFTextWire::tooManyWordsAnswer)

@@ -20,7 +20,8 @@ inline constexpr std::size_t maxTextBytes = PDFTextWire::maxTextBytes;
 inline constexpr std::size_t maxTextLines = 1'000'000;
 
 enum class Failure {
-    unreadable,    // not a PDF, damaged beyond reading, or locked with a password
+    unreadable,    // locked with a password
+    damaged,       // not a PDF, or damaged beyond reading
     timedOut,      // no answer within the timeout
     crashed,       // the helper died, or answered something that is not its answer
     missing,       // no helper program beside this one

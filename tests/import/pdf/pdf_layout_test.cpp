@@ -227,6 +227,131 @@ TEST(PDFLayout, ATextReadingInDoubtGoesToTheLayoutAndDifferencesAreSaid)
                            {{40, "Closing balance: 5.50"}}})});
     ASSERT_EQ(plain.size(), 1u);
     EXPECT_EQ(plain[0].warnings, (std::vector<std::string>{agree, review}));
+    // The text reading keeps no running balance; the balance printed beside each row still
+    // checks its rows.
+    const std::vector<Statement> running =
+        readDefault({page({{{40, "Date"}, {110, "Description"}, {-400, "Amount"}, {-500, "Balance"}},
+                           {{40, "2024-01-15"}, {110, "Coffee"}, {-400, "-4.50"}, {-500, "95.50"}},
+                           {{40, "2024-01-16"}, {110, "Salary"}, {-400, "10.00"}, {-500, "115.50"}}})});
+    ASSERT_EQ(running.size(), 1u);
+    EXPECT_EQ(running[0].rows.size(), 2u);
+    EXPECT_EQ(
+        running[0].warnings,
+        (std::vector<std::string>{
+            "The rows add up to 5.50, but the statement's balances differ by 15.50: check the rows against "
+            "the PDF.",
+            review}));
+}
+
+// Balances printed in a grid: the opening beside its label in a cell of its own, the closing
+// below a label printed over two lines; the currency printed beside them. A figure that is not
+// alone in its place, or that differs from another printing of the same balance, is not taken.
+TEST(PDFLayout, ReadsBalancesFromAGridAndNeverAFigureItIsUnsureOf)
+{
+    auto statementWith = [](const Drawn &summary, const char *beside = "1.000,00 Euro") {
+        Drawn lines{
+            {{40, "Herrn Max Muster"}, {300, "Alter Saldo"}, {-560, beside}},
+            {{40, "Datum"}, {110, "Text"}, {-420, "Soll"}, {-520, "Haben"}},
+            {{40, "02.01.2024"}, {110, "Miete"}, {-420, "500,00"}},
+            {{40, "15.01.2024"}, {110, "Gehalt"}, {-520, "2.000,00"}},
+            {{40, "Summe"}, {-420, "500,00"}, {-520, "2.000,00"}},
+            {},
+        };
+        lines.insert(lines.end(), summary.begin(), summary.end());
+        const std::vector<Statement> statements = readDefault({page(lines)});
+        EXPECT_EQ(statements.size(), 1u);
+        return statements.empty() ? Statement{} : statements[0];
+    };
+    const Drawn grid{{{40, "Kontonummer"}, {300, "Neuer"}},
+                     {{40, "0001234"}, {300, "Kontostand"}},
+                     {{300, "EUR"}, {-560, "+ 2.500,00"}}};
+    const Statement read = statementWith(grid);
+    EXPECT_EQ(read.rows,
+              (std::vector<BankRow>{{"2024-01-02", "Miete", -50000}, {"2024-01-15", "Gehalt", 200000}}));
+    EXPECT_EQ(read.opening, 100000);
+    EXPECT_EQ(read.closing, 250000);
+    EXPECT_EQ(read.currency, "EUR");
+    EXPECT_EQ(read.warnings[1], agree);
+
+    const struct {
+        const char *name;
+        Drawn summary;
+        const char *beside;
+    } unsure[] = {
+        {"two figures below the label",
+         {{{300, "Neuer"}}, {{300, "Kontostand"}}, {{300, "EUR"}, {-470, "3,00"}, {-560, "2.500,00"}}},
+         "1.000,00 Euro"},
+        {"the grid and a line disagree",
+         {grid[0], grid[1], grid[2], {}, {{40, "Neuer Kontostand"}, {-560, "2.400,00"}}},
+         "1.000,00 Euro"},
+        {"a label above a dated line",
+         {{{40, "Hinweis"}, {300, "Neuer Kontostand"}}, {{40, "16.01.2024"}, {-560, "2.500,00"}}},
+         "1.000,00 Euro"},
+        {"a figure beside its label with other words", grid, "1.000,00 Euro Dispo"},
+    };
+    for (const auto &c : unsure) {
+        SCOPED_TRACE(c.name);
+        const Statement statement = statementWith(c.summary, c.beside);
+        EXPECT_EQ(statement.rows.size(), 2u);
+        EXPECT_FALSE(statement.opening && statement.closing);
+        ASSERT_GE(statement.warnings.size(), 2u);
+        EXPECT_EQ(statement.warnings[1], noBalances);
+    }
+}
+
+// A header printed over two lines: "Value" above "Date", "Money" above "out" and "in". The text
+// reading signs neither column, so its rows miss the closing balance and the layout reads them.
+TEST(PDFLayout, ReadsAHeaderPrintedOverTwoLines)
+{
+    const Drawn lines{
+        {{40, "Opening balance"}, {-520, "100.00"}},
+        {{40, "Value"}, {110, "Description"}, {-420, "Money"}, {-520, "Money"}},
+        {{40, "Date"}, {-420, "out"}, {-520, "in"}},
+        {{40, "01/03/2024"}, {110, "Coffee"}, {-420, "4.50"}},
+        {{40, "01/05/2024"}, {110, "Salary"}, {-520, "10.00"}},
+        {{40, "Closing balance"}, {-520, "105.50"}},
+    };
+    const std::vector<Statement> statements = readDefault({page(lines)});
+    ASSERT_EQ(statements.size(), 1u);
+    EXPECT_EQ(statements[0].rows,
+              (std::vector<BankRow>{{"2024-01-03", "Coffee", -450}, {"2024-01-05", "Salary", 1000}}));
+    EXPECT_EQ(statements[0].warnings,
+              (std::vector<std::string>{
+                  "Read leniently: columns Value Date, Description, Money out, Money in on 1 page.", agree,
+                  review}));
+}
+
+// A text layer recognised from a scan (its words sized to the scanned letters, line by line)
+// that yields no table gets its own message; the same words in one size get the usual one.
+TEST(PDFLayout, ATextLayerRecognisedFromAScanWithoutATableSaysSo)
+{
+    auto document = [](bool recognised) {
+        PDFTextWire::PageWords page{.width = 612, .height = 792};
+        std::string text;
+        for (int line = 0; line < 16; ++line) {
+            const float top = 60.0f + 14.0f * static_cast<float>(line);
+            const float size = recognised ? 8.0f + 0.37f * static_cast<float>(line) : 9.0f;
+            float left = 40;
+            for (const char *word : {"0l/O3/2O24", "Cofee", "Shop", "4.5O"}) {
+                page.words.push_back({word, left, top, left + 40, top + 10, size, 0});
+                text += word;
+                text += ' ';
+                left += 60;
+            }
+            text += '\n';
+        }
+        return PDFTextWire::Document{{text}, {page}};
+    };
+    const std::string noRows = "No readable date, description and amount rows were found in this PDF.";
+    EXPECT_THROW_MSG(
+        PDFStatement::readDocument(document(true), DateOrder::monthFirst, false, true), OstrelError,
+        "The text of this PDF was recognised from a scanned image, and no statement table can be read "
+        "from it. Import the bank's CSV export, or download the statement from online banking as a PDF "
+        "with text.");
+    EXPECT_THROW_MSG(PDFStatement::readDocument(document(false), DateOrder::monthFirst, false, true),
+                     OstrelError, noRows);
+    EXPECT_THROW_MSG(PDFStatement::readDocument(document(true), DateOrder::monthFirst, false, false),
+                     OstrelError, noRows);
 }
 
 TEST(PDFLayout, EverySentenceIsKnown)
@@ -250,22 +375,32 @@ TEST(PDFLayout, CorpusStatementsImportWithTheRowsThePDFShows)
         size_t rows;
         int64_t sum;
         std::string proof;  // or the message of a refused file
+        const char *currency = "";
     } expected[] = {
         // A card statement: payments marked Cr., purchases Dr.; opening balance to total due.
         {"AUBANK", 4, 2444026, agree},
-        // Card: one payment marked Cr, four purchases; its balances stand in a grid, not on lines.
-        {"HDFC-Statement", 5, 1472553, noBalances},
+        // Card: one payment marked Cr, four purchases; its balances stand in a grid, "Opening" above
+        // "Balance" above 17,706.01 and "Total Dues" above 2,980.00, which the statement rounds
+        // from the 2,980.48 its rows reach: the difference is said, not hidden.
+        {"HDFC-Statement", 5, 1472553,
+         "The rows add up to 14725.53, but the statement's balances differ by 14726.01: check the rows "
+         "against "
+         "the PDF.",
+         "INR"},
         // Belastung and Gutschrift columns, dates without a year, Alter and Neuer Kontostand.
-        {"Kontoauszug_1061733174", 4, 4900, agree},
-        {"sample-statement", 2, 115433, noBalances},
+        {"Kontoauszug_1061733174", 4, 4900, agree, "EUR"},
+        // The running balance beside each row checks the text reading's rows.
+        {"sample-statement", 2, 115433, agree},
         // One row of 4.20 is printed with the date 07107: it takes the date above, with a warning.
         {"ocbc_365_example", 52, -28994, noBalances},
         {"monopoly__examples__example_statement", 52, -28994, agree},
         {"mercury_statement", 59, -958, agree},
-        {"Kontoauszug_20220104", 3, -3368, noBalances},
-        {"Kontoauszug_20220302", 2, 1146, noBalances},
-        // Soll and Haben columns; the balances stand in a grid.
-        {"KtoNr_9999999999", 11, 246023, noBalances},
+        // Alter and Neuer Saldo beside their figures in the grid at the top.
+        {"Kontoauszug_20220104", 3, -3368, agree, "EUR"},
+        {"Kontoauszug_20220302", 2, 1146, agree, "EUR"},
+        // Soll and Haben columns; the balances stand in a grid below their labels, the opening
+        // one misprinted as "+ 2.853.82", which is no amount: the proof cannot be made.
+        {"KtoNr_9999999999", 11, 246023, noBalances, "EUR"},
         {"fixtures__test.pdf", 62, 0, agree},
         // The file ends in a second table of four rows that its text says to ignore; the proof
         // tells the user.
@@ -273,8 +408,10 @@ TEST(PDFLayout, CorpusStatementsImportWithTheRowsThePDFShows)
          "The rows add up to 2013.82, but the statement's balances differ by -38336.18: check the rows "
          "against the "
          "PDF."},
+        // Its one page holds no words at all.
         {"small-500-transactions", 0, 0,
-         "The PDF has no usable text layer. Import a bank CSV or a text-layer statement."},
+         "The pages of this PDF hold no text, only images such as a scan, so nothing on them can be read. "
+         "Import the bank's CSV export, or download the statement from online banking as a PDF with text."},
         {"Downloads__Statement.pdf", 0, 0, noRows},
         {"acmebank1", 0, 0, noRows},
         {"protected.pdf", 0, 0, "Open an unlocked bank statement PDF."},
@@ -305,6 +442,7 @@ TEST(PDFLayout, CorpusStatementsImportWithTheRowsThePDFShows)
         ASSERT_GE(statements[0].warnings.size(), 2u);
         EXPECT_EQ(statements[0].warnings.back(), review);
         EXPECT_EQ(statements[0].warnings.end()[-2], entry->proof);
+        EXPECT_EQ(statements[0].currency, entry->currency);
         for (const std::string &warning : statements[0].warnings)
             EXPECT_PRED1(KnownMessages::isKnown, warning);
     }

@@ -22,6 +22,11 @@ namespace {
 
 const std::string reviewWarning = "Review PDF-extracted rows against the original statement before export.";
 const std::string cannotOpen = "Open an unlocked bank statement PDF.";
+const std::string damaged = "The file is damaged or is not a PDF, so it cannot be read.";
+const std::string imageOnly =
+    "The pages of this PDF hold no text, only images such as a scan, so nothing on them can be read. Import "
+    "the "
+    "bank's CSV export, or download the statement from online banking as a PDF with text.";
 const std::string noTextLayer =
     "The PDF has no usable text layer. Import a bank CSV or a text-layer statement.";
 const std::string separateColumns =
@@ -271,20 +276,23 @@ TEST(PDFStatementFile, RefusesLockedScannedAndNonPDFFiles)
         const char *name;
         std::string bytes;
         std::string message;
+        std::string lenientMessage = {};  // where the default reading says more
     } cases[] = {
         {"locked", readFile(std::filesystem::path(OSTREL_TEST_DATA_DIR) / "pdf" / "pdf_locked_statement.pdf"),
          cannotOpen},
-        {"scan", TestPDF::scanOnly(), noTextLayer},
+        {"scan", TestPDF::scanOnly(), noTextLayer, imageOnly},
         {"no pages", TestPDF::withText({}), noTextLayer},
-        {"empty", "", cannotOpen},
-        {"random bytes", noise, cannotOpen},
-        {"CSV text", "Date,Description,Amount\n2024-01-15,Coffee,-4.50\n", cannotOpen},
-        {"header only", "%PDF-1.7\n", cannotOpen},
+        {"empty", "", damaged},
+        {"random bytes", noise, damaged},
+        {"CSV text", "Date,Description,Amount\n2024-01-15,Coffee,-4.50\n", damaged},
+        {"header only", "%PDF-1.7\n", damaged},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_FALSE(std::string_view(c.name) == "locked" && c.bytes.empty()) << "fixture missing";
         EXPECT_THROW_MSG(PDFStatement::parse(c.bytes, DateOrder::monthFirst, false), OstrelError, c.message);
+        EXPECT_THROW_MSG(PDFStatement::read(c.bytes, DateOrder::monthFirst, false, true), OstrelError,
+                         c.lenientMessage.empty() ? c.message : c.lenientMessage);
     }
 }
 
@@ -292,7 +300,7 @@ TEST(PDFStatementFile, RefusesLockedScannedAndNonPDFFiles)
 // the answer is a statement or one of the reader's own messages.
 TEST(PDFStatementFile, DamagedFilesImportOrFailWithAMessage)
 {
-    const std::set<std::string> messages{cannotOpen, noTextLayer, separateColumns, noRows};
+    const std::set<std::string> messages{damaged, noTextLayer, separateColumns, noRows};
     const std::string pdf = TestPDF::withText({{"2024-01-15 Fee 5.00"}, {"2024-01-16 Fee 6.00"}});
     std::vector<std::string> damaged;
     for (size_t length = 0; length < pdf.size(); length += 37)
@@ -323,7 +331,8 @@ TEST(PDFStatementFile, CorpusStatementsImportOrFailWithAMessage)
         "The text layer of this PDF does not read as words and numbers: its fonts map the characters to "
         "other "
         "codes. Import the bank's CSV export, or print the PDF to a new PDF file and import that.";
-    const std::set<std::string> messages{cannotOpen, noTextLayer, separateColumns, noRows, scrambled};
+    const std::set<std::string> messages{cannotOpen,      damaged, noTextLayer,
+                                         separateColumns, noRows,  scrambled};
     for (const auto &entry : std::filesystem::directory_iterator(folder)) {
         SCOPED_TRACE(entry.path().filename().string());
         try {
@@ -356,5 +365,5 @@ TEST(PDFIntake, PDFFilesImportThroughLoadStatements)
     EXPECT_EQ(result.statements[0].account, "12-3456-7");
     EXPECT_EQ(result.statements[0].rows, std::vector<BankRow>{BankRow("2024-01-15", "Coffee Shop", -450)});
     EXPECT_EQ(failureTexts(result),
-              (std::vector<std::string>{"File 2: " + cannotOpen, "File 3: " + cannotOpen}));
+              (std::vector<std::string>{"File 2: " + cannotOpen, "File 3: " + damaged}));
 }

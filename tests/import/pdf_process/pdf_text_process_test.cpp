@@ -95,7 +95,9 @@ TEST(PDFTextProcess, TheHelperGivesEachPageItsSizeAndItsWordsWithBoxes)
     EXPECT_TRUE(extraction.layout[1].words.empty());
 }
 
-TEST(PDFTextProcess, UnreadableBytesAreTheOnlyCaseOfTheUnlockedPDFMessage)
+// Bytes that do not open as a PDF are damaged, not locked (the locked fixture is read in the
+// statement tests).
+TEST(PDFTextProcess, DamagedBytesAreToldApartFromALockedPDF)
 {
     std::mt19937 random(7);
     std::string noise(100000, '\0');
@@ -105,9 +107,9 @@ TEST(PDFTextProcess, UnreadableBytesAreTheOnlyCaseOfTheUnlockedPDFMessage)
     for (const std::string &bytes :
          {std::string(), noise, std::string("%PDF-1.4\n") + noise, pdf.substr(0, pdf.size() / 3)}) {
         SCOPED_TRACE(bytes.size());
-        EXPECT_EQ(PDFTextProcess::pageTexts(bytes).failure, Failure::unreadable);
+        EXPECT_EQ(PDFTextProcess::pageTexts(bytes).failure, Failure::damaged);
         EXPECT_THROW_MSG(PDFStatement::parse(bytes, DateOrder::monthFirst, false), OstrelError,
-                         "Open an unlocked bank statement PDF.");
+                         "The file is damaged or is not a PDF, so it cannot be read.");
     }
 }
 
@@ -127,6 +129,7 @@ TEST_F(StandIn, EachWayOfFailingHasItsOwnOutcome)
     EXPECT_EQ(failureOf("cat >/dev/null; exit 2"), Failure::crashed);
     EXPECT_EQ(failureOf("exit 3"), Failure::notConfined);
     EXPECT_EQ(failureOf("cat >/dev/null; printf N"), Failure::unreadable);
+    EXPECT_EQ(failureOf("cat >/dev/null; printf B"), Failure::damaged);
     EXPECT_EQ(failureOf("cat >/dev/null; printf L"), Failure::tooMuchText);
     EXPECT_EQ(failureOf("cat >/dev/null; printf M"), Failure::tooManyWords);
     EXPECT_EQ(failureOf("cat >/dev/null; kill -XCPU $$"), Failure::timedOut);
@@ -141,10 +144,11 @@ TEST_F(StandIn, EachWayOfFailingHasItsOwnOutcome)
 
     // The messages differ from each other and from the one for a locked file.
     std::set<std::string_view> messages;
-    for (Failure failure : {Failure::unreadable, Failure::timedOut, Failure::crashed, Failure::missing,
-                            Failure::notConfined, Failure::tooMuchText, Failure::tooManyWords})
+    for (Failure failure :
+         {Failure::unreadable, Failure::damaged, Failure::timedOut, Failure::crashed, Failure::missing,
+          Failure::notConfined, Failure::tooMuchText, Failure::tooManyWords})
         messages.insert(PDFTextProcess::message(failure));
-    EXPECT_EQ(messages.size(), 7u);
+    EXPECT_EQ(messages.size(), 8u);
 }
 
 // A helper that sends without end is cut off at the limit, long before memory runs out.
