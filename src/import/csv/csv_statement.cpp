@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -384,11 +385,21 @@ Direction directionOf(std::string_view cell, const CSVTables::DirectionHeader *h
     return Direction::none;
 }
 
+// The field without white space at both ends; a field that begins and ends with a visible
+// ASCII character, as nearly every one does, is not looked at further.
+std::string_view trimmedField(std::string_view field)
+{
+    const auto visibleASCII = [](char c) { return c > ' ' && c < '\x7F'; };
+    if (!field.empty() && visibleASCII(field.front()) && visibleASCII(field.back()))
+        return field;
+    return OstrelText::trimmed(field);
+}
+
 std::string_view cellOf(const CSVRecord &record, std::optional<size_t> column)
 {
     if (!column || *column >= record.size())
         return {};
-    return OstrelText::trimmed(record[*column]);
+    return trimmedField(record[*column]);
 }
 
 bool repeatsHeader(const CSVRecord &record, const CSVRecord *header)
@@ -396,7 +407,7 @@ bool repeatsHeader(const CSVRecord &record, const CSVRecord *header)
     if (!header || record.size() != header->size())
         return false;
     for (size_t i = 0; i < record.size(); ++i) {
-        if (OstrelText::trimmed(record[i]) != OstrelText::trimmed((*header)[i]))
+        if (trimmedField(record[i]) != trimmedField((*header)[i]))
             return false;
     }
     return true;
@@ -467,9 +478,11 @@ BalanceLine balanceLineInAnyLanguage(std::string_view text, bool startOnly)
 {
     // Every phrase holds "sald", "sold" or "stan" within its first twenty letters, so other
     // text is never folded.
-    const std::string_view head = OstrelText::trimmed(text).substr(0, 64);
+    const std::string_view head = trimmedField(text).substr(0, 64);
     bool candidate = false;
     for (size_t i = 0; i + 4 <= std::min<size_t>(head.size(), 24) && !candidate; ++i) {
+        if (asciiLower(head[i]) != 's')
+            continue;
         const auto at = [&](size_t j) { return asciiLower(head[i + j]); };
         candidate = (at(0) == 's' && ((at(1) == 'a' && at(2) == 'l' && at(3) == 'd') ||
                                       (at(1) == 'o' && at(2) == 'l' && at(3) == 'd'))) ||
@@ -734,8 +747,17 @@ size_t RecordWalk::sizeHint() const
     if (m_listed)
         return m_records.size();
     const std::string_view rest = m_text.substr(std::min(m_from, m_text.size()));
-    const size_t lines = static_cast<size_t>(std::ranges::count(rest, '\n'));
-    return lines > 0 ? lines + 1 : static_cast<size_t>(std::ranges::count(rest, '\r')) + 1;
+    // memchr skips a line in a few wide steps where counting looks at every byte.
+    const auto count = [rest](char c) {
+        size_t found = 0;
+        for (const char *at = rest.data(), *end = at + rest.size();
+             (at = static_cast<const char *>(std::memchr(at, c, static_cast<size_t>(end - at)))) != nullptr;
+             ++at)
+            ++found;
+        return found;
+    };
+    const size_t lines = count('\n');
+    return lines > 0 ? lines + 1 : count('\r') + 1;
 }
 
 std::vector<Statement> readTable(const RecordWalk &records, const CSVColumns &headerColumns,
@@ -839,7 +861,8 @@ std::vector<Statement> readTable(const RecordWalk &records, const CSVColumns &he
         else if (shape == DateShape::ambiguous && !clues.datesWithFullStops)
             clues.datesWithFullStops = dateCell.find('.') != std::string_view::npos;
 
-        const std::string currency = OstrelText::upper(cell(columns.currency));
+        const std::string_view currencyCell = cell(columns.currency);
+        const std::string currency = currencyCell.empty() ? std::string() : OstrelText::upper(currencyCell);
         if (const std::string_view account = cell(columns.account); options.mend) {
             // Rows without an account stay with the account before them.
             if (!account.empty() && (accounts.empty() || accounts[currentAccount] != account)) {
