@@ -655,12 +655,124 @@ size_t comparablePairs(std::span<const RowTrail> trail)
     return pairs;
 }
 
-// Checks each amount against the change in the balance column, takes the reading that agrees
-// where the written one does not, and fills missing opening and closing balances from it.
+// What the balance check of one statement needs, gathered row by row as the rows are read, so
+// that no list of their balances is kept: how many neighbouring rows both have a balance, and
+// how many of those agree read oldest first or newest first, as written or with the opposite sign.
+class BalanceTally {
+public:
+    struct Reading {
+        size_t asWritten = 0;
+        size_t opposite = 0;
+        std::optional<uint32_t> firstDisagreement;  // the record index of the row that disagrees
+    };
+
+    // The next row: its amount, its balance if any, and its record index from 0.
+    void add(int64_t cents, std::optional<int64_t> balance, uint32_t recordIndex)
+    {
+        if (!m_any) {
+            m_any = true;
+            m_firstBalance = balance;
+        } else if (balance && m_lastBalance) {
+            ++m_pairs;
+            // Oldest first, this row's amount moved the balance from the one above.
+            count(OstrelChecked::subtract(*balance, *m_lastBalance), cents, recordIndex, m_oldestFirst);
+            // Newest first, the row above moved it from this one.
+            count(OstrelChecked::subtract(*m_lastBalance, *balance), m_lastCents, m_lastIndex, m_newestFirst);
+        }
+        m_lastBalance = balance;
+        m_lastCents = cents;
+        m_lastIndex = recordIndex;
+    }
+
+    size_t pairs() const { return m_pairs; }
+    const Reading &reading(bool newestFirst) const { return newestFirst ? m_newestFirst : m_oldestFirst; }
+    std::optional<int64_t> firstBalance() const { return m_firstBalance; }
+    std::optional<int64_t> lastBalance() const { return m_lastBalance; }
+
+private:
+    static void count(std::optional<int64_t> change, int64_t amount, uint32_t index, Reading &reading)
+    {
+        if (change && *change == amount)
+            ++reading.asWritten;
+        else if (!reading.firstDisagreement)
+            reading.firstDisagreement = index;
+        if (change && *change == -amount)
+            ++reading.opposite;
+    }
+
+    bool m_any = false;
+    size_t m_pairs = 0;
+    Reading m_oldestFirst;
+    Reading m_newestFirst;
+    std::optional<int64_t> m_firstBalance;
+    std::optional<int64_t> m_lastBalance;
+    int64_t m_lastCents = 0;
+    uint32_t m_lastIndex = 0;
+};
+
+// Checks each amount against the change in the balance column, reverses the signs where every
+// amount agrees only so, and fills missing opening and closing balances from the column.
 // False when some rows agree with no reading.
+bool checkAgainstBalances(Statement &statement, const BalanceTally &tally, int64_t firstRecordNumber)
+{
+    std::vector<BankRow> &rows = statement.rows;
+    const size_t pairs = tally.pairs();
+    if (pairs == 0)
+        return true;
+    // Dates settle the row order; a file of one day is read in the order its balances agree with.
+    bool newestFirst = rows.back().date < rows.front().date;
+    if (rows.back().date == rows.front().date)
+        newestFirst = tally.reading(true).asWritten > tally.reading(false).asWritten;
+    const BalanceTally::Reading &reading = tally.reading(newestFirst);
+    std::optional<uint32_t> firstDisagreement = reading.firstDisagreement;
+    if (reading.asWritten < pairs) {
+        if (reading.opposite == pairs) {
+            for (BankRow &row : rows)
+                row.cents = -row.cents;
+            statement.warnings.push_back("Read leniently: every amount disagrees in sign with the change in "
+                                         "the balance column, so the signs were reversed.");
+            firstDisagreement.reset();
+        } else if (firstDisagreement) {
+            const size_t count = pairs - reading.asWritten;
+            const std::string row = std::to_string(firstRecordNumber + *firstDisagreement);
+            statement.warnings.push_back(
+                count == 1 ? "The amount of CSV row " + row + " does not match the change in the balance column."
+                           : "The amounts of " + groupedCount(count) +
+                                 " CSV rows do not match the change in the balance column, the first at row " +
+                                 row + ".");
+        }
+    }
+
+    const BankRow &oldest = newestFirst ? rows.back() : rows.front();
+    const std::optional<int64_t> oldestBalance = newestFirst ? tally.lastBalance() : tally.firstBalance();
+    const std::optional<int64_t> newestBalance = newestFirst ? tally.firstBalance() : tally.lastBalance();
+    bool filled = false;
+    if (!statement.opening && oldestBalance) {
+        statement.opening = OstrelChecked::subtract(*oldestBalance, oldest.cents);
+        filled = statement.opening.has_value();
+    }
+    if (!statement.closing && newestBalance) {
+        statement.closing = newestBalance;
+        filled = true;
+    }
+    if (filled)
+        statement.warnings.push_back("Read leniently: the statement's opening and closing balances were "
+                                     "taken from the balance column.");
+    return !firstDisagreement;
+}
+
+// As above, from a list of the rows' balances, which may also be the amounts (`inferredBalance`:
+// the columns of a file without header may be the other way round, and `swapped` says so).
 bool checkAgainstBalances(Statement &statement, std::vector<RowTrail> &trail, int64_t firstRecordNumber,
                           bool inferredBalance, bool &swapped)
 {
+    if (!inferredBalance) {
+        BalanceTally tally;
+        for (const RowTrail &row : trail)
+            tally.add(statement.rows[static_cast<size_t>(&row - trail.data())].cents, row.balance(),
+                      row.recordIndex);
+        return checkAgainstBalances(statement, tally, firstRecordNumber);
+    }
     std::vector<BankRow> &rows = statement.rows;
     const size_t pairs = comparablePairs(trail);
     if (pairs == 0)
@@ -800,8 +912,11 @@ std::vector<Statement> readTable(const RecordWalk &records, const CSVColumns &he
     std::vector<std::string> accountCurrencies;
     std::vector<std::pair<std::optional<int64_t>, std::optional<int64_t>>> accountBalances;
     uint32_t currentAccount = 0;
-    // Only a balance column checks the rows, and only an account column parts them.
-    const bool trailed = options.mend && (columns.balance || columns.account);
+    // Only a balance column checks the rows, and only an account column parts them. Rows of one
+    // account are checked as they are read; only rows that may be parted or swapped keep a trail.
+    const bool tallied = options.mend && columns.balance && !columns.account && !options.inferredBalance;
+    const bool trailed = options.mend && (columns.balance || columns.account) && !tallied;
+    BalanceTally tally;
     if (trailed)
         trail.reserve(statement.rows.capacity());
     // Rows whose numeric date both orders read, to turn if the column proves the other order.
@@ -960,6 +1075,9 @@ std::vector<Statement> readTable(const RecordWalk &records, const CSVColumns &he
         if (trailed)
             trail.emplace_back(recordNumber - firstRecordNumber, cellAmount(cell(columns.balance)),
                                currentAccount);
+        else if (tallied)
+            tally.add(*amount, cellAmount(cell(columns.balance)),
+                      static_cast<uint32_t>(recordNumber - firstRecordNumber));
         return true;
     });
     if (statement.rows.empty())
@@ -1064,6 +1182,11 @@ std::vector<Statement> readTable(const RecordWalk &records, const CSVColumns &he
             part.warnings.push_back(split);
     }
     std::erase_if(statements, [](const Statement &part) { return part.rows.empty(); });
+    if (tallied) {
+        const bool agreed = checkAgainstBalances(statements.front(), tally, firstRecordNumber);
+        if (findings)
+            findings->balancesDisagree = findings->balancesDisagree || !agreed;
+    }
     for (size_t i = 0, kept = 0; i < trails.size(); ++i) {
         if (trails[i].empty())
             continue;
