@@ -736,10 +736,11 @@ bool checkAgainstBalances(Statement &statement, const BalanceTally &tally, int64
             const size_t count = pairs - reading.asWritten;
             const std::string row = std::to_string(firstRecordNumber + *firstDisagreement);
             statement.warnings.push_back(
-                count == 1 ? "The amount of CSV row " + row + " does not match the change in the balance column."
-                           : "The amounts of " + groupedCount(count) +
-                                 " CSV rows do not match the change in the balance column, the first at row " +
-                                 row + ".");
+                count == 1
+                    ? "The amount of CSV row " + row + " does not match the change in the balance column."
+                    : "The amounts of " + groupedCount(count) +
+                          " CSV rows do not match the change in the balance column, the first at row " + row +
+                          ".");
         }
     }
 
