@@ -474,6 +474,35 @@ bool isBalancePhrase(std::string_view description)
 
 }  // namespace
 
+namespace {
+
+// True when the folded key of `head` cannot equal any balance phrase: plain ASCII keeps each
+// letter and digit as one letter of the key, and `head` has more than the longest phrase, with
+// no currency at its end that folding would drop.
+bool longerThanEveryBalancePhrase(std::string_view head)
+{
+    static const size_t longest = [] {
+        size_t most = 0;
+        for (const auto *phrases : {&CSVTables::openingBalancePhrases, &CSVTables::closingBalancePhrases}) {
+            for (std::string_view phrase : *phrases)
+                most = std::max<size_t>(most,
+                                        phrase.size() - static_cast<size_t>(std::ranges::count(phrase, ' ')));
+        }
+        return most;
+    }();
+    const std::string_view text = OstrelText::trimmed(head);
+    if (!isASCII(text) || text.ends_with(')') || text.ends_with(']') ||
+        (text.size() > 7 && text[text.size() - 4] == ' '))
+        return false;
+    const auto letters = std::ranges::count_if(text, [](char c) {
+        c = asciiLower(c);
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    });
+    return static_cast<size_t>(letters) > longest;
+}
+
+}  // namespace
+
 BalanceLine balanceLineInAnyLanguage(std::string_view text, bool startOnly)
 {
     // Every phrase holds "sald", "sold" or "stan" within its first twenty letters, so other
@@ -489,6 +518,8 @@ BalanceLine balanceLineInAnyLanguage(std::string_view text, bool startOnly)
                     (at(0) == 's' && at(1) == 't' && at(2) == 'a' && at(3) == 'n');
     }
     if (!candidate)
+        return BalanceLine::none;
+    if (!startOnly && longerThanEveryBalancePhrase(head))
         return BalanceLine::none;
     const std::string key = CSVStatement::foldedKey(head);
     const auto begins = [&](std::span<const std::string_view> phrases) {

@@ -212,6 +212,10 @@ TEST(CSVMends, BalanceLinesInOtherLanguagesAreNeverRows)
          "Fecha;Nota;Concepto;Importe;Saldo\n;Saldo anterior;;;100,00\n02/01/2024;;Compra;-10,00;90,00\n"
          ";Saldo final;;;90,00\n",
          1, 10000, 9000},
+        {"the longest phrases, dated, written with marks or a currency",
+         "Date,Description,Amount\n2024-01-01,Saldo-di-apertura!,5.00\n2024-01-02,A,1.00\n"
+         "2024-01-02,Saldo di chiusura (EUR),6.00\n2024-01-03,Saldo di chiusura adj,7.00\n",
+         2, 500, 600},
         {"a dated row that only begins like one is a transaction",
          "Date,Description,Amount\n2024-01-01,Saldo anterior ajuste,5.00\n", 1, std::nullopt, std::nullopt},
     };
