@@ -348,8 +348,9 @@ std::vector<Statement> parseMapped(std::string_view text, const CSVMapping &mapp
                     amount = OstrelChecked::subtract(*creditSize, *debitSize);
             }
         }
+        // A direction word signs the single amount; debit and credit columns say it themselves.
         bool directed = false;
-        if (amount && columns.direction) {
+        if (amount && single && columns.direction) {
             const std::string_view word = cellOf(record, columns.direction);
             if (isWordOf(word, mapping.outWords) || isWordOf(word, mapping.inWords)) {
                 directed = true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -384,11 +385,21 @@ Direction directionOf(std::string_view cell, const CSVTables::DirectionHeader *h
     return Direction::none;
 }
 
+// The field without white space at both ends; a field that begins and ends with a visible
+// ASCII character, as nearly every one does, is not looked at further.
+std::string_view trimmedField(std::string_view field)
+{
+    const auto visibleASCII = [](char c) { return c > ' ' && c < '\x7F'; };
+    if (!field.empty() && visibleASCII(field.front()) && visibleASCII(field.back()))
+        return field;
+    return OstrelText::trimmed(field);
+}
+
 std::string_view cellOf(const CSVRecord &record, std::optional<size_t> column)
 {
     if (!column || *column >= record.size())
         return {};
-    return OstrelText::trimmed(record[*column]);
+    return trimmedField(record[*column]);
 }
 
 bool repeatsHeader(const CSVRecord &record, const CSVRecord *header)
@@ -396,7 +407,7 @@ bool repeatsHeader(const CSVRecord &record, const CSVRecord *header)
     if (!header || record.size() != header->size())
         return false;
     for (size_t i = 0; i < record.size(); ++i) {
-        if (OstrelText::trimmed(record[i]) != OstrelText::trimmed((*header)[i]))
+        if (trimmedField(record[i]) != trimmedField((*header)[i]))
             return false;
     }
     return true;
@@ -463,19 +474,52 @@ bool isBalancePhrase(std::string_view description)
 
 }  // namespace
 
+namespace {
+
+// True when the folded key of `head` cannot equal any balance phrase: plain ASCII keeps each
+// letter and digit as one letter of the key, and `head` has more than the longest phrase, with
+// no currency at its end that folding would drop.
+bool longerThanEveryBalancePhrase(std::string_view head)
+{
+    static const size_t longest = [] {
+        size_t most = 0;
+        for (const auto *phrases : {&CSVTables::openingBalancePhrases, &CSVTables::closingBalancePhrases}) {
+            for (std::string_view phrase : *phrases)
+                most = std::max<size_t>(most,
+                                        phrase.size() - static_cast<size_t>(std::ranges::count(phrase, ' ')));
+        }
+        return most;
+    }();
+    const std::string_view text = OstrelText::trimmed(head);
+    if (!isASCII(text) || text.ends_with(')') || text.ends_with(']') ||
+        (text.size() > 7 && text[text.size() - 4] == ' '))
+        return false;
+    const auto letters = std::ranges::count_if(text, [](char c) {
+        c = asciiLower(c);
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    });
+    return static_cast<size_t>(letters) > longest;
+}
+
+}  // namespace
+
 BalanceLine balanceLineInAnyLanguage(std::string_view text, bool startOnly)
 {
     // Every phrase holds "sald", "sold" or "stan" within its first twenty letters, so other
     // text is never folded.
-    const std::string_view head = OstrelText::trimmed(text).substr(0, 64);
+    const std::string_view head = trimmedField(text).substr(0, 64);
     bool candidate = false;
     for (size_t i = 0; i + 4 <= std::min<size_t>(head.size(), 24) && !candidate; ++i) {
+        if (asciiLower(head[i]) != 's')
+            continue;
         const auto at = [&](size_t j) { return asciiLower(head[i + j]); };
         candidate = (at(0) == 's' && ((at(1) == 'a' && at(2) == 'l' && at(3) == 'd') ||
                                       (at(1) == 'o' && at(2) == 'l' && at(3) == 'd'))) ||
                     (at(0) == 's' && at(1) == 't' && at(2) == 'a' && at(3) == 'n');
     }
     if (!candidate)
+        return BalanceLine::none;
+    if (!startOnly && longerThanEveryBalancePhrase(head))
         return BalanceLine::none;
     const std::string key = CSVStatement::foldedKey(head);
     const auto begins = [&](std::span<const std::string_view> phrases) {
@@ -642,12 +686,125 @@ size_t comparablePairs(std::span<const RowTrail> trail)
     return pairs;
 }
 
-// Checks each amount against the change in the balance column, takes the reading that agrees
-// where the written one does not, and fills missing opening and closing balances from it.
+// What the balance check of one statement needs, gathered row by row as the rows are read, so
+// that no list of their balances is kept: how many neighbouring rows both have a balance, and
+// how many of those agree read oldest first or newest first, as written or with the opposite sign.
+class BalanceTally {
+public:
+    struct Reading {
+        size_t asWritten = 0;
+        size_t opposite = 0;
+        std::optional<uint32_t> firstDisagreement;  // the record index of the row that disagrees
+    };
+
+    // The next row: its amount, its balance if any, and its record index from 0.
+    void add(int64_t cents, std::optional<int64_t> balance, uint32_t recordIndex)
+    {
+        if (!m_any) {
+            m_any = true;
+            m_firstBalance = balance;
+        } else if (balance && m_lastBalance) {
+            ++m_pairs;
+            // Oldest first, this row's amount moved the balance from the one above.
+            count(OstrelChecked::subtract(*balance, *m_lastBalance), cents, recordIndex, m_oldestFirst);
+            // Newest first, the row above moved it from this one.
+            count(OstrelChecked::subtract(*m_lastBalance, *balance), m_lastCents, m_lastIndex, m_newestFirst);
+        }
+        m_lastBalance = balance;
+        m_lastCents = cents;
+        m_lastIndex = recordIndex;
+    }
+
+    size_t pairs() const { return m_pairs; }
+    const Reading &reading(bool newestFirst) const { return newestFirst ? m_newestFirst : m_oldestFirst; }
+    std::optional<int64_t> firstBalance() const { return m_firstBalance; }
+    std::optional<int64_t> lastBalance() const { return m_lastBalance; }
+
+private:
+    static void count(std::optional<int64_t> change, int64_t amount, uint32_t index, Reading &reading)
+    {
+        if (change && *change == amount)
+            ++reading.asWritten;
+        else if (!reading.firstDisagreement)
+            reading.firstDisagreement = index;
+        if (change && *change == -amount)
+            ++reading.opposite;
+    }
+
+    bool m_any = false;
+    size_t m_pairs = 0;
+    Reading m_oldestFirst;
+    Reading m_newestFirst;
+    std::optional<int64_t> m_firstBalance;
+    std::optional<int64_t> m_lastBalance;
+    int64_t m_lastCents = 0;
+    uint32_t m_lastIndex = 0;
+};
+
+// Checks each amount against the change in the balance column, reverses the signs where every
+// amount agrees only so, and fills missing opening and closing balances from the column.
 // False when some rows agree with no reading.
+bool checkAgainstBalances(Statement &statement, const BalanceTally &tally, int64_t firstRecordNumber)
+{
+    std::vector<BankRow> &rows = statement.rows;
+    const size_t pairs = tally.pairs();
+    if (pairs == 0)
+        return true;
+    // Dates settle the row order; a file of one day is read in the order its balances agree with.
+    bool newestFirst = rows.back().date < rows.front().date;
+    if (rows.back().date == rows.front().date)
+        newestFirst = tally.reading(true).asWritten > tally.reading(false).asWritten;
+    const BalanceTally::Reading &reading = tally.reading(newestFirst);
+    std::optional<uint32_t> firstDisagreement = reading.firstDisagreement;
+    if (reading.asWritten < pairs) {
+        if (reading.opposite == pairs) {
+            for (BankRow &row : rows)
+                row.cents = -row.cents;
+            statement.warnings.push_back("Read leniently: every amount disagrees in sign with the change in "
+                                         "the balance column, so the signs were reversed.");
+            firstDisagreement.reset();
+        } else if (firstDisagreement) {
+            const size_t count = pairs - reading.asWritten;
+            const std::string row = std::to_string(firstRecordNumber + *firstDisagreement);
+            statement.warnings.push_back(
+                count == 1
+                    ? "The amount of CSV row " + row + " does not match the change in the balance column."
+                    : "The amounts of " + groupedCount(count) +
+                          " CSV rows do not match the change in the balance column, the first at row " + row +
+                          ".");
+        }
+    }
+
+    const BankRow &oldest = newestFirst ? rows.back() : rows.front();
+    const std::optional<int64_t> oldestBalance = newestFirst ? tally.lastBalance() : tally.firstBalance();
+    const std::optional<int64_t> newestBalance = newestFirst ? tally.firstBalance() : tally.lastBalance();
+    bool filled = false;
+    if (!statement.opening && oldestBalance) {
+        statement.opening = OstrelChecked::subtract(*oldestBalance, oldest.cents);
+        filled = statement.opening.has_value();
+    }
+    if (!statement.closing && newestBalance) {
+        statement.closing = newestBalance;
+        filled = true;
+    }
+    if (filled)
+        statement.warnings.push_back("Read leniently: the statement's opening and closing balances were "
+                                     "taken from the balance column.");
+    return !firstDisagreement;
+}
+
+// As above, from a list of the rows' balances, which may also be the amounts (`inferredBalance`:
+// the columns of a file without header may be the other way round, and `swapped` says so).
 bool checkAgainstBalances(Statement &statement, std::vector<RowTrail> &trail, int64_t firstRecordNumber,
                           bool inferredBalance, bool &swapped)
 {
+    if (!inferredBalance) {
+        BalanceTally tally;
+        for (const RowTrail &row : trail)
+            tally.add(statement.rows[static_cast<size_t>(&row - trail.data())].cents, row.balance(),
+                      row.recordIndex);
+        return checkAgainstBalances(statement, tally, firstRecordNumber);
+    }
     std::vector<BankRow> &rows = statement.rows;
     const size_t pairs = comparablePairs(trail);
     if (pairs == 0)
@@ -734,8 +891,17 @@ size_t RecordWalk::sizeHint() const
     if (m_listed)
         return m_records.size();
     const std::string_view rest = m_text.substr(std::min(m_from, m_text.size()));
-    const size_t lines = static_cast<size_t>(std::ranges::count(rest, '\n'));
-    return lines > 0 ? lines + 1 : static_cast<size_t>(std::ranges::count(rest, '\r')) + 1;
+    // memchr skips a line in a few wide steps where counting looks at every byte.
+    const auto count = [rest](char c) {
+        size_t found = 0;
+        for (const char *at = rest.data(), *end = at + rest.size();
+             (at = static_cast<const char *>(std::memchr(at, c, static_cast<size_t>(end - at)))) != nullptr;
+             ++at)
+            ++found;
+        return found;
+    };
+    const size_t lines = count('\n');
+    return lines > 0 ? lines + 1 : count('\r') + 1;
 }
 
 std::vector<Statement> readTable(const RecordWalk &records, const CSVColumns &headerColumns,
@@ -778,8 +944,11 @@ std::vector<Statement> readTable(const RecordWalk &records, const CSVColumns &he
     std::vector<std::string> accountCurrencies;
     std::vector<std::pair<std::optional<int64_t>, std::optional<int64_t>>> accountBalances;
     uint32_t currentAccount = 0;
-    // Only a balance column checks the rows, and only an account column parts them.
-    const bool trailed = options.mend && (columns.balance || columns.account);
+    // Only a balance column checks the rows, and only an account column parts them. Rows of one
+    // account are checked as they are read; only rows that may be parted or swapped keep a trail.
+    const bool tallied = options.mend && columns.balance && !columns.account && !options.inferredBalance;
+    const bool trailed = options.mend && (columns.balance || columns.account) && !tallied;
+    BalanceTally tally;
     if (trailed)
         trail.reserve(statement.rows.capacity());
     // Rows whose numeric date both orders read, to turn if the column proves the other order.
@@ -839,7 +1008,8 @@ std::vector<Statement> readTable(const RecordWalk &records, const CSVColumns &he
         else if (shape == DateShape::ambiguous && !clues.datesWithFullStops)
             clues.datesWithFullStops = dateCell.find('.') != std::string_view::npos;
 
-        const std::string currency = OstrelText::upper(cell(columns.currency));
+        const std::string_view currencyCell = cell(columns.currency);
+        const std::string currency = currencyCell.empty() ? std::string() : OstrelText::upper(currencyCell);
         if (const std::string_view account = cell(columns.account); options.mend) {
             // Rows without an account stay with the account before them.
             if (!account.empty() && (accounts.empty() || accounts[currentAccount] != account)) {
@@ -937,6 +1107,9 @@ std::vector<Statement> readTable(const RecordWalk &records, const CSVColumns &he
         if (trailed)
             trail.emplace_back(recordNumber - firstRecordNumber, cellAmount(cell(columns.balance)),
                                currentAccount);
+        else if (tallied)
+            tally.add(*amount, cellAmount(cell(columns.balance)),
+                      static_cast<uint32_t>(recordNumber - firstRecordNumber));
         return true;
     });
     if (statement.rows.empty())
@@ -1041,6 +1214,11 @@ std::vector<Statement> readTable(const RecordWalk &records, const CSVColumns &he
             part.warnings.push_back(split);
     }
     std::erase_if(statements, [](const Statement &part) { return part.rows.empty(); });
+    if (tallied) {
+        const bool agreed = checkAgainstBalances(statements.front(), tally, firstRecordNumber);
+        if (findings)
+            findings->balancesDisagree = findings->balancesDisagree || !agreed;
+    }
     for (size_t i = 0, kept = 0; i < trails.size(); ++i) {
         if (trails[i].empty())
             continue;

@@ -228,7 +228,9 @@ bool Tokenizer::next(CSVRecord &record)
                 m_visible = true;
             }
         } else if (!standsAlone(end) ||
-                   !OstrelText::trimmedHorizontal(m_text.substr(m_fieldStart, end - m_fieldStart)).empty()) {
+                   (end != m_fieldStart &&
+                    !OstrelText::trimmedHorizontal(m_text.substr(m_fieldStart, end - m_fieldStart))
+                         .empty())) {
             // A quote after other text is part of that text.
             m_visible = true;
             ++m_pos;

@@ -61,6 +61,9 @@ TEST(CSVMapped, ReadsEveryRoleAndOption)
     CSVMapping direction = mapping({date, description, amount, CSVRole::direction});
     direction.outWords = {"Af"};
     direction.inWords = {"Bij"};
+    CSVMapping directedDebitCredit = mapping({date, description, debit, credit, CSVRole::direction});
+    directedDebitCredit.outWords = {"DR"};
+    directedDebitCredit.inWords = {"CR"};
     CSVMapping inverted = mapping({date, description, amount});
     inverted.sign = CSVSign::inverted;
     CSVMapping card = mapping({date, description, amount});
@@ -105,6 +108,10 @@ TEST(CSVMapped, ReadsEveryRoleAndOption)
          mapping({date, description, debit, credit}), "2024-03-05", "Fee", -1200},
         {"direction out", "D,T,A,Dir\n2024-03-05,Fee,12.00,af\n", direction, "2024-03-05", "Fee", -1200},
         {"direction in", "D,T,A,Dir\n2024-03-05,Pay,-12.00,BIJ\n", direction, "2024-03-05", "Pay", 1200},
+        {"a direction word leaves the debit column's sign", "D,T,Out,In,Dir\n2024-03-05,Fee,12.00,,CR\n",
+         directedDebitCredit, "2024-03-05", "Fee", -1200},
+        {"a direction word leaves the credit column's sign", "D,T,Out,In,Dir\n2024-03-05,Pay,,-12.00,DR\n",
+         directedDebitCredit, "2024-03-05", "Pay", 1200},
         {"inverted", "D,T,A\n2024-03-05,Fee,12.00\n", inverted, "2024-03-05", "Fee", -1200},
         {"card single amount", "D,T,A\n2024-03-05,Shop,12.00\n", card, "2024-03-05", "Shop", -1200},
         {"card keeps debit and credit", "D,T,Out,In\n2024-03-05,Shop,12.00,\n", cardDebitCredit, "2024-03-05",

@@ -132,6 +132,19 @@ TEST(CSVMends, AmountsAreCheckedAgainstTheBalanceColumn)
          1000,
          1200,
          {"The amount of CSV row 4 does not match the change in the balance column.", filled}},
+        {"one row disagrees, newest first: the row above is named",
+         "Date,Description,Amount,Balance\n2024-01-03,C,5.00,12.00\n2024-01-02,B,2.00,11.00\n"
+         "2024-01-01,A,-1.00,9.00\n",
+         {500, 200, -100},
+         1000,
+         1200,
+         {"The amount of CSV row 2 does not match the change in the balance column.", filled}},
+        {"rows of one day are read in the order their balances agree with",
+         "Date,Description,Amount,Balance\n2024-01-05,B,2.00,11.00\n2024-01-05,A,-1.00,9.00\n",
+         {200, -100},
+         1000,
+         1100,
+         {filled}},
         {"debit and credit columns are checked too",
          "Date,Description,Debit,Credit,Balance\n2024-01-01,A,1.00,,9.00\n2024-01-02,B,,2.00,10.00\n"
          "2024-01-03,C,,2.00,13.00\n2024-01-04,D,,1.00,14.00\n",
@@ -199,6 +212,10 @@ TEST(CSVMends, BalanceLinesInOtherLanguagesAreNeverRows)
          "Fecha;Nota;Concepto;Importe;Saldo\n;Saldo anterior;;;100,00\n02/01/2024;;Compra;-10,00;90,00\n"
          ";Saldo final;;;90,00\n",
          1, 10000, 9000},
+        {"the longest phrases, dated, written with marks or a currency",
+         "Date,Description,Amount\n2024-01-01,Saldo-di-apertura!,5.00\n2024-01-02,A,1.00\n"
+         "2024-01-02,Saldo di chiusura (EUR),6.00\n2024-01-03,Saldo di chiusura adj,7.00\n",
+         2, 500, 600},
         {"a dated row that only begins like one is a transaction",
          "Date,Description,Amount\n2024-01-01,Saldo anterior ajuste,5.00\n", 1, std::nullopt, std::nullopt},
     };
