@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "values/ascii.h"
 
 #include <unicode/locid.h>
@@ -94,6 +98,30 @@ size_t findLineBreak(std::string_view text, size_t from, size_t &breakLength)
         return 0;
     };
     size_t i = from;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time, going straight to the first byte that may begin a break (one
+    // below 0x0E, or a 0xC2 or 0xE2 lead byte): statement lines are short, and stopping at the
+    // block and then stepping byte by byte cost as much as the scan itself.
+    const __m128i lowest = _mm_set1_epi8(0x0D);
+    const __m128i c2 = _mm_set1_epi8(static_cast<char>(0xC2));
+    const __m128i e2 = _mm_set1_epi8(static_cast<char>(0xE2));
+    while (i + 16 <= n) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text.data() + i));
+        const __m128i candidates =
+            _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(block, lowest), block),
+                         _mm_or_si128(_mm_cmpeq_epi8(block, c2), _mm_cmpeq_epi8(block, e2)));
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(candidates));
+        if (mask == 0) {
+            i += 16;
+            continue;
+        }
+        const size_t at = i + static_cast<size_t>(__builtin_ctz(mask));
+        breakLength = breakAt(at);
+        if (breakLength > 0)
+            return at;
+        i = at + 1;
+    }
+#endif
     while (i < n) {
         // Statements run to 32 MiB and most bytes can begin no line break: pass eight at a
         // time while a word holds no byte below 0x0E and no 0xC2 or 0xE2 lead byte.

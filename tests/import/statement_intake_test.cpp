@@ -158,8 +158,8 @@ TEST_F(StatementIntake, ReadersComeFromOneTable)
 TEST_F(StatementIntake, RoutesByExtensionThenByFirstCharacters)
 {
     const std::string noMT940 = "File 1: No MT940 statement was found.";
-    const std::string bai2OutOfOrder = "File 1: BAI2 record 01 is out of order or incomplete.";
-    const std::string bai2Unsupported = "File 1: BAI2 contains an unsupported record type.";
+    const std::string bai2OutOfOrder = "File 1: BAI2 record 01 on line 1 is out of order or incomplete.";
+    const std::string bai2Unsupported = "File 1: BAI2 line 1 contains an unsupported record type.";
     const std::string noPDF = "File 1: The file is damaged or is not a PDF, so it cannot be read.";
     const struct {
         const char *name;

@@ -9,18 +9,9 @@ namespace KnownMessages {
 namespace {
 
 constexpr std::string_view fixedMessages[] = {
-    "BAI2 account has an invalid currency code.",
     "BAI2 account trailer total or record count differs from the records.",
-    "BAI2 amount contains a fractional cent.",
-    "BAI2 contains an unsupported record type.",
     "BAI2 file trailer total or counts differ from the records.",
     "BAI2 group trailer total or counts differ from the records.",
-    "BAI2 has a transaction type outside the supported credit/debit ranges.",
-    "BAI2 has an invalid account summary.",
-    "BAI2 has an invalid summary amount.",
-    "BAI2 has an invalid transaction code or amount.",
-    "BAI2 has an unsupported funds availability type.",
-    "BAI2 has invalid distributed funds availability.",
     "No complete BAI2 file with an account was found.",
     "CSV contains multiple accounts.",
     "CSV contains multiple currencies.",
@@ -126,7 +117,13 @@ constexpr std::string_view numberedMessages[] = {
     "^(?:1 camt entry in another currency was read at its amount|[1-9][0-9]* camt entries in another "
     "currency "
     "were read at their amounts) in the account's currency\\.$",
-    "^BAI2 record [^\\n]* is out of order or incomplete\\.$",
+    "^BAI2 record [^\\n]* on line [1-9][0-9]* is out of order or incomplete\\.$",
+    "^BAI2 line [1-9][0-9]* (?:contains an unsupported record type|has a transaction type outside the "
+    "supported credit/debit ranges|has an invalid account summary|has an invalid summary amount|has an "
+    "invalid transaction code or amount|has an unsupported funds availability type|has invalid distributed "
+    "funds availability)\\.$",
+    "^BAI2 account on line [1-9][0-9]* has an invalid currency code\\.$",
+    "^BAI2 amount on line [1-9][0-9]* contains a fractional cent\\.$",
     "^BAI2 record (?:01|02|03|16|88|49|98|99) on line [1-9][0-9]* has more than 10,000 fields(?: with its "
     "continuations)?\\.$",
     "^The camt XML (?:has an element with more than 256 attributes|has an element with more than 32 "

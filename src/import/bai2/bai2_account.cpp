@@ -16,7 +16,7 @@ constexpr int64_t maxDistributions = 1000;
 constexpr std::string_view accountTrailerWarning =
     "BAI2 account trailer total or record count differs from the records.";
 
-bool isEmptyOrMissing(const std::string *field)
+bool isEmptyOrMissing(const std::string_view *field)
 {
     return !field || field->empty();
 }
@@ -72,7 +72,7 @@ template <typename Unsigned> Unsigned magnitudeOf(std::string_view significant)
 }
 
 // A summary type code: three characters that read as a whole integer.
-bool isTypeCode(const std::string &field)
+bool isTypeCode(std::string_view field)
 {
     return field.size() == 3 && wholeInteger(field);
 }
@@ -116,13 +116,18 @@ std::optional<int> currencyDigits(const std::string &currency)
     return lastDigits;
 }
 
-void appendJoined(std::string &out, const std::vector<std::string> &values, size_t from)
+void appendJoined(std::string &out, const Fields &values, size_t from)
 {
     for (size_t i = from; i < values.size(); ++i) {
         if (i > from)
             out.push_back(',');
         out.append(values[i]);
     }
+}
+
+[[noreturn]] void failFractionalCent(size_t line)
+{
+    throwInvalid("BAI2 amount on line " + std::to_string(line) + " contains a fractional cent.");
 }
 
 std::string counted(size_t count, const char *one, const char *many)
@@ -132,13 +137,18 @@ std::string counted(size_t count, const char *one, const char *many)
 
 }  // namespace
 
+void failOnLine(size_t line, std::string_view rest)
+{
+    throwInvalid("BAI2 line " + std::to_string(line) + " " + std::string(rest));
+}
+
 void failTooManyFields(std::string_view code, size_t line, bool withContinuations)
 {
     throwInvalid("BAI2 record " + std::string(code) + " on line " + std::to_string(line) +
                  " has more than 10,000 fields" + (withContinuations ? " with its continuations." : "."));
 }
 
-const std::string *fieldAt(const std::vector<std::string> &fields, size_t position)
+const std::string_view *fieldAt(const Fields &fields, size_t position)
 {
     return position >= 1 && position <= fields.size() ? &fields[position - 1] : nullptr;
 }
@@ -164,7 +174,7 @@ std::optional<int64_t> wholeInteger(std::string_view text)
     return number->negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
 }
 
-bool totalMatches(const std::string *field, ControlTotal total)
+bool totalMatches(const std::string_view *field, ControlTotal total)
 {
     const std::optional<Number> number = field ? readNumber(*field, true) : std::nullopt;
     // A non-zero fraction can never equal a whole total, nor more digits than any total holds.
@@ -174,36 +184,37 @@ bool totalMatches(const std::string *field, ControlTotal total)
     return (number->negative ? -value : value) == total;
 }
 
-bool countMatches(const std::string *field, int64_t count)
+bool countMatches(const std::string_view *field, int64_t count)
 {
     const std::optional<int64_t> value = field ? wholeInteger(*field) : std::nullopt;
     return value && *value == count;
 }
 
-int64_t minorUnitsToCents(int64_t amount, const std::string &currency)
+int64_t minorUnitsToCents(int64_t amount, const std::string &currency, size_t line, size_t accountLine)
 {
     const std::optional<int> digits = currencyDigits(currency);
     if (!digits)
-        throwInvalid("BAI2 account has an invalid currency code.");
+        throwInvalid("BAI2 account on line " + std::to_string(accountLine) +
+                     " has an invalid currency code.");
     switch (*digits) {
     case 0:
         return amount * 100;  // below 10^17, well inside 64 bits
     case 3:
         if (amount % 10 != 0)
-            throwInvalid("BAI2 amount contains a fractional cent.");
+            failFractionalCent(line);
         return amount / 10;
     case 4:
         if (amount % 100 != 0)
-            throwInvalid("BAI2 amount contains a fractional cent.");
+            failFractionalCent(line);
         return amount / 100;
     default:
         return amount;
     }
 }
 
-size_t fundsFieldCount(const std::vector<std::string> &fields, size_t position)
+size_t fundsFieldCount(const Fields &fields, size_t position, size_t line)
 {
-    const std::string *type = fieldAt(fields, position);
+    const std::string_view *type = fieldAt(fields, position);
     if (!type)
         return 0;
     if (*type == "S")
@@ -211,49 +222,76 @@ size_t fundsFieldCount(const std::vector<std::string> &fields, size_t position)
     if (*type == "V")
         return 3;
     if (*type == "D") {
-        const std::string *countField = fieldAt(fields, position + 1);
+        const std::string_view *countField = fieldAt(fields, position + 1);
         const std::optional<int64_t> count = countField ? wholeInteger(*countField) : std::nullopt;
         if (!count || *count < 0 || *count > maxDistributions)
-            throwInvalid("BAI2 has invalid distributed funds availability.");
+            failOnLine(line, "has invalid distributed funds availability.");
         return 2 + 2 * static_cast<size_t>(*count);
     }
     if (type->empty() || *type == "0" || *type == "1" || *type == "2" || *type == "Z" || *type == "U")
         return 1;
-    throwInvalid("BAI2 has an unsupported funds availability type.");
+    failOnLine(line, "has an unsupported funds availability type.");
 }
 
-Account::Account(std::string number, std::string currency, std::vector<std::string> summary,
-                 std::string asOfDate, bool lenient)
+Account::Account(std::string number, std::string currency, Fields summary, std::string asOfDate, size_t line,
+                 bool lenient)
     : m_statement{.account = std::move(number),
                   .currency = std::move(currency),
                   .opening = std::nullopt,
                   .closing = std::nullopt,
                   .rows = {}},
-      m_asOfDate(std::move(asOfDate)), m_lenient(lenient), m_summary(std::move(summary))
+      m_asOfDate(std::move(asOfDate)), m_lenient(lenient), m_line(line), m_summary(std::move(summary))
 {
 }
 
-void Account::addDetail(std::vector<std::string> values)
+void Account::addDetail(const Fields &values, size_t line)
 {
     applySummaries();
     emitDetail();
-    m_detail = std::move(values);
+    m_detail.assign(values.begin(), values.end());
+    m_detailLine = line;
+    m_hasDetail = true;
 }
 
-bool Account::continueRecord(std::vector<std::string> values, std::string_view previousCode)
+bool Account::continueRecord(const Fields &values, std::string_view previousCode)
 {
-    if (previousCode == "03" || (previousCode == "88" && !m_detail)) {
-        m_summary.insert(m_summary.end(), std::make_move_iterator(values.begin()),
-                         std::make_move_iterator(values.end()));
+    if (previousCode == "03" || (previousCode == "88" && !m_hasDetail)) {
+        m_summary.insert(m_summary.end(), values.begin(), values.end());
         return true;
     }
-    if (!m_detail)
+    if (!m_hasDetail)
         return false;
     extendDetail(values);
     return true;
 }
 
-Statement Account::close(const std::vector<std::string> &trailer)
+void Account::holdPendingFields()
+{
+    size_t bytes = 0;
+    for (std::string_view field : m_summary)
+        bytes += field.size();
+    for (std::string_view field : m_detail)
+        bytes += field.size();
+    // A vector keeps its buffer when moved, so the views stay good after the move below.
+    std::vector<char> held(bytes);
+    size_t at = 0;
+    const auto copy = [&](std::string_view &field) {
+        std::copy(field.begin(), field.end(), held.begin() + static_cast<std::ptrdiff_t>(at));
+        field = std::string_view(held.data() + at, field.size());
+        at += field.size();
+    };
+    for (std::string_view &field : m_summary)
+        copy(field);
+    if (m_hasDetail) {
+        for (std::string_view &field : m_detail)
+            copy(field);
+        if (m_detailText)
+            m_detail.back() = *m_detailText;  // the account's own already
+    }
+    m_held = std::move(held);
+}
+
+Statement Account::close(const Fields &trailer)
 {
     applySummaries();
     emitDetail();
@@ -282,8 +320,8 @@ void Account::applySummaries()
     }
     size_t p = 1;
     while (p <= lastFilled) {
-        const std::string &typeCode = m_summary[p - 1];
-        const std::string *amountField = fieldAt(m_summary, p + 1);
+        const std::string_view typeCode = m_summary[p - 1];
+        const std::string_view *amountField = fieldAt(m_summary, p + 1);
         const bool untyped = m_lenient && typeCode.empty();
         if (untyped && amountField && isTypeCode(*amountField)) {
             // A stray empty field (a comma before the "/" of a record that continues): the
@@ -293,79 +331,92 @@ void Account::applySummaries()
             continue;
         }
         if (!untyped && (!isTypeCode(typeCode) || !amountField))
-            throwInvalid("BAI2 has an invalid account summary.");
+            failOnLine(m_line, "has an invalid account summary.");
         if (untyped)
             ++m_untypedSummaries;  // its amount still counts in the control total
         if (!amountField->empty()) {
             const std::optional<int64_t> amount = bai2Amount(*amountField);
             if (!amount)
-                throwInvalid("BAI2 has an invalid summary amount.");
+                failOnLine(m_line, "has an invalid summary amount.");
             m_total += *amount;
             if (typeCode == "010")
-                m_statement.opening = minorUnitsToCents(*amount, m_statement.currency);
+                m_statement.opening = minorUnitsToCents(*amount, m_statement.currency, m_line, m_line);
             else if (typeCode == "015")
-                m_statement.closing = minorUnitsToCents(*amount, m_statement.currency);
+                m_statement.closing = minorUnitsToCents(*amount, m_statement.currency, m_line, m_line);
         }
-        p += 3 + fundsFieldCount(m_summary, p + 3);
+        p += 3 + fundsFieldCount(m_summary, p + 3, m_line);
     }
     m_summary.clear();
 }
 
 void Account::emitDetail()
 {
-    if (!m_detail)
+    if (!m_hasDetail)
         return;
-    std::vector<std::string> &values = *m_detail;
+    m_hasDetail = false;
+    const Fields &values = m_detail;
+    const size_t line = m_detailLine;
     if (m_lenient && values.size() >= 2 && values[1].empty() && wholeInteger(values[0])) {
         // A detail without an amount moves no money; it still counted as a record.
         ++m_skippedDetails;
-        m_detail.reset();
+        m_detailText.reset();
         return;
     }
     const std::optional<int64_t> code = values.size() >= 3 ? wholeInteger(values[0]) : std::nullopt;
     const std::optional<int64_t> amount = values.size() >= 3 ? bai2Amount(values[1]) : std::nullopt;
     if (!code || !amount)
-        throwInvalid("BAI2 has an invalid transaction code or amount.");
-    const size_t k = fundsFieldCount(values, 3);
-    std::string reference;
-    if (const std::string *bankReference = fieldAt(values, k + 3); !isEmptyOrMissing(bankReference))
+        failOnLine(line, "has an invalid transaction code or amount.");
+    const size_t k = fundsFieldCount(values, 3, line);
+    std::string_view reference;
+    if (const std::string_view *bankReference = fieldAt(values, k + 3); !isEmptyOrMissing(bankReference))
         reference = *bankReference;
-    else if (const std::string *customerReference = fieldAt(values, k + 4);
+    else if (const std::string_view *customerReference = fieldAt(values, k + 4);
              !isEmptyOrMissing(customerReference))
         reference = *customerReference;
-    // The detail is used up here, so a single text field can be taken over as it is.
+    // Built once at its final size: a single text field is copied as it is, more are joined.
     std::string text;
     if (k + 5 == values.size())
-        text = std::move(values.back());
-    else if (k + 5 < values.size())
+        text.assign(OstrelText::trimmedHorizontal(values.back()));
+    else if (k + 5 < values.size()) {
         appendJoined(text, values, k + 4);
-    if (const std::string_view kept = OstrelText::trimmedHorizontal(text); kept.size() != text.size())
-        text = std::string(kept);
+        if (const std::string_view kept = OstrelText::trimmedHorizontal(text); kept.size() != text.size())
+            text = std::string(kept);
+    }
     if (*code < 100 || *code > 699)
-        throwInvalid("BAI2 has a transaction type outside the supported credit/debit ranges.");
+        failOnLine(line, "has a transaction type outside the supported credit/debit ranges.");
     m_total += *amount;
     // The type code alone decides the direction: 400 to 699 are debits.
-    const int64_t magnitude = minorUnitsToCents(std::llabs(*amount), m_statement.currency);
+    const int64_t magnitude = minorUnitsToCents(std::llabs(*amount), m_statement.currency, line, m_line);
     const int64_t cents = *code >= 400 ? -magnitude : magnitude;
     std::string description = text.empty() ? "BAI2 " + std::to_string(*code) : std::move(text);
-    m_statement.rows.emplace_back(m_asOfDate, std::move(description), cents, std::move(reference));
-    m_detail.reset();
+    m_statement.rows.emplace_back(m_asOfDate, std::move(description), cents, std::string(reference));
+    m_detailText.reset();
 }
 
-void Account::extendDetail(const std::vector<std::string> &values)
+void Account::extendDetail(const Fields &values)
 {
-    std::vector<std::string> &detail = *m_detail;
-    const size_t k = fundsFieldCount(detail, 3);
+    Fields &detail = m_detail;
+    const size_t k = fundsFieldCount(detail, 3, m_detailLine);
     const size_t fixedFields = k + 4;  // through the customer reference
     if (detail.size() < fixedFields) {
         detail.insert(detail.end(), values.begin(), values.end());
-    } else if (detail.size() == fixedFields) {
-        detail.emplace_back();
-        appendJoined(detail.back(), values, 0);
-    } else {
-        detail.back().push_back(' ');
-        appendJoined(detail.back(), values, 0);
+        return;
     }
+    // The text field joins the continuation's values: a single value stays a view.
+    if (detail.size() == fixedFields && values.size() == 1) {
+        detail.push_back(values[0]);
+        return;
+    }
+    if (detail.size() == fixedFields) {
+        detail.emplace_back();
+        m_detailText.emplace();
+    } else {
+        if (!m_detailText)
+            m_detailText.emplace(detail.back());
+        m_detailText->push_back(' ');
+    }
+    appendJoined(*m_detailText, values, 0);
+    detail.back() = *m_detailText;
 }
 
 }  // namespace BAI2Statement

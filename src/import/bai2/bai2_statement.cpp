@@ -19,41 +19,36 @@ constexpr std::string_view groupTrailerWarning =
 constexpr std::string_view fileTrailerWarning = "BAI2 file trailer total or counts differ from the records.";
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
-[[noreturn]] void failOrder(std::string_view code)
+[[noreturn]] void failOrder(std::string_view code, size_t line)
 {
-    throwInvalid("BAI2 record " + std::string(code) + " is out of order or incomplete.");
+    throwInvalid("BAI2 record " + std::string(code) + " on line " + std::to_string(line) +
+                 " is out of order or incomplete.");
 }
 
-// One record cut at its commas: the code, then its values numbered from 1.
-struct Record {
-    std::string_view code;
-    std::vector<std::string> values;
-};
-
-// The record of `text`, which begins on line `line`.
-Record recordOf(std::string_view text, size_t line)
+// The code of the record `text`, which begins on line `line`, with its values cut at the
+// commas into `values` (cleared first, so that one buffer serves every record).
+std::string_view recordOf(std::string_view text, size_t line, Fields &values)
 {
     if (text.ends_with('/'))
         text.remove_suffix(1);
-    Record record;
+    values.clear();
     size_t comma = text.find(',');
-    record.code = text.substr(0, comma);
+    const std::string_view code = text.substr(0, comma);
     // Before the values are cut, so that a long run of commas is never taken for a record.
-    if (!BAI2Records::isRecordCode(record.code))
-        throwInvalid("BAI2 contains an unsupported record type.");
+    if (!BAI2Records::isRecordCode(code))
+        failOnLine(line, "contains an unsupported record type.");
     if (comma == std::string_view::npos)
-        return record;
-    record.values.reserve(8);  // most records have fewer values; counting commas first cost more
+        return code;
     while (true) {
-        if (record.values.size() == maxRecordFields)
-            failTooManyFields(record.code, line);
+        if (values.size() == maxRecordFields)
+            failTooManyFields(code, line);
         const size_t start = comma + 1;
         comma = text.find(',', start);
         if (comma == std::string_view::npos) {
-            record.values.emplace_back(text.substr(start));
-            return record;
+            values.push_back(text.substr(start));
+            return code;
         }
-        record.values.emplace_back(text.substr(start, comma - start));
+        values.push_back(text.substr(start, comma - start));
     }
 }
 
@@ -63,8 +58,11 @@ public:
 
     std::vector<Statement> read(std::string_view text)
     {
-        std::string joinedLine;  // lenient: a record that runs on over more lines
-        size_t joinedLineNumber = 0;
+        // Lenient: the record line waiting for lines that may continue it, a view into the text
+        // until one does; then a copy that they join.
+        std::string_view pendingLine;
+        size_t pendingLineNumber = 0;
+        std::string joinedLine;
         // A line at a time: a file of line breaks alone would otherwise keep millions of views.
         OstrelText::forEachLine(text, [&](std::string_view line, size_t number) {
             line = OstrelText::trimmed(line);
@@ -80,19 +78,26 @@ public:
             // (no "/" at the end), as if the line break were not there.
             // The code is read as the standard reading reads it, so that a line it takes as a
             // record (a bare "88", say) is never joined here.
-            if (!joinedLine.empty() && !joinedLine.ends_with('/') &&
+            if (!pendingLine.empty() && !pendingLine.ends_with('/') &&
                 !BAI2Records::isRecordCode(line.substr(0, line.find_first_of(",/")))) {
+                if (pendingLine.data() != joinedLine.data()) {
+                    // The account may still view the last joined record.
+                    if (m_account)
+                        m_account->holdPendingFields();
+                    joinedLine.assign(pendingLine);
+                }
                 joinedLine.append(line);
+                pendingLine = joinedLine;
                 ++m_joinedLines;
                 return;
             }
-            if (!joinedLine.empty())
-                readLine(joinedLine, joinedLineNumber);
-            joinedLine.assign(line);
-            joinedLineNumber = number;
+            if (!pendingLine.empty())
+                readLine(pendingLine, pendingLineNumber);
+            pendingLine = line;
+            pendingLineNumber = number;
         });
-        if (!joinedLine.empty())
-            readLine(joinedLine, joinedLineNumber);
+        if (!pendingLine.empty())
+            readLine(pendingLine, pendingLineNumber);
         if (m_fileOpen || m_previousCode != "99" || m_result.empty())
             throwInvalid("No complete BAI2 file with an account was found.");
         addFileLeniencies();
@@ -107,7 +112,7 @@ private:
         m_line = number;
         BAI2Records::splitRecords(line, m_records);
         for (std::string_view record : m_records)
-            handle(recordOf(record, number));
+            handle(recordOf(record, number, m_values));
     }
 
     void addFileLeniencies()
@@ -124,7 +129,7 @@ private:
             m_fileWarnings.emplace_back("Read leniently: the file header gives no version number.");
     }
 
-    void handle(Record record)
+    void handle(std::string_view code)
     {
         if (m_fileOpen)
             ++m_fileRecords;
@@ -132,11 +137,7 @@ private:
             ++m_groupRecords;
         if (m_account)
             m_account->countRecord();
-        const std::string_view code = record.code;
-        if (!BAI2Records::isRecordCode(code))
-            throwInvalid("BAI2 contains an unsupported record type.");
-
-        std::vector<std::string> &values = record.values;
+        const Fields &values = m_values;
         if (code == "01")
             openFile(values);
         else if (code == "02")
@@ -144,9 +145,9 @@ private:
         else if (code == "03")
             openAccount(values);
         else if (code == "16")
-            readDetail(std::move(values));
+            readDetail(values);
         else if (code == "88")
-            readContinuation(std::move(values));
+            readContinuation(values);
         else if (code == "49")
             closeAccount(values);
         else if (code == "98")
@@ -156,16 +157,16 @@ private:
         m_previousCode = code;
     }
 
-    void openFile(const std::vector<std::string> &values)
+    void openFile(const Fields &values)
     {
         if (m_fileOpen || !m_result.empty())
-            failOrder("01");
-        const std::string *version = fieldAt(values, 8);
+            failOrder("01", m_line);
+        const std::string_view *version = fieldAt(values, 8);
         if (!version || *version != "2") {
             // BTRS, the successor of BAI2, writes version 3; some banks leave the version out.
             const bool btrs = version && *version == "3";
             if (!m_lenient || (!btrs && version && !version->empty()))
-                failOrder("01");
+                failOrder("01", m_line);
             if (btrs)
                 m_version = *version;
             else
@@ -175,74 +176,72 @@ private:
         m_fileOpen = true;
     }
 
-    void openGroup(const std::vector<std::string> &values)
+    void openGroup(const Fields &values)
     {
         if (!m_fileOpen || m_groupOpen)
-            failOrder("02");
-        const std::string *asOf = fieldAt(values, 4);
+            failOrder("02", m_line);
+        const std::string_view *asOf = fieldAt(values, 4);
         std::optional<std::string> date = asOf ? OstrelValue::dateFromYYMMDD(*asOf) : std::nullopt;
         if (!date)
-            failOrder("02");
+            failOrder("02", m_line);
         m_asOfDate = std::move(*date);
         ++m_groupCount;
         m_groupTotal = 0;
         m_groupRecords = 1;
         m_accountCount = 0;
         m_groupFirstStatement = m_result.size();
-        const std::string *currency = fieldAt(values, 6);
+        const std::string_view *currency = fieldAt(values, 6);
         m_groupCurrency = currency && !currency->empty() ? OstrelText::upper(*currency) : "USD";
         m_groupOpen = true;
     }
 
-    void openAccount(std::vector<std::string> &values)
+    void openAccount(const Fields &values)
     {
         if (!m_groupOpen || m_account)
-            failOrder("03");
-        const std::string *number = fieldAt(values, 1);
+            failOrder("03", m_line);
+        const std::string_view *number = fieldAt(values, 1);
         if (!number || number->empty())
-            failOrder("03");
+            failOrder("03", m_line);
         ++m_accountCount;
-        const std::string *currency = fieldAt(values, 2);
-        std::vector<std::string> summary(values.size() > 2 ? std::make_move_iterator(values.begin() + 2)
-                                                           : std::make_move_iterator(values.end()),
-                                         std::make_move_iterator(values.end()));
+        const std::string_view *currency = fieldAt(values, 2);
+        Fields summary(values.size() > 2 ? values.begin() + 2 : values.end(), values.end());
         m_accountLine = m_line;
-        m_account.emplace(*number,
+        m_account.emplace(std::string(*number),
                           currency && !currency->empty() ? OstrelText::upper(*currency) : m_groupCurrency,
-                          std::move(summary), m_asOfDate, m_lenient);
+                          std::move(summary), m_asOfDate, m_line, m_lenient);
     }
 
-    void readDetail(std::vector<std::string> values)
+    void readDetail(const Fields &values)
     {
         if (!m_account)
-            failOrder("16");
-        m_account->addDetail(std::move(values));
+            failOrder("16", m_line);
+        m_account->addDetail(values, m_line);
     }
 
-    void readContinuation(std::vector<std::string> values)
+    void readContinuation(const Fields &values)
     {
         if (!m_account)
-            failOrder("88");
+            failOrder("88", m_line);
         // Only the summaries gather the fields of continuations; a detail's text joins them.
         if (m_account->summaryFields() + values.size() > maxRecordFields)
             failTooManyFields("03", m_accountLine, true);
-        if (!m_account->continueRecord(std::move(values), m_previousCode))
-            failOrder("88");
+        if (!m_account->continueRecord(values, m_previousCode))
+            failOrder("88", m_line);
     }
 
-    void closeAccount(const std::vector<std::string> &values)
+    void closeAccount(const Fields &values)
     {
         if (!m_account)
-            failOrder("49");
+            failOrder("49", m_line);
         m_result.push_back(m_account->close(values));
         m_groupTotal += m_account->total();
         m_account.reset();
     }
 
-    void closeGroup(const std::vector<std::string> &values)
+    void closeGroup(const Fields &values)
     {
         if (!m_groupOpen || m_account)
-            failOrder("98");
+            failOrder("98", m_line);
         if (!totalMatches(fieldAt(values, 1), m_groupTotal) ||
             !countMatches(fieldAt(values, 2), m_accountCount) ||
             !countMatches(fieldAt(values, 3), m_groupRecords)) {
@@ -253,10 +252,10 @@ private:
         m_groupOpen = false;
     }
 
-    void closeFile(const std::vector<std::string> &values)
+    void closeFile(const Fields &values)
     {
         if (!m_fileOpen || m_groupOpen)
-            failOrder("99");
+            failOrder("99", m_line);
         if (!totalMatches(fieldAt(values, 1), m_fileTotal) ||
             !countMatches(fieldAt(values, 2), m_groupCount) ||
             !countMatches(fieldAt(values, 3), m_fileRecords))
@@ -279,6 +278,7 @@ private:
     std::string m_groupCurrency;
     size_t m_groupFirstStatement = 0;
     std::vector<std::string_view> m_records;  // one buffer for the records of every line
+    Fields m_values;                          // one buffer for the values of every record
     size_t m_line = 0;                        // where the record being read begins
     size_t m_accountLine = 0;                 // where the open account's "03" record begins
     std::vector<std::string> m_fileWarnings;

@@ -164,7 +164,7 @@ private:
         } else if (tag == "86") {
             if (m_pending && !content.empty()) {
                 const std::string_view text = OstrelText::trimmedHorizontal(content);
-                m_pending->description.assign(text);
+                m_description.assign(text);
                 m_lastPiece = text;
                 if (m_payees) {
                     m_narrative.assign(text);
@@ -226,8 +226,8 @@ private:
         }
         // RC reverses a credit, so the money goes out; RD reverses a debit and brings it back.
         const bool debit = line->mark == "D" || line->mark == "RC";
-        m_pending.emplace(std::move(*date), std::string(typeCode), debit ? -*amount : *amount,
-                          referenceFrom(rest));
+        m_pending.emplace(std::move(*date), std::string(), debit ? -*amount : *amount, referenceFrom(rest));
+        m_description.assign(typeCode);
         m_lastPiece = {};
     }
 
@@ -270,9 +270,9 @@ private:
         // A piece that fills the wrap width was cut there, mid-word unless the next line says
         // otherwise by starting with white space. A row without a type code starts empty.
         const bool cutMidWord = !indented && fillsWrapWidth(m_lastPiece);
-        if (!cutMidWord && !m_pending->description.empty())
-            m_pending->description.push_back(' ');
-        m_pending->description.append(line);
+        if (!cutMidWord && !m_description.empty())
+            m_description.push_back(' ');
+        m_description.append(line);
         m_lastPiece = line;
         if (m_payees) {
             MT940Narrative::appendLine(m_narrative, line, m_narrativeLineLength, indented);
@@ -283,6 +283,9 @@ private:
     void appendPending()
     {
         if (m_pending) {
+            // A copy takes exactly the room the text needs, where a string grown piece by
+            // piece would keep up to twice that for the life of the row.
+            m_pending->description = std::string(m_description);
             if (m_payees && !m_narrative.empty())
                 readNarrative(*m_pending);
             m_open.rows.push_back(std::move(*m_pending));
@@ -336,6 +339,7 @@ private:
     std::vector<Statement> m_result;
     Statement m_open = emptyStatement();
     std::optional<BankRow> m_pending;
+    std::string m_description;     // the pending row's, joined here in a buffer every row reuses
     std::string_view m_lastPiece;  // the last piece of narrative joined, a view into the text
     std::string m_lastTag;
     std::string m_lastReference;

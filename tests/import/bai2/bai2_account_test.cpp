@@ -12,9 +12,10 @@ using namespace BAI2Statement;
 
 namespace {
 
-std::vector<std::string> fields(std::string_view text)
+// Views into `text`, which must outlive them (the cases' literals do).
+Fields fields(std::string_view text)
 {
-    std::vector<std::string> out;
+    Fields out;
     size_t start = 0;
     for (size_t comma = text.find(','); comma != std::string_view::npos; comma = text.find(',', start)) {
         out.emplace_back(text.substr(start, comma - start));
@@ -24,31 +25,34 @@ std::vector<std::string> fields(std::string_view text)
     return out;
 }
 
-// The statement of an account opened with `summary` and given one detail with `detail`
-// (none when empty), and its control total.
+// The statement of an account opened with `summary` on line 3 and given one detail with
+// `detail` on line 4 (none when empty), and its control total.
 struct Closed {
     Statement statement;
     ControlTotal total;
 };
 
-Closed closeAccount(const std::string &currency, std::vector<std::string> summary, std::string_view detail,
+Closed closeAccount(const std::string &currency, Fields summary, std::string_view detail,
                     bool lenient = false)
 {
-    Account account("1", currency, std::move(summary), "2024-01-15", lenient);
+    Account account("1", currency, std::move(summary), "2024-01-15", 3, lenient);
     if (!detail.empty())
-        account.addDetail(fields(detail));
+        account.addDetail(fields(detail), 4);
     Statement statement = account.close({});
     // The trailer left empty always differs; only the account's own warnings stay.
     std::erase(statement.warnings, "BAI2 account trailer total or record count differs from the records.");
     return {std::move(statement), account.total()};
 }
 
-const std::string badDetail = "BAI2 has an invalid transaction code or amount.";
-const std::string badRange = "BAI2 has a transaction type outside the supported credit/debit ranges.";
-const std::string badFunds = "BAI2 has an unsupported funds availability type.";
-const std::string badDistribution = "BAI2 has invalid distributed funds availability.";
-const std::string badCurrency = "BAI2 account has an invalid currency code.";
-const std::string fractionalCent = "BAI2 amount contains a fractional cent.";
+// Details are read on line 4, summaries on line 3.
+const std::string badDetail = "BAI2 line 4 has an invalid transaction code or amount.";
+const std::string badRange = "BAI2 line 4 has a transaction type outside the supported credit/debit ranges.";
+const std::string badFunds = "BAI2 line 4 has an unsupported funds availability type.";
+const std::string badDistribution = "BAI2 line 4 has invalid distributed funds availability.";
+const std::string badCurrency = "BAI2 account on line 3 has an invalid currency code.";
+const std::string fractionalCent = "BAI2 amount on line 4 contains a fractional cent.";
+const std::string badSummary = "BAI2 line 3 has an invalid account summary.";
+const std::string badSummaryAmount = "BAI2 line 3 has an invalid summary amount.";
 
 }  // namespace
 
@@ -123,7 +127,7 @@ TEST(BAI2Detail, RefusesBadDetailsInTheOrderOfItsChecks)
         SCOPED_TRACE(c.values);
         EXPECT_THROW_MSG(closeAccount(c.currency, {}, c.values), OstrelError, c.message);
         // The lenient reading refuses them alike, except a detail without an amount, which it skips.
-        const std::vector<std::string> values = fields(c.values);
+        const Fields values = fields(c.values);
         if (values.size() < 2 || !values[1].empty()) {
             EXPECT_THROW_MSG(closeAccount(c.currency, {}, c.values, true), OstrelError, c.message);
         }
@@ -148,19 +152,18 @@ TEST(BAI2Summary, ReadsBalancesAndAddsEveryAmount)
         {"010,100,2,,040,7,,,015,9", 100, 9, 116, ""},
         {"010,1,,,010,2", 2, {}, 3, ""},
         {"010,100,,D,1000", 100, {}, 100, ""},
-        {"10,5000", {}, {}, 0, "BAI2 has an invalid account summary."},
-        {"abc,1", {}, {}, 0, "BAI2 has an invalid account summary."},
-        {"010", {}, {}, 0, "BAI2 has an invalid account summary."},
-        {",,,010,5", {}, {}, 0, "BAI2 has an invalid account summary."},
-        {"010,abc", {}, {}, 0, "BAI2 has an invalid summary amount."},
-        {"010,1 000", {}, {}, 0, "BAI2 has an invalid summary amount."},
-        {"010,100,,Q,015,1", {}, {}, 0, badFunds},
-        {"010,100,,D,1001", {}, {}, 0, badDistribution},
+        {"10,5000", {}, {}, 0, badSummary},
+        {"abc,1", {}, {}, 0, badSummary},
+        {"010", {}, {}, 0, badSummary},
+        {",,,010,5", {}, {}, 0, badSummary},
+        {"010,abc", {}, {}, 0, badSummaryAmount},
+        {"010,1 000", {}, {}, 0, badSummaryAmount},
+        {"010,100,,Q,015,1", {}, {}, 0, "BAI2 line 3 has an unsupported funds availability type."},
+        {"010,100,,D,1001", {}, {}, 0, "BAI2 line 3 has invalid distributed funds availability."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.summary);
-        std::vector<std::string> summary =
-            std::string_view(c.summary).empty() ? std::vector<std::string>() : fields(c.summary);
+        const Fields summary = std::string_view(c.summary).empty() ? Fields() : fields(c.summary);
         if (!c.message.empty()) {
             EXPECT_THROW_MSG(closeAccount("USD", summary, ""), OstrelError, c.message);
             continue;
@@ -189,17 +192,17 @@ TEST(BAI2Detail, ContinuationsFillFieldsThenText)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.detail);
-        Account account("1", "USD", {}, "2024-01-15");
-        account.addDetail(fields(c.detail));
+        Account account("1", "USD", {}, "2024-01-15", 3);
+        account.addDetail(fields(c.detail), 4);
         EXPECT_TRUE(account.continueRecord(fields(c.continuation), "16"));
         // The row shows how the fields came out: the reference and the text after the funds group.
         const Statement statement = account.close({});
-        Account expected("1", "USD", {}, "2024-01-15");
-        expected.addDetail(c.result);
+        Account expected("1", "USD", {}, "2024-01-15", 3);
+        expected.addDetail(Fields(c.result.begin(), c.result.end()), 4);
         EXPECT_EQ(statement.rows, expected.close({}).rows);
     }
-    Account unknownFunds("1", "USD", {}, "2024-01-15");
-    unknownFunds.addDetail(fields("195,100,X"));
+    Account unknownFunds("1", "USD", {}, "2024-01-15", 3);
+    unknownFunds.addDetail(fields("195,100,X"), 4);
     EXPECT_THROW_MSG(unknownFunds.continueRecord({"a"}, "16"), OstrelError, badFunds);
 }
 
@@ -216,9 +219,9 @@ TEST(BAI2Amount, ReadsOnlyPlainWholeNumbersBelowTheLimit)
     EXPECT_EQ(wholeInteger("9223372036854775807"), INT64_MAX);
     EXPECT_FALSE(wholeInteger("9223372036854775808"));
     EXPECT_FALSE(wholeInteger("18446744073709551616"));
-    EXPECT_EQ(minorUnitsToCents(-1500, "BHD"), -150);
-    EXPECT_EQ(minorUnitsToCents(-7, "EUR"), -7);
-    EXPECT_THROW_MSG(minorUnitsToCents(1, "usd"), OstrelError, badCurrency);
+    EXPECT_EQ(minorUnitsToCents(-1500, "BHD", 4, 3), -150);
+    EXPECT_EQ(minorUnitsToCents(-7, "EUR", 4, 3), -7);
+    EXPECT_THROW_MSG(minorUnitsToCents(1, "usd", 4, 3), OstrelError, badCurrency);
 }
 
 TEST(BAI2Lenient, EmptyTypeCodesAndDetailsWithoutAmount)
@@ -255,7 +258,7 @@ TEST(BAI2Lenient, EmptyTypeCodesAndDetailsWithoutAmount)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.summary) + " | " + c.detail);
-        const std::vector<std::string> summary = fields(c.summary);
+        const Fields summary = fields(c.summary);
         // The standard reading refuses each of them.
         EXPECT_THROW(closeAccount("USD", summary, c.detail), OstrelError);
         const Closed closed = closeAccount("USD", summary, c.detail, true);
@@ -265,9 +268,7 @@ TEST(BAI2Lenient, EmptyTypeCodesAndDetailsWithoutAmount)
         EXPECT_EQ(closed.statement.warnings, c.warnings);
     }
     // Empty fields do not hide a summary that is wrong in another way.
-    EXPECT_THROW_MSG(closeAccount("USD", fields(",,,,10,5"), "", true), OstrelError,
-                     "BAI2 has an invalid account summary.");
-    EXPECT_THROW_MSG(closeAccount("USD", fields(",x,,"), "", true), OstrelError,
-                     "BAI2 has an invalid summary amount.");
+    EXPECT_THROW_MSG(closeAccount("USD", fields(",,,,10,5"), "", true), OstrelError, badSummary);
+    EXPECT_THROW_MSG(closeAccount("USD", fields(",x,,"), "", true), OstrelError, badSummaryAmount);
     EXPECT_THROW_MSG(closeAccount("USD", {}, "x,,0", true), OstrelError, badDetail);
 }

@@ -71,17 +71,18 @@ TEST(BAI2Corpus, EveryFileImportsOrFailsWithAReaderMessage)
         } catch (const OstrelError &error) {
             const std::string message = error.what();
             EXPECT_TRUE(OstrelPattern::matches(
-                "^(?:BAI2 contains an unsupported record type\\.|"
-                "BAI2 record (?:01|02|03|16|88|49|98|99) is out of order or incomplete\\.|"
+                "^(?:BAI2 line [1-9][0-9]* contains an unsupported record type\\.|"
+                "BAI2 record (?:01|02|03|16|88|49|98|99) on line [1-9][0-9]* is out of order or "
+                "incomplete\\.|"
                 "No complete BAI2 file with an account was found\\.|"
-                "BAI2 account has an invalid currency code\\.|"
-                "BAI2 amount contains a fractional cent\\.|"
-                "BAI2 has an invalid account summary\\.|"
-                "BAI2 has an invalid summary amount\\.|"
-                "BAI2 has an unsupported funds availability type\\.|"
-                "BAI2 has invalid distributed funds availability\\.|"
-                "BAI2 has an invalid transaction code or amount\\.|"
-                "BAI2 has a transaction type outside the supported credit/debit ranges\\.)$",
+                "BAI2 account on line [1-9][0-9]* has an invalid currency code\\.|"
+                "BAI2 amount on line [1-9][0-9]* contains a fractional cent\\.|"
+                "BAI2 line [1-9][0-9]* has an invalid account summary\\.|"
+                "BAI2 line [1-9][0-9]* has an invalid summary amount\\.|"
+                "BAI2 line [1-9][0-9]* has an unsupported funds availability type\\.|"
+                "BAI2 line [1-9][0-9]* has invalid distributed funds availability\\.|"
+                "BAI2 line [1-9][0-9]* has an invalid transaction code or amount\\.|"
+                "BAI2 line [1-9][0-9]* has a transaction type outside the supported credit/debit ranges\\.)$",
                 message))
                 << message;
             EXPECT_PRED1(KnownMessages::isKnown, message);

@@ -51,5 +51,5 @@ TEST(BAI2Intake, BankFormsImportLenientlyAndFailStrictly)
     const ImportResult strict = loadStatements({file}, DateOrder::dayFirst, false, Leniency::strict);
     EXPECT_TRUE(strict.statements.empty());
     EXPECT_EQ(failureTexts(strict),
-              std::vector<std::string>{"File 1: BAI2 record 01 is out of order or incomplete."});
+              std::vector<std::string>{"File 1: BAI2 record 01 on line 1 is out of order or incomplete."});
 }

@@ -147,19 +147,20 @@ TEST(BAI2Statement, RefusesBrokenStructure)
         std::string message;
     };
     const Case cases[] = {
-        {{fileHeader, groupHeader, "88,more/"}, "BAI2 record 88" + outOfOrder},
-        {{fileHeader, groupHeader, detail}, "BAI2 record 16" + outOfOrder},
-        {{"01,S,R,240115,1200,1,,,3/"}, "BAI2 record 01" + outOfOrder},
-        {{"01,S,R,240115,1200,1/"}, "BAI2 record 01" + outOfOrder},
-        {{fileHeader, "02,R,O,1,240230/"}, "BAI2 record 02" + outOfOrder},
-        {{fileHeader, "02,R,O,1/"}, "BAI2 record 02" + outOfOrder},
-        {{fileHeader, groupHeader, "03,,USD/"}, "BAI2 record 03" + outOfOrder},
-        {{fileHeader, groupHeader, account, "03,124/"}, "BAI2 record 03" + outOfOrder},
-        {{fileHeader, groupHeader, account, "49,1,2/", "99,1,1,5/"}, "BAI2 record 99" + outOfOrder},
-        {{fileHeader, groupHeader, account, "49,1,2/", "98,1,1,4/", "88,x/"}, "BAI2 record 88" + outOfOrder},
-        {{groupHeader}, "BAI2 record 02" + outOfOrder},
-        {{fileHeader, groupHeader, "17,1/"}, "BAI2 contains an unsupported record type."},
-        {{fileHeader, " 1,2/"}, "BAI2 contains an unsupported record type."},
+        {{fileHeader, groupHeader, "88,more/"}, "BAI2 record 88 on line 3" + outOfOrder},
+        {{fileHeader, groupHeader, detail}, "BAI2 record 16 on line 3" + outOfOrder},
+        {{"01,S,R,240115,1200,1,,,3/"}, "BAI2 record 01 on line 1" + outOfOrder},
+        {{"01,S,R,240115,1200,1/"}, "BAI2 record 01 on line 1" + outOfOrder},
+        {{fileHeader, "02,R,O,1,240230/"}, "BAI2 record 02 on line 2" + outOfOrder},
+        {{fileHeader, "02,R,O,1/"}, "BAI2 record 02 on line 2" + outOfOrder},
+        {{fileHeader, groupHeader, "03,,USD/"}, "BAI2 record 03 on line 3" + outOfOrder},
+        {{fileHeader, groupHeader, account, "03,124/"}, "BAI2 record 03 on line 4" + outOfOrder},
+        {{fileHeader, groupHeader, account, "49,1,2/", "99,1,1,5/"}, "BAI2 record 99 on line 5" + outOfOrder},
+        {{fileHeader, groupHeader, account, "49,1,2/", "98,1,1,4/", "88,x/"},
+         "BAI2 record 88 on line 6" + outOfOrder},
+        {{groupHeader}, "BAI2 record 02 on line 1" + outOfOrder},
+        {{fileHeader, groupHeader, "17,1/"}, "BAI2 line 3 contains an unsupported record type."},
+        {{fileHeader, " 1,2/"}, "BAI2 line 2 contains an unsupported record type."},
         {{fileHeader, groupHeader, account, "49,1,2/", "98,1,1,4/"}, noFile},
         {{fileHeader, groupHeader, "98,0,0,2/", "99,0,1,4/"}, noFile},
         {{fileHeader, groupHeader, account, "16,195,1,0/"}, noFile},
@@ -172,7 +173,41 @@ TEST(BAI2Statement, RefusesBrokenStructure)
     std::vector<std::string> twoFiles = minimalFile();
     const std::vector<std::string> again = minimalFile();
     twoFiles.insert(twoFiles.end(), again.begin(), again.end());
-    EXPECT_THROW_MSG(BAI2Statement::parse(joined(twoFiles)), OstrelError, "BAI2 record 01" + outOfOrder);
+    EXPECT_THROW_MSG(BAI2Statement::parse(joined(twoFiles)), OstrelError,
+                     "BAI2 record 01 on line 8" + outOfOrder);
+}
+
+TEST(BAI2Statement, ErrorsNameTheLineWhereTheFaultyRecordBegins)
+{
+    struct Case {
+        std::vector<std::string> lines;
+        std::string message;
+    };
+    const std::string tail = "49,1,4/";
+    const Case cases[] = {
+        // A detail is read only when the next record comes: the message still names its own line.
+        {{fileHeader, groupHeader, account, "", "16,195,x,0/", "88,more text/", tail},
+         "BAI2 line 5 has an invalid transaction code or amount."},
+        {{fileHeader, groupHeader, account, detail, "16,195,1,Q/", tail},
+         "BAI2 line 5 has an unsupported funds availability type."},
+        {{fileHeader, groupHeader, account, "16,700,1,0/", tail},
+         "BAI2 line 4 has a transaction type outside the supported credit/debit ranges."},
+        // Summaries belong to the "03" record, even when a continuation brought them.
+        {{fileHeader, groupHeader, "03,123,USD,010,1,,/", "88,abc,2,,/", detail, tail},
+         "BAI2 line 3 has an invalid account summary."},
+        {{fileHeader, groupHeader, "03,123,BHD,010,1005/", tail},
+         "BAI2 amount on line 3 contains a fractional cent."},
+        // The currency is the account's, whichever amount needs it first.
+        {{fileHeader, groupHeader, "03,123,US/", detail, tail},
+         "BAI2 account on line 3 has an invalid currency code."},
+        // Records sharing a line share its number.
+        {{fileHeader, groupHeader + " " + account, detail + " 16,195,1,Q/", tail},
+         "BAI2 line 3 has an unsupported funds availability type."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(joined(c.lines));
+        EXPECT_THROW_MSG(BAI2Statement::parse(joined(c.lines)), OstrelError, c.message);
+    }
 }
 
 TEST(BAI2Statement, KeepsControlTotalsExactBeyondSixtyFourBits)
@@ -227,9 +262,34 @@ TEST(BAI2Statement, LenientReadingTakesOtherVersionsAndRecordsRunOnOverLines)
     std::vector<std::string> version4 = minimalFile();
     version4[0] = "01,S,R,240115,1200,1,,,4/";
     EXPECT_THROW_MSG(BAI2Statement::parseLenient(joined(version4)), OstrelError,
-                     "BAI2 record 01 is out of order or incomplete.");
+                     "BAI2 record 01 on line 1 is out of order or incomplete.");
     std::vector<std::string> stray = minimalFile();
     stray.insert(stray.begin() + 4, "sit/");
     EXPECT_THROW_MSG(BAI2Statement::parseLenient(joined(stray)), OstrelError,
-                     "BAI2 contains an unsupported record type.");
+                     "BAI2 line 5 contains an unsupported record type.");
+}
+
+TEST(BAI2Statement, LenientRecordsJoinedOneAfterAnotherKeepTheirOwnFields)
+{
+    // Each record waits, as views into its line, until the next is read; here the next is joined
+    // over the same buffer the record before it came from.
+    const std::vector<std::string> lines = {fileHeader,
+                                            groupHeader,
+                                            "03,123,USD,010,100000,,,015,1",
+                                            "50000,,/",
+                                            "16,195,50000,0,B1,C1,Depo",
+                                            "sit/",
+                                            "16,495,20000,0,B2,C2,Fee for,",
+                                            "the month/",
+                                            "88,paid/",
+                                            "49,300000,3/",
+                                            "98,300000,1,5/",
+                                            "99,300000,1,7/"};
+    const std::vector<Statement> statements = BAI2Statement::parseLenient(joined(lines));
+    ASSERT_EQ(statements.size(), 1u);
+    EXPECT_EQ(statements[0].opening, 100000);
+    EXPECT_EQ(statements[0].closing, 150000);
+    EXPECT_EQ(statements[0].rows,
+              (std::vector<BankRow>{BankRow("2024-01-15", "Deposit", 50000, "B1"),
+                                    BankRow("2024-01-15", "Fee for,the month paid", -20000, "B2")}));
 }

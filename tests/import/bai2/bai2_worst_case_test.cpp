@@ -25,7 +25,7 @@ TEST(BAI2WorstCase, RecordsOfMillionsOfCommasAreRefused)
     const std::string commaRuns = WorstCase::bai2CommaRuns(WorstCase::smallSize);
     for (Leniency leniency : {Leniency::strict, Leniency::lenient})
         EXPECT_EQ(failureTexts(imported(commaRuns, leniency)),
-                  std::vector<std::string>{"File 1: BAI2 contains an unsupported record type."});
+                  std::vector<std::string>{"File 1: BAI2 line 4 contains an unsupported record type."});
     try {
         BAI2Statement::parseLenient(commaRuns);
         ADD_FAILURE() << "the joined record was read";
