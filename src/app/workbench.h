@@ -81,6 +81,9 @@ public:
     std::vector<std::array<unsigned char, 12>> digests() const;
     // The stored statement, as imported.
     const Statement &stored() const { return m_source->statement; }
+    // The rows that duplicate removal took out (those inside the date range), by stored
+    // position in order: never shown unless asked for, never exported.
+    std::vector<uint32_t> removedRows() const;
 
 private:
     friend class Workbench;  // sets the typed balances on a balance edit, rows untouched
@@ -92,6 +95,8 @@ private:
     std::optional<int64_t> m_opening;
     std::optional<int64_t> m_closing;
     std::shared_ptr<const std::vector<std::string>> m_warnings;  // null: the stored ones
+    uint8_t m_drop = 0;  // the repeat marks that the duplicate options drop
+    DateRange m_range;
 };
 
 // Which controls of the export form show, from the format, the account type and sharing mode.
@@ -304,6 +309,15 @@ public:
     // Removes the statement at `index` from the list; the one after it (or else the one before)
     // is selected. The failed-files list and the status stay.
     void closeStatement(std::size_t index);
+    // The file the statement at `index` was read from, canonical; empty when not known.
+    const std::filesystem::path &statementFile(std::size_t index) const { return m_statements[index]->file; }
+    // Puts `read`, the statements of `expected`'s file read again, where `expected` stands in
+    // the list (the others of that file go) and shows the first. Failures leave the list as it
+    // was and go to the status area as an import's. Nothing happens when `expected` is no
+    // longer in the list.
+    void replaceStatement(const Statement *expected,
+                          std::vector<std::shared_ptr<const ImportedStatement>> read,
+                          std::vector<FileFailure> failures);
     // Whether Clear would throw away what the user typed: balances other than the statement's
     // own, an account ID other than the one filled in, a bank ID.
     bool clearDiscardsEntries() const;

@@ -4,6 +4,8 @@
 #include <cctype>
 
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QPalette>
 
 #include "values/ostrel_value.h"
 
@@ -56,6 +58,7 @@ void RowTableModel::setShown(const ShownStatement &shown, uint64_t revision)
     beginResetModel();
     m_shown = shown;
     m_revision = revision;
+    rebuildListed();
     rebuildOrder();
     endResetModel();
 }
@@ -67,6 +70,7 @@ void RowTableModel::setStatement(std::optional<Statement> statement)
                                          nullptr, false, std::nullopt, std::nullopt)
                         : ShownStatement();
     m_revision.reset();
+    rebuildListed();
     rebuildOrder();
     endResetModel();
 }
@@ -79,6 +83,65 @@ void RowTableModel::setFilter(const QString &text)
     m_filter = text;
     rebuildOrder();
     endResetModel();
+}
+
+void RowTableModel::setShowRemoved(bool on)
+{
+    if (on == m_showRemoved)
+        return;
+    beginResetModel();
+    m_showRemoved = on;
+    rebuildListed();
+    rebuildOrder();
+    endResetModel();
+}
+
+void RowTableModel::rebuildListed()
+{
+    m_listed.clear();
+    if (!m_showRemoved || !m_shown)
+        return;
+    const std::vector<uint32_t> removed = m_shown.removedRows();
+    if (removed.empty())
+        return;
+    // Both lists are in stored order: merged, every row stands where the statement has it.
+    m_listed.reserve(m_shown.size() + removed.size());
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < m_shown.size(); ++i) {
+        const auto stored = static_cast<uint32_t>(m_shown.storedIndex(i));
+        for (; next < removed.size() && removed[next] < stored; ++next)
+            m_listed.push_back({removed[next], -1});
+        m_listed.push_back({stored, static_cast<int64_t>(i)});
+    }
+    for (; next < removed.size(); ++next)
+        m_listed.push_back({removed[next], -1});
+}
+
+std::size_t RowTableModel::listedCount() const
+{
+    if (!m_shown)
+        return 0;
+    return m_listed.empty() ? m_shown.size() : m_listed.size();
+}
+
+const BankRow &RowTableModel::storedRow(std::size_t listed) const
+{
+    const std::size_t stored = m_listed.empty() ? m_shown.storedIndex(listed) : m_listed[listed].stored;
+    return m_shown.stored().rows[stored];
+}
+
+std::string_view RowTableModel::description(std::size_t listed) const
+{
+    if (originalTexts(listed))
+        return storedRow(listed).description;
+    return m_shown.description(m_listed.empty() ? listed : static_cast<std::size_t>(m_listed[listed].shown));
+}
+
+std::string_view RowTableModel::reference(std::size_t listed) const
+{
+    if (originalTexts(listed))
+        return storedRow(listed).reference;
+    return m_shown.reference(m_listed.empty() ? listed : static_cast<std::size_t>(m_listed[listed].shown));
 }
 
 void RowTableModel::sort(int column, Qt::SortOrder order)
@@ -98,24 +161,24 @@ void RowTableModel::rebuildOrder()
     m_ordered = m_shown && (m_sortColumn >= 0 || !m_filter.isEmpty());
     if (!m_ordered)
         return;
-    const ShownStatement &rows = m_shown;
-    m_order.reserve(rows.size());
+    const std::size_t count = listedCount();
+    m_order.reserve(count);
     if (m_filter.isEmpty()) {
-        for (std::size_t i = 0; i < rows.size(); ++i)
+        for (std::size_t i = 0; i < count; ++i)
             m_order.push_back(static_cast<int>(i));
     } else {
         const bool ascii =
             std::all_of(m_filter.begin(), m_filter.end(), [](QChar c) { return c.unicode() < 128; });
         std::string needle = m_filter.toStdString();
         std::transform(needle.begin(), needle.end(), needle.begin(), asciiLower);
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            const std::string_view description = rows.description(i), reference = rows.reference(i),
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::string_view descriptionText = description(i), referenceText = reference(i),
                                    payeeText = payee(i);
-            const bool match = ascii ? containsFolded(description, needle) ||
-                                           containsFolded(reference, needle) ||
+            const bool match = ascii ? containsFolded(descriptionText, needle) ||
+                                           containsFolded(referenceText, needle) ||
                                            containsFolded(payeeText, needle)
-                                     : qText(description).contains(m_filter, Qt::CaseInsensitive) ||
-                                           qText(reference).contains(m_filter, Qt::CaseInsensitive) ||
+                                     : qText(descriptionText).contains(m_filter, Qt::CaseInsensitive) ||
+                                           qText(referenceText).contains(m_filter, Qt::CaseInsensitive) ||
                                            qText(payeeText).contains(m_filter, Qt::CaseInsensitive);
             if (match)
                 m_order.push_back(static_cast<int>(i));
@@ -124,17 +187,17 @@ void RowTableModel::rebuildOrder()
     if (m_sortColumn < 0)
         return;
     // Stable, so that equal keys keep the statement's order in either direction.
-    const auto key = [&rows, this](int a, int b) {
+    const auto key = [this](int a, int b) {
         const auto x = static_cast<std::size_t>(a), y = static_cast<std::size_t>(b);
         switch (m_sortColumn) {
         case dateColumn:
-            return rows.date(x) < rows.date(y);
+            return date(x) < date(y);
         case payeeColumn:
             return lessFolded(payee(x), payee(y));
         case descriptionColumn:
-            return lessFolded(rows.description(x), rows.description(y));
+            return lessFolded(description(x), description(y));
         default:
-            return rows.cents(x) < rows.cents(y);
+            return cents(x) < cents(y);
         }
     };
     if (m_sortOrder == Qt::AscendingOrder)
@@ -143,19 +206,19 @@ void RowTableModel::rebuildOrder()
         std::stable_sort(m_order.begin(), m_order.end(), [&key](int a, int b) { return key(b, a); });
 }
 
-std::string_view RowTableModel::payee(std::size_t row) const
+std::string_view RowTableModel::payee(std::size_t listed) const
 {
-    if (m_shown.redacted())
+    if (m_shown.redacted() && !originalTexts(listed))
         return {};
-    return m_shown.stored().rows[m_shown.storedIndex(row)].payee;
+    return storedRow(listed).payee;
 }
 
 int RowTableModel::statementRowCount() const
 {
-    return m_shown ? static_cast<int>(m_shown.size()) : 0;
+    return static_cast<int>(listedCount());
 }
 
-std::size_t RowTableModel::statementRow(int row) const
+std::size_t RowTableModel::listedRow(int row) const
 {
     return m_ordered ? static_cast<std::size_t>(m_order[static_cast<std::size_t>(row)])
                      : static_cast<std::size_t>(row);
@@ -169,10 +232,10 @@ QString RowTableModel::rowsAsText(std::vector<int> tableRows) const
     for (int tableRow : tableRows) {
         if (tableRow < 0 || tableRow >= rowCount())
             continue;
-        const std::size_t row = statementRow(tableRow);
-        text += cellText(m_shown.date(row)) + QLatin1Char('\t') + cellText(payee(row)) + QLatin1Char('\t') +
-                cellText(m_shown.description(row)) + QLatin1Char('\t') +
-                QString::fromStdString(OstrelValue::formatCents(m_shown.cents(row))) + QLatin1Char('\n');
+        const std::size_t row = listedRow(tableRow);
+        text += cellText(date(row)) + QLatin1Char('\t') + cellText(payee(row)) + QLatin1Char('\t') +
+                cellText(description(row)) + QLatin1Char('\t') +
+                QString::fromStdString(OstrelValue::formatCents(cents(row))) + QLatin1Char('\n');
     }
     return text;
 }
@@ -181,7 +244,7 @@ int RowTableModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid() || !m_shown)
         return 0;
-    return m_ordered ? static_cast<int>(m_order.size()) : static_cast<int>(m_shown.size());
+    return m_ordered ? static_cast<int>(m_order.size()) : static_cast<int>(listedCount());
 }
 
 int RowTableModel::columnCount(const QModelIndex &parent) const
@@ -193,33 +256,56 @@ QVariant RowTableModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() < 0 || index.row() >= rowCount())
         return {};
-    const std::size_t position = statementRow(index.row());
+    const std::size_t position = listedRow(index.row());
+    const bool gone = removed(position);
+    // Texts that redaction takes out, shown while removed rows are.
+    const bool redactedText = m_showRemoved && m_shown.redacted() &&
+                              (index.column() == payeeColumn || index.column() == descriptionColumn);
     switch (role) {
     case Qt::DisplayRole:
         switch (index.column()) {
         case dateColumn:
-            return qText(m_shown.date(position));
+            return qText(date(position));
         case payeeColumn:
             return qText(payee(position));
         case descriptionColumn:
-            return qText(m_shown.description(position));
+            return qText(description(position));
         case amountColumn:
-            return QString::fromStdString(OstrelValue::formatCents(m_shown.cents(position)));
+            return QString::fromStdString(OstrelValue::formatCents(cents(position)));
         }
         return {};
     case Qt::TextAlignmentRole:
         if (index.column() == amountColumn)
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
         return {};
-    case Qt::FontRole:
+    case Qt::FontRole: {
         // Digits of equal width keep the amounts' decimal points in line.
-        if (index.column() == amountColumn)
-            return m_amountFont;
+        if (!gone && !redactedText)
+            return index.column() == amountColumn ? QVariant(m_amountFont) : QVariant();
+        // Struck through: shown, but not in the export.
+        QFont font = index.column() == amountColumn ? m_amountFont : QGuiApplication::font();
+        font.setStrikeOut(true);
+        return font;
+    }
+    case Qt::ForegroundRole:
+        if (gone || redactedText)
+            return QGuiApplication::palette().color(QPalette::Disabled, QPalette::Text);
+        return {};
+    case Qt::ToolTipRole:
+        if (gone)
+            return tr("Removed as a repeat of an earlier row: not exported and not counted.");
+        if (redactedText)
+            return tr("Sharing mode takes this text out of the export.");
         return {};
     case centsRole:
-        return QVariant::fromValue<qlonglong>(m_shown.cents(position));
+        return QVariant::fromValue<qlonglong>(cents(position));
     case statementRowRole:
-        return QVariant::fromValue<qulonglong>(position);
+        if (gone)
+            return {};
+        return QVariant::fromValue<qulonglong>(
+            m_listed.empty() ? position : static_cast<std::size_t>(m_listed[position].shown));
+    case removedRole:
+        return gone;
     }
     return {};
 }
