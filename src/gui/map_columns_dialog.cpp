@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -98,7 +100,11 @@ MapColumnsDialog::MapColumnsDialog(std::filesystem::path file, std::string bytes
 {
     setObjectName(QStringLiteral("mapColumnsDialog"));
     setWindowTitle(tr("Map Columns"));
-    resize(980, 720);
+    // Within the screen at any scale, with room for a title bar.
+    QSize size(980, 720);
+    if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(16, 80));
+    resize(size);
     if (start) {
         m_mapping = *start;
     } else {
@@ -158,10 +164,14 @@ MapColumnsDialog::MapColumnsDialog(std::filesystem::path file, std::string bytes
     m_skipColumn = new QComboBox(this);
     m_skipColumn->setObjectName(QStringLiteral("skipColumn"));
     m_skipColumn->setAccessibleName(tr("Column to look in"));
+    // In a narrow dialog the column's name gives way before the text to look for.
+    m_skipColumn->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_skipColumn->setMinimumContentsLength(9);
     m_skipText = new QLineEdit(this);
     m_skipText->setObjectName(QStringLiteral("skipText"));
     m_skipText->setAccessibleName(tr("Text of records to skip"));
     m_skipText->setPlaceholderText(tr("text such as Pending"));
+    m_skipText->setMinimumWidth(m_skipText->fontMetrics().averageCharWidth() * 16);
     auto *addSkip = new QPushButton(tr("&Add"), this);
     addSkip->setObjectName(QStringLiteral("addSkipRule"));
     auto *removeSkip = new QPushButton(tr("Re&move"), this);

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFont>
 #include <QHeaderView>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include "gui/column_remap.h"
 #include "gui/map_columns_dialog.h"
 #include "gui/row_table_model.h"
+#include "gui/translations.h"
 #include "gui/workbench_window.h"
 #include "import/csv/csv_profiles.h"
 #include "support/scratch_folder.h"
@@ -261,4 +263,36 @@ TEST_F(ReviewRowsTest, DamagedProfileIsNamedInTheStatusArea)
         << details->item(0)->text().toStdString();
     EXPECT_TRUE(details->isVisibleTo(&window));
     ::unsetenv("XDG_CONFIG_HOME");
+}
+
+// Pictures of what this file's controls show, for looking at: removed rows, the same in sharing
+// mode, and the Map Columns dialog with a skip rule. Only with OSTREL_SCREENSHOT_DIR set.
+TEST_F(ReviewRowsTest, RendersScreenshots)
+{
+    const char *folder = std::getenv("OSTREL_SCREENSHOT_DIR");
+    if (!folder)
+        GTEST_SKIP() << "OSTREL_SCREENSHOT_DIR is not set";
+    const QDir target(QString::fromLocal8Bit(folder));
+    installTranslations(application());
+    const auto save = [&](QWidget &widget, const QString &name) {
+        QApplication::processEvents();
+        ASSERT_TRUE(widget.grab().save(target.filePath(name + QStringLiteral(".png")))) << name.toStdString();
+    };
+    WorkbenchWindow window;
+    window.resize(1040, 715);
+    window.show();
+    window.workbench().finishImport({statementWithRepeats()}, {});
+    child<QCheckBox>(window, "showRemovedSwitch")->click();
+    save(window, QStringLiteral("removed-rows"));
+    window.workbench().setMasked(true);
+    save(window, QStringLiteral("removed-rows-sharing"));
+
+    const std::string csv = "Date,Description,Amount,Status\n2024-03-01,Salary,50.00,Booked\n"
+                            "2024-03-02,Shop,-20.00,Pending\n";
+    MapColumnsDialog dialog("bank.csv", csv, &window);
+    dialog.show();
+    child<QComboBox>(dialog, "skipColumn")->setCurrentIndex(3);
+    child<QLineEdit>(dialog, "skipText")->setText(QStringLiteral("Pending"));
+    child<QPushButton>(dialog, "addSkipRule")->click();
+    save(dialog, QStringLiteral("map-columns-skip"));
 }
