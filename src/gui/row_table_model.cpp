@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -27,12 +28,6 @@ bool containsFolded(std::string_view haystack, const std::string &lowerNeedle)
 {
     return std::search(haystack.begin(), haystack.end(), lowerNeedle.begin(), lowerNeedle.end(),
                        [](char a, char b) { return asciiLower(a) == b; }) != haystack.end();
-}
-
-bool lessFolded(std::string_view a, std::string_view b)
-{
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char x, char y) { return asciiLower(x) < asciiLower(y); });
 }
 
 QString cellText(std::string_view view)
@@ -186,24 +181,62 @@ void RowTableModel::rebuildOrder()
     }
     if (m_sortColumn < 0)
         return;
-    // Stable, so that equal keys keep the statement's order in either direction.
-    const auto key = [this](int a, int b) {
-        const auto x = static_cast<std::size_t>(a), y = static_cast<std::size_t>(b);
-        switch (m_sortColumn) {
-        case dateColumn:
-            return date(x) < date(y);
-        case payeeColumn:
-            return lessFolded(payee(x), payee(y));
-        case descriptionColumn:
-            return lessFolded(description(x), description(y));
-        default:
-            return cents(x) < cents(y);
-        }
+    // Each row's key is made once: the first eight bytes compared as one number, the rest of a
+    // text only where those meet. The place before sorting comes last, so that equal keys keep
+    // the statement's order in either direction.
+    struct Keyed {
+        uint64_t prefix;
+        uint32_t rest;
+        uint32_t restLength;
+        int row;
     };
-    if (m_sortOrder == Qt::AscendingOrder)
-        std::stable_sort(m_order.begin(), m_order.end(), key);
-    else
-        std::stable_sort(m_order.begin(), m_order.end(), [&key](int a, int b) { return key(b, a); });
+    std::vector<Keyed> keyed;
+    keyed.reserve(m_order.size());
+    std::string folded;  // the texts as compared, one after another
+    for (int row : m_order) {
+        const auto x = static_cast<std::size_t>(row);
+        Keyed key{0, 0, 0, row};
+        if (m_sortColumn == amountColumn) {
+            key.prefix = static_cast<uint64_t>(cents(x)) ^ (uint64_t{1} << 63);
+        } else {
+            const std::string_view text = m_sortColumn == dateColumn    ? date(x)
+                                          : m_sortColumn == payeeColumn ? payee(x)
+                                                                        : description(x);
+            const std::size_t start = folded.size();
+            if (m_sortColumn == dateColumn && text.size() == 10 && text[4] == '-' && text[7] == '-') {
+                // YYYY-MM-DD: its eight digits are the whole key.
+                for (const std::size_t at : {0, 1, 2, 3, 5, 6, 8, 9})
+                    key.prefix = key.prefix << 8 | static_cast<unsigned char>(text[at]);
+                keyed.push_back(key);
+                continue;
+            }
+            if (m_sortColumn == dateColumn)
+                folded.append(text);
+            else
+                std::transform(text.begin(), text.end(), std::back_inserter(folded), asciiLower);
+            const std::size_t head = std::min<std::size_t>(8, text.size());
+            for (std::size_t i = 0; i < 8; ++i)
+                key.prefix =
+                    key.prefix << 8 | (i < head ? static_cast<unsigned char>(folded[start + i]) : 0u);
+            key.rest = static_cast<uint32_t>(start + head);
+            key.restLength = static_cast<uint32_t>(text.size() - head);
+        }
+        keyed.push_back(key);
+    }
+    const bool ascending = m_sortOrder == Qt::AscendingOrder;
+    std::sort(keyed.begin(), keyed.end(), [&folded, ascending](const Keyed &a, const Keyed &b) {
+        if (a.prefix != b.prefix)
+            return ascending == (a.prefix < b.prefix);
+        if (a.restLength != 0 || b.restLength != 0) {
+            const int order = std::string_view(folded.data() + a.rest, a.restLength)
+                                  .compare(std::string_view(folded.data() + b.rest, b.restLength));
+            if (order != 0)
+                return ascending == (order < 0);
+        }
+        return a.row < b.row;
+    });
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        m_order[i] = keyed[i].row;
 }
 
 std::string_view RowTableModel::payee(std::size_t listed) const

@@ -296,3 +296,46 @@ TEST_F(ReviewRowsTest, RendersScreenshots)
     child<QPushButton>(dialog, "addSkipRule")->click();
     save(dialog, QStringLiteral("map-columns-skip"));
 }
+
+// Sorting by each column, up and down: texts past their first eight letters and in any letter
+// case, and rows with equal keys in the statement's order whichever way.
+TEST_F(ReviewRowsTest, SortingOrdersEveryColumnAndKeepsTiesInStatementOrder)
+{
+    const auto row = [](const char *date, const char *description, int64_t cents, const char *payee) {
+        BankRow made(date, description, cents);
+        made.payee = payee;
+        return made;
+    };
+    RowTableModel model;
+    model.setStatement(Statement{.rows = {row("2024-03-02", "Apple pie large", 300, "Zed"),
+                                          row("2024-03-01", "apple pie", -100, "adam"),
+                                          row("2024-03-02", "APPLE PIE LARGE", 300, "zed"),
+                                          row("2024-02-29", "Bread", -5, ""),
+                                          row("2024-03-01", "apple pie extra", 70, "Adam")}});
+    const auto order = [&model] {
+        std::string rows;
+        for (int r = 0; r < model.rowCount(); ++r)
+            rows +=
+                std::to_string(model.data(model.index(r, 0), RowTableModel::statementRowRole).toULongLong());
+        return rows;
+    };
+    struct Case {
+        int column;
+        Qt::SortOrder direction;
+        const char *rows;
+    };
+    const Case cases[] = {
+        {RowTableModel::dateColumn, Qt::AscendingOrder, "31402"},
+        {RowTableModel::dateColumn, Qt::DescendingOrder, "02143"},
+        {RowTableModel::payeeColumn, Qt::AscendingOrder, "31402"},
+        {RowTableModel::payeeColumn, Qt::DescendingOrder, "02143"},
+        {RowTableModel::descriptionColumn, Qt::AscendingOrder, "14023"},
+        {RowTableModel::descriptionColumn, Qt::DescendingOrder, "30241"},
+        {RowTableModel::amountColumn, Qt::AscendingOrder, "13402"},
+        {RowTableModel::amountColumn, Qt::DescendingOrder, "02431"},
+    };
+    for (const Case &c : cases) {
+        model.sort(c.column, c.direction);
+        EXPECT_EQ(order(), c.rows) << c.column << " " << c.direction;
+    }
+}
