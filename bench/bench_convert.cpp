@@ -38,7 +38,7 @@ void BM_LoadStatements(benchmark::State &state)
         ImportResult result = loadStatements({file}, DateOrder::monthFirst, false);
         benchmark::DoNotOptimize(result);
         if (!result.errors.empty())
-            state.SkipWithError(result.errors.front().message.c_str());
+            state.SkipWithError(result.errors.front().problem.message.c_str());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fs::file_size(file)));
 }

@@ -94,7 +94,7 @@ void loadFile(benchmark::State &state, const std::string &text, const char *exte
     for (auto _ : state) {
         const ImportResult result = loadStatements({path}, DateOrder::monthFirst, false);
         if (!result.errors.empty()) {
-            state.SkipWithError(result.errors[0].message.c_str());
+            state.SkipWithError(result.errors[0].problem.message.c_str());
             break;
         }
         rows = 0;

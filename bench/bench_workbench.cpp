@@ -5,6 +5,7 @@
 
 #include "app/workbench.h"
 #include "export/statement_export.h"
+#include "gui/row_table_model.h"
 #include "gui/workbench_window.h"
 #include "review/review.h"
 
@@ -196,5 +197,43 @@ void BM_WindowSelectStatement(benchmark::State &state)
     }
 }
 BENCHMARK(BM_WindowSelectStatement)->Unit(benchmark::kMillisecond);
+
+// Sorting the table by one column (0 date, 1 payee, 2 description, 3 amount), as a click on
+// its header does, from the statement's order each time.
+void BM_TableSort(benchmark::State &state)
+{
+    application();
+    SynchronousRunner runner;
+    Workbench bench(runner);
+    bench.finishImport({largeStatement()}, {});
+    RowTableModel model;
+    model.setShown(bench.view().shown, bench.view().rowsRevision);
+    const int column = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        model.sort(column, Qt::AscendingOrder);
+        state.PauseTiming();
+        model.sort(-1);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_TableSort)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// One keystroke in Find: the filter grows by a letter, each a search over every row.
+void BM_FindKeystroke(benchmark::State &state)
+{
+    application();
+    SynchronousRunner runner;
+    Workbench bench(runner);
+    bench.finishImport({largeStatement()}, {});
+    RowTableModel model;
+    model.setShown(bench.view().shown, bench.view().rowsRevision);
+    const QString typed = QStringLiteral("grocery 4");
+    int length = 0;
+    for (auto _ : state) {
+        length = length % typed.size() + 1;
+        model.setFilter(typed.left(length));
+    }
+}
+BENCHMARK(BM_FindKeystroke)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -56,7 +56,7 @@ void readCase(benchmark::State &state, const Case &c, size_t size, Leniency leni
     for (auto _ : state) {
         const ImportResult result = loadStatements({path}, DateOrder::monthFirst, false, leniency);
         outcome = result.errors.empty() ? std::to_string(result.statements.size()) + " statements"
-                                        : result.errors.front();
+                                        : result.errors.front().problem.message;
         benchmark::DoNotOptimize(outcome);
     }
     fs::remove_all(folder);

@@ -256,6 +256,50 @@
         <source>The profile could not be saved: %1</source>
         <translation>Das Profil konnte nicht gespeichert werden: %1</translation>
     </message>
+    <message>
+        <source>Column to look in</source>
+        <translation>Spalte, in der gesucht wird</translation>
+    </message>
+    <message>
+        <source>Text of records to skip</source>
+        <translation>Text der zu überspringenden Datensätze</translation>
+    </message>
+    <message>
+        <source>text such as Pending</source>
+        <translation>Text wie Vorgemerkt</translation>
+    </message>
+    <message>
+        <source>&amp;Add</source>
+        <translation>&amp;Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Re&amp;move</source>
+        <translation>&amp;Entfernen</translation>
+    </message>
+    <message>
+        <source>holds</source>
+        <translation>enthält</translation>
+    </message>
+    <message>
+        <source>Skip records where:</source>
+        <translation>Datensätze überspringen, wenn:</translation>
+    </message>
+    <message>
+        <source>Records skipped</source>
+        <translation>Übersprungene Datensätze</translation>
+    </message>
+    <message>
+        <source>Column %1 (%2)</source>
+        <translation>Spalte %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Column %1</source>
+        <translation>Spalte %1</translation>
+    </message>
+    <message>
+        <source>Column %1 holds “%2”</source>
+        <translation>Spalte %1 enthält „%2“</translation>
+    </message>
 </context>
 <context>
     <name>ProfilesDialog</name>
@@ -441,6 +485,14 @@
         <source>Remember these settings for this account</source>
         <translation>Diese Einstellungen für dieses Konto merken</translation>
     </message>
+    <message>
+        <source>Sho&amp;w removed rows</source>
+        <translation>Entfernte Zeilen &amp;zeigen</translation>
+    </message>
+    <message>
+        <source>List the rows that duplicate removal took out, and in sharing mode the texts that redaction takes out, greyed in the table. They are never exported.</source>
+        <translation>Zeigt die Zeilen, die das Entfernen von Wiederholungen herausgenommen hat, und beim Schwärzen die herausgenommenen Texte grau in der Tabelle. Sie werden nie exportiert.</translation>
+    </message>
 </context>
 <context>
     <name>RowTableModel</name>
@@ -459,6 +511,14 @@
     <message>
         <source>Amount</source>
         <translation>Betrag</translation>
+    </message>
+    <message>
+        <source>Removed as a repeat of an earlier row: not exported and not counted.</source>
+        <translation>Als Wiederholung einer früheren Zeile entfernt: nicht exportiert und nicht mitgezählt.</translation>
+    </message>
+    <message>
+        <source>Sharing mode takes this text out of the export.</source>
+        <translation>Beim Schwärzen fehlt dieser Text im Export.</translation>
     </message>
 </context>
 <context>
@@ -722,10 +782,6 @@
         <translation>&amp;Profile…</translation>
     </message>
     <message>
-        <source>Close &amp;Statement</source>
-        <translation>&amp;Kontoauszug schließen</translation>
-    </message>
-    <message>
         <source>&amp;View</source>
         <translation>&amp;Ansicht</translation>
     </message>
@@ -756,6 +812,26 @@
     <message>
         <source>This statement: %1</source>
         <translation>Dieser Kontoauszug: %1</translation>
+    </message>
+    <message>
+        <source>S&amp;tatement</source>
+        <translation>Kon&amp;toauszug</translation>
+    </message>
+    <message>
+        <source>&amp;Remap Columns…</source>
+        <translation>Spalten &amp;neu zuordnen…</translation>
+    </message>
+    <message>
+        <source>&amp;Close Statement</source>
+        <translation>Kontoauszug &amp;schließen</translation>
+    </message>
+    <message>
+        <source>Remap Columns</source>
+        <translation>Spalten neu zuordnen</translation>
+    </message>
+    <message>
+        <source>Read Again</source>
+        <translation>Neu lesen</translation>
     </message>
 </context>
 </TS>

@@ -256,6 +256,50 @@
         <source>The profile could not be saved: %1</source>
         <translation>Le profil n’a pas pu être enregistré : %1</translation>
     </message>
+    <message>
+        <source>Column to look in</source>
+        <translation>Colonne à examiner</translation>
+    </message>
+    <message>
+        <source>Text of records to skip</source>
+        <translation>Texte des enregistrements à ignorer</translation>
+    </message>
+    <message>
+        <source>text such as Pending</source>
+        <translation>texte tel que En attente</translation>
+    </message>
+    <message>
+        <source>&amp;Add</source>
+        <translation>&amp;Ajouter</translation>
+    </message>
+    <message>
+        <source>Re&amp;move</source>
+        <translation>&amp;Retirer</translation>
+    </message>
+    <message>
+        <source>holds</source>
+        <translation>contient</translation>
+    </message>
+    <message>
+        <source>Skip records where:</source>
+        <translation>Ignorer les enregistrements où :</translation>
+    </message>
+    <message>
+        <source>Records skipped</source>
+        <translation>Enregistrements ignorés</translation>
+    </message>
+    <message>
+        <source>Column %1 (%2)</source>
+        <translation>Colonne %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Column %1</source>
+        <translation>Colonne %1</translation>
+    </message>
+    <message>
+        <source>Column %1 holds “%2”</source>
+        <translation>La colonne %1 contient « %2 »</translation>
+    </message>
 </context>
 <context>
     <name>ProfilesDialog</name>
@@ -441,6 +485,14 @@
         <source>Remember these settings for this account</source>
         <translation>Mémoriser ces réglages pour ce compte</translation>
     </message>
+    <message>
+        <source>Sho&amp;w removed rows</source>
+        <translation>Afficher les lignes &amp;supprimées</translation>
+    </message>
+    <message>
+        <source>List the rows that duplicate removal took out, and in sharing mode the texts that redaction takes out, greyed in the table. They are never exported.</source>
+        <translation>Affiche en gris dans le tableau les lignes que la suppression des doublons a retirées et, en mode partage, les textes que l’anonymisation retire. Elles ne sont jamais exportées.</translation>
+    </message>
 </context>
 <context>
     <name>RowTableModel</name>
@@ -459,6 +511,14 @@
     <message>
         <source>Amount</source>
         <translation>Montant</translation>
+    </message>
+    <message>
+        <source>Removed as a repeat of an earlier row: not exported and not counted.</source>
+        <translation>Retirée comme doublon d’une ligne précédente : ni exportée ni comptée.</translation>
+    </message>
+    <message>
+        <source>Sharing mode takes this text out of the export.</source>
+        <translation>Le mode partage retire ce texte de l’export.</translation>
     </message>
 </context>
 <context>
@@ -722,10 +782,6 @@
         <translation>&amp;Profils…</translation>
     </message>
     <message>
-        <source>Close &amp;Statement</source>
-        <translation>Fermer le &amp;relevé</translation>
-    </message>
-    <message>
         <source>&amp;View</source>
         <translation>Affic&amp;hage</translation>
     </message>
@@ -756,6 +812,26 @@
     <message>
         <source>This statement: %1</source>
         <translation>Ce relevé : %1</translation>
+    </message>
+    <message>
+        <source>S&amp;tatement</source>
+        <translation>Rele&amp;vé</translation>
+    </message>
+    <message>
+        <source>&amp;Remap Columns…</source>
+        <translation>Réassocier les &amp;colonnes…</translation>
+    </message>
+    <message>
+        <source>&amp;Close Statement</source>
+        <translation>&amp;Fermer le relevé</translation>
+    </message>
+    <message>
+        <source>Remap Columns</source>
+        <translation>Réassocier les colonnes</translation>
+    </message>
+    <message>
+        <source>Read Again</source>
+        <translation>Relire</translation>
     </message>
 </context>
 </TS>

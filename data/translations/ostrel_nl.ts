@@ -256,6 +256,50 @@
         <source>The profile could not be saved: %1</source>
         <translation>Het profiel kon niet worden opgeslagen: %1</translation>
     </message>
+    <message>
+        <source>Column to look in</source>
+        <translation>Kolom om in te kijken</translation>
+    </message>
+    <message>
+        <source>Text of records to skip</source>
+        <translation>Tekst van over te slaan records</translation>
+    </message>
+    <message>
+        <source>text such as Pending</source>
+        <translation>tekst zoals In behandeling</translation>
+    </message>
+    <message>
+        <source>&amp;Add</source>
+        <translation>&amp;Toevoegen</translation>
+    </message>
+    <message>
+        <source>Re&amp;move</source>
+        <translation>&amp;Verwijderen</translation>
+    </message>
+    <message>
+        <source>holds</source>
+        <translation>bevat</translation>
+    </message>
+    <message>
+        <source>Skip records where:</source>
+        <translation>Records overslaan waarin:</translation>
+    </message>
+    <message>
+        <source>Records skipped</source>
+        <translation>Overgeslagen records</translation>
+    </message>
+    <message>
+        <source>Column %1 (%2)</source>
+        <translation>Kolom %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Column %1</source>
+        <translation>Kolom %1</translation>
+    </message>
+    <message>
+        <source>Column %1 holds “%2”</source>
+        <translation>Kolom %1 bevat ‘%2’</translation>
+    </message>
 </context>
 <context>
     <name>ProfilesDialog</name>
@@ -441,6 +485,14 @@
         <source>Remember these settings for this account</source>
         <translation>Deze instellingen voor deze rekening onthouden</translation>
     </message>
+    <message>
+        <source>Sho&amp;w removed rows</source>
+        <translation>Verwijderde regels &amp;tonen</translation>
+    </message>
+    <message>
+        <source>List the rows that duplicate removal took out, and in sharing mode the texts that redaction takes out, greyed in the table. They are never exported.</source>
+        <translation>Toont de regels die het verwijderen van dubbele regels weghaalde, en bij anonimiseren de weggehaalde teksten, grijs in de tabel. Ze worden nooit geëxporteerd.</translation>
+    </message>
 </context>
 <context>
     <name>RowTableModel</name>
@@ -459,6 +511,14 @@
     <message>
         <source>Amount</source>
         <translation>Bedrag</translation>
+    </message>
+    <message>
+        <source>Removed as a repeat of an earlier row: not exported and not counted.</source>
+        <translation>Verwijderd als herhaling van een eerdere regel: niet geëxporteerd en niet meegeteld.</translation>
+    </message>
+    <message>
+        <source>Sharing mode takes this text out of the export.</source>
+        <translation>Bij anonimiseren ontbreekt deze tekst in de export.</translation>
     </message>
 </context>
 <context>
@@ -722,10 +782,6 @@
         <translation>&amp;Profielen…</translation>
     </message>
     <message>
-        <source>Close &amp;Statement</source>
-        <translation>Afschrift s&amp;luiten</translation>
-    </message>
-    <message>
         <source>&amp;View</source>
         <translation>B&amp;eeld</translation>
     </message>
@@ -756,6 +812,26 @@
     <message>
         <source>This statement: %1</source>
         <translation>Dit afschrift: %1</translation>
+    </message>
+    <message>
+        <source>S&amp;tatement</source>
+        <translation>Af&amp;schrift</translation>
+    </message>
+    <message>
+        <source>&amp;Remap Columns…</source>
+        <translation>Kolommen &amp;opnieuw toewijzen…</translation>
+    </message>
+    <message>
+        <source>&amp;Close Statement</source>
+        <translation>Afschrift s&amp;luiten</translation>
+    </message>
+    <message>
+        <source>Remap Columns</source>
+        <translation>Kolommen opnieuw toewijzen</translation>
+    </message>
+    <message>
+        <source>Read Again</source>
+        <translation>Opnieuw lezen</translation>
     </message>
 </context>
 </TS>

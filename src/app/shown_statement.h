@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/statement.h"
+#include "review/date_range.h"
 
 // One imported statement with what no option or typed entry changes, worked out once when it
 // arrives (on the import's thread) and kept beside it.
@@ -72,6 +73,9 @@ public:
     std::vector<std::array<unsigned char, 12>> digests() const;
     // The stored statement, as imported.
     const Statement &stored() const { return m_source->statement; }
+    // The rows that duplicate removal took out (those inside the date range), by stored
+    // position in order: never shown unless asked for, never exported.
+    std::vector<uint32_t> removedRows() const;
 
 private:
     friend class Workbench;  // sets the typed balances on a balance edit, rows untouched
@@ -83,4 +87,6 @@ private:
     std::optional<int64_t> m_opening;
     std::optional<int64_t> m_closing;
     std::shared_ptr<const std::vector<std::string>> m_warnings;  // null: the stored ones
+    uint8_t m_drop = 0;  // the repeat marks that the duplicate options drop
+    DateRange m_range;
 };

@@ -215,6 +215,8 @@ void Workbench::deriveRows(bool rowsChanged)
         ++m_view.rowsRevision;
     m_view.shown =
         ShownStatement(m_shownSource, m_kept, m_masked, std::nullopt, std::nullopt, m_shownWarnings);
+    m_view.shown.m_drop = m_shownDrop;
+    m_view.shown.m_range = m_shownRange;
 }
 
 void Workbench::deriveRest()

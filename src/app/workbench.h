@@ -214,6 +214,15 @@ public:
     // Removes the statement at `index` from the list; the one after it (or else the one before)
     // is selected. The failed-files list and the status stay.
     void closeStatement(std::size_t index);
+    // The file the statement at `index` was read from, canonical; empty when not known.
+    const std::filesystem::path &statementFile(std::size_t index) const { return m_statements[index]->file; }
+    // Puts `read`, the statements of `expected`'s file read again, where `expected` stands in
+    // the list (the others of that file go) and shows the first. Failures leave the list as it
+    // was and go to the status area as an import's. Nothing happens when `expected` is no
+    // longer in the list.
+    void replaceStatement(const Statement *expected,
+                          std::vector<std::shared_ptr<const ImportedStatement>> read,
+                          std::vector<FileFailure> failures);
     // Whether Clear would throw away what the user typed: balances other than the statement's
     // own, an account ID other than the one filled in, a bank ID.
     bool clearDiscardsEntries() const;

@@ -5,12 +5,15 @@
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -97,7 +100,11 @@ MapColumnsDialog::MapColumnsDialog(std::filesystem::path file, std::string bytes
 {
     setObjectName(QStringLiteral("mapColumnsDialog"));
     setWindowTitle(tr("Map Columns"));
-    resize(980, 720);
+    // Within the screen at any scale, with room for a title bar.
+    QSize size(980, 720);
+    if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(16, 80));
+    resize(size);
     if (start) {
         m_mapping = *start;
     } else {
@@ -152,7 +159,56 @@ MapColumnsDialog::MapColumnsDialog(std::filesystem::path file, std::string bytes
     controls->addRow(tr("Signs:"), m_sign);
     controls->addRow(tr("Money out:"), m_outWords);
     controls->addRow(tr("Money in:"), m_inWords);
+    // Records that are no rows, such as pending ones: the chosen column holds the given text.
+    auto *skipRow = new QHBoxLayout;
+    m_skipColumn = new QComboBox(this);
+    m_skipColumn->setObjectName(QStringLiteral("skipColumn"));
+    m_skipColumn->setAccessibleName(tr("Column to look in"));
+    // In a narrow dialog the column's name gives way before the text to look for.
+    m_skipColumn->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_skipColumn->setMinimumContentsLength(9);
+    m_skipText = new QLineEdit(this);
+    m_skipText->setObjectName(QStringLiteral("skipText"));
+    m_skipText->setAccessibleName(tr("Text of records to skip"));
+    m_skipText->setPlaceholderText(tr("text such as Pending"));
+    m_skipText->setMinimumWidth(m_skipText->fontMetrics().averageCharWidth() * 16);
+    auto *addSkip = new QPushButton(tr("&Add"), this);
+    addSkip->setObjectName(QStringLiteral("addSkipRule"));
+    auto *removeSkip = new QPushButton(tr("Re&move"), this);
+    removeSkip->setObjectName(QStringLiteral("removeSkipRule"));
+    skipRow->addWidget(m_skipColumn);
+    skipRow->addWidget(new QLabel(tr("holds"), this));
+    skipRow->addWidget(m_skipText, 1);
+    skipRow->addWidget(addSkip);
+    skipRow->addWidget(removeSkip);
+    controls->addRow(tr("Skip records where:"), skipRow);
+    m_skipRules = new QListWidget(this);
+    m_skipRules->setObjectName(QStringLiteral("skipRules"));
+    m_skipRules->setAccessibleName(tr("Records skipped"));
+    m_skipRules->setMaximumHeight(m_skipRules->fontMetrics().height() * 3 + 8);
+    controls->addRow(QString(), m_skipRules);
     layout->addLayout(controls);
+    const auto addRule = [this] {
+        const QString text = m_skipText->text().trimmed();
+        if (text.isEmpty() || m_skipColumn->currentIndex() < 0)
+            return;
+        const CSVSkipRule rule{static_cast<size_t>(m_skipColumn->currentIndex()), text.toStdString()};
+        if (std::ranges::find(m_mapping.skip, rule) == m_mapping.skip.end())
+            m_mapping.skip.push_back(rule);
+        m_skipText->clear();
+        showSkipRules();
+        refreshPreview();
+    };
+    connect(addSkip, &QPushButton::clicked, this, addRule);
+    connect(m_skipText, &QLineEdit::returnPressed, this, addRule);
+    connect(removeSkip, &QPushButton::clicked, this, [this] {
+        const int row = m_skipRules->currentRow();
+        if (row < 0 || row >= static_cast<int>(m_mapping.skip.size()))
+            return;
+        m_mapping.skip.erase(m_mapping.skip.begin() + row);
+        showSkipRules();
+        refreshPreview();
+    });
 
     m_grid = new QTableWidget(this);
     m_grid->setObjectName(QStringLiteral("recordGrid"));
@@ -171,8 +227,8 @@ MapColumnsDialog::MapColumnsDialog(std::filesystem::path file, std::string bytes
     layout->addWidget(m_preview, 2);
 
     auto *buttons = new QDialogButtonBox(this);
-    QPushButton *importButton = buttons->addButton(tr("Import"), QDialogButtonBox::AcceptRole);
-    importButton->setObjectName(QStringLiteral("importMapped"));
+    m_acceptButton = buttons->addButton(tr("Import"), QDialogButtonBox::AcceptRole);
+    m_acceptButton->setObjectName(QStringLiteral("importMapped"));
     QPushButton *saveButton = buttons->addButton(tr("Save as Profile\u2026"), QDialogButtonBox::ActionRole);
     saveButton->setObjectName(QStringLiteral("saveProfile"));
     buttons->addButton(QDialogButtonBox::Cancel);
@@ -208,6 +264,11 @@ MapColumnsDialog::MapColumnsDialog(std::filesystem::path file, std::string bytes
     connect(m_sign, &QComboBox::currentIndexChanged, this, changed);
     connect(m_outWords, &QLineEdit::textChanged, this, changed);
     connect(m_inWords, &QLineEdit::textChanged, this, changed);
+}
+
+void MapColumnsDialog::setAcceptText(const QString &text)
+{
+    m_acceptButton->setText(text);
 }
 
 QComboBox *MapColumnsDialog::rolePicker(int column) const
@@ -273,6 +334,17 @@ void MapColumnsDialog::refreshGrid()
         });
         m_grid->setCellWidget(0, c, picker);
     }
+    const int chosenColumn = m_skipColumn->currentIndex();
+    m_skipColumn->clear();
+    for (size_t c = 0; c < width; ++c) {
+        const bool named = m_mapping.hasHeader && !records.empty() && c < records.front().size() &&
+                           !records.front()[c].empty();
+        m_skipColumn->addItem(
+            named ? tr("Column %1 (%2)").arg(c + 1).arg(QString::fromStdString(records.front()[c]))
+                  : tr("Column %1").arg(c + 1));
+    }
+    m_skipColumn->setCurrentIndex(std::min(chosenColumn, m_skipColumn->count() - 1));
+    showSkipRules();
     for (size_t r = 0; r < records.size(); ++r) {
         for (size_t c = 0; c < records[r].size(); ++c)
             m_grid->setItem(static_cast<int>(r) + 1, static_cast<int>(c),
@@ -315,6 +387,15 @@ void MapColumnsDialog::refreshPreview()
     } catch (const OstrelError &error) {
         m_summary->setText(QString::fromUtf8(error.what()));
     }
+}
+
+void MapColumnsDialog::showSkipRules()
+{
+    m_skipRules->clear();
+    for (const CSVSkipRule &rule : m_mapping.skip)
+        m_skipRules->addItem(
+            tr("Column %1 holds \u201C%2\u201D").arg(rule.column + 1).arg(QString::fromStdString(rule.text)));
+    m_skipRules->setVisible(!m_mapping.skip.empty());
 }
 
 bool MapColumnsDialog::saveProfile(const QString &name)

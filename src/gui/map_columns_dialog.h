@@ -11,6 +11,8 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
+class QPushButton;
 class QSpinBox;
 class QTableWidget;
 
@@ -25,6 +27,8 @@ public:
                      const CSVMapping *start = nullptr);
 
     const CSVMapping &mapping() const { return m_mapping; }
+    // The text of the button that accepts the mapping ("Import" unless set).
+    void setAcceptText(const QString &text);
     // The name of the profile last saved from the dialog; empty when none was.
     const std::string &savedProfile() const { return m_savedProfile; }
 
@@ -41,6 +45,7 @@ private:
     void showControls();
     void refreshGrid();
     void refreshPreview();
+    void showSkipRules();
 
     std::filesystem::path m_file;
     std::string m_bytes;
@@ -58,7 +63,11 @@ private:
     QComboBox *m_sign = nullptr;
     QLineEdit *m_outWords = nullptr;
     QLineEdit *m_inWords = nullptr;
+    QComboBox *m_skipColumn = nullptr;
+    QLineEdit *m_skipText = nullptr;
+    QListWidget *m_skipRules = nullptr;
     QTableWidget *m_grid = nullptr;
     QTableWidget *m_preview = nullptr;
     QLabel *m_summary = nullptr;
+    QPushButton *m_acceptButton = nullptr;
 };

@@ -232,6 +232,11 @@ QWidget *ReviewPane::buildBody()
     layout->addWidget(m_removeExactSwitch);
     layout->addWidget(m_removeUnreferencedSwitch);
     layout->addWidget(m_skippedLine);
+    m_showRemovedSwitch = wrappingSwitch(body, tr("Sho&w removed rows"), QStringLiteral("showRemovedSwitch"));
+    m_showRemovedSwitch->setToolTip(tr("List the rows that duplicate removal took out, and in sharing mode "
+                                       "the texts that redaction takes out, greyed in the table. They are "
+                                       "never exported."));
+    layout->addWidget(m_showRemovedSwitch);
 
     auto *divider = new QFrame(body);
     divider->setFrameShape(QFrame::HLine);
@@ -298,6 +303,7 @@ void ReviewPane::connectControls()
     connect(m_removeUnreferencedSwitch, &QCheckBox::toggled, this,
             [&bench](bool on) { bench.setRemoveUnreferenced(on); });
     connect(m_rememberSwitch, &QCheckBox::toggled, this, [&bench](bool on) { bench.setRemember(on); });
+    connect(m_showRemovedSwitch, &QCheckBox::toggled, this, &ReviewPane::showRemovedChosen);
     connect(m_formatPicker, &QComboBox::currentIndexChanged, this, [&bench](int index) {
         if (index >= 0)
             bench.setFormat(allExportFormats[static_cast<std::size_t>(index)]);

@@ -36,6 +36,8 @@ public:
 
 signals:
     void exportRequested();
+    // "Show removed rows": the table lists what duplicate removal and redaction took out.
+    void showRemovedChosen(bool on);
 
 private:
     QWidget *buildBody();
@@ -54,6 +56,7 @@ private:
     QCheckBox *m_removeExactSwitch = nullptr;
     QCheckBox *m_removeUnreferencedSwitch = nullptr;
     QLabel *m_skippedLine = nullptr;
+    QCheckBox *m_showRemovedSwitch = nullptr;
     QComboBox *m_formatPicker = nullptr;
     QWidget *m_accountTypeRow = nullptr;
     QComboBox *m_accountTypePicker = nullptr;

@@ -22,8 +22,10 @@ public:
     enum Column { dateColumn, payeeColumn, descriptionColumn, amountColumn, columnCount_ };
     // The row's amount in cents, for callers that want the value rather than the text.
     static constexpr int centsRole = Qt::UserRole + 1;
-    // The row's position in the shown statement.
+    // The row's position in the shown statement; none for a removed row.
     static constexpr int statementRowRole = Qt::UserRole + 2;
+    // True for a row that duplicate removal took out, listed only while removed rows are shown.
+    static constexpr int removedRole = Qt::UserRole + 3;
 
     explicit RowTableModel(QObject *parent = nullptr);
 
@@ -38,10 +40,13 @@ public:
     // an empty text shows every row.
     void setFilter(const QString &text);
     const QString &filter() const { return m_filter; }
-    // The number of rows of the statement, whatever the filter.
+    // Lists the rows that duplicate removal took out among the others, greyed and struck
+    // through, and in sharing mode the texts that redaction takes out. What is exported and
+    // counted stays as it is.
+    void setShowRemoved(bool on);
+    bool showRemoved() const { return m_showRemoved; }
+    // The number of rows listed without a filter: the statement's, and the removed ones when shown.
     int statementRowCount() const;
-    // The statement row shown at table row `row`.
-    std::size_t statementRow(int row) const;
     // Tab-separated lines (date, payee, description, amount) of the given table rows, in table
     // order.
     QString rowsAsText(std::vector<int> tableRows) const;
@@ -55,9 +60,30 @@ public:
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 private:
+    // One listed row while removed rows are shown: its stored position, and its position in
+    // the shown statement or -1 for a removed row.
+    struct Listed {
+        uint32_t stored;
+        int64_t shown;
+    };
+
+    void rebuildListed();
     void rebuildOrder();
-    // The payee of a shown row; none in sharing mode.
-    std::string_view payee(std::size_t row) const;
+    // The listed row (before sorting and finding) at table row `row`.
+    std::size_t listedRow(int row) const;
+    std::size_t listedCount() const;
+    bool removed(std::size_t listed) const { return !m_listed.empty() && m_listed[listed].shown < 0; }
+    // Texts of a listed row as the table shows them: the stored ones where the export has none.
+    const BankRow &storedRow(std::size_t listed) const;
+    bool originalTexts(std::size_t listed) const
+    {
+        return removed(listed) || (m_showRemoved && m_shown.redacted());
+    }
+    std::string_view date(std::size_t listed) const { return storedRow(listed).date; }
+    int64_t cents(std::size_t listed) const { return storedRow(listed).cents; }
+    std::string_view payee(std::size_t listed) const;
+    std::string_view description(std::size_t listed) const;
+    std::string_view reference(std::size_t listed) const;
 
     ShownStatement m_shown;
     std::optional<uint64_t> m_revision;
@@ -65,7 +91,11 @@ private:
     QString m_filter;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
-    // Statement rows in table order; empty while neither a sort nor a filter applies.
+    bool m_showRemoved = false;
+    // Every row listed, removed ones included, in stored order; empty while no removed row is
+    // shown, when the listed rows are the shown statement's.
+    std::vector<Listed> m_listed;
+    // Listed rows in table order; empty while neither a sort nor a filter applies.
     std::vector<int> m_order;
     bool m_ordered = false;
 };

@@ -233,6 +233,12 @@ void StatementPane::drawFindCount()
     m_findCount->setVisible(finding);
 }
 
+void StatementPane::setShowRemoved(bool on)
+{
+    m_rows->setShowRemoved(on);
+    drawFindCount();
+}
+
 void StatementPane::focusFind()
 {
     m_find->setFocus(Qt::ShortcutFocusReason);

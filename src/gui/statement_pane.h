@@ -30,6 +30,8 @@ public:
     // Draws the statement picker, the table and the warnings from the Workbench's view.
     void draw(const Workbench &bench);
 
+    // Lists removed rows in the table, greyed (see RowTableModel::setShowRemoved).
+    void setShowRemoved(bool on);
     void focusFind();
     void focusTable();
     // Copies the selected rows as tab-separated text; gives how many.

@@ -36,6 +36,7 @@
 
 #include <unicode/uvernum.h>
 
+#include "gui/column_remap.h"
 #include "gui/flow_layout.h"
 #include "gui/help_window.h"
 #include "gui/map_columns_dialog.h"
@@ -290,9 +291,6 @@ QMenuBar *WorkbenchWindow::buildMenuBar()
     });
     m_clearAction = file->addAction(tr("&Clear"), this, &WorkbenchWindow::clearStatements);
     file->addSeparator();
-    m_closeStatementAction = file->addAction(
-        tr("Close &Statement"), this, [this] { closeStatement(static_cast<int>(m_bench->selected())); });
-    file->addSeparator();
     QAction *close = file->addAction(tr("Close &Window"), this, &QWidget::close);
     close->setShortcut(QKeySequence::Close);
     QAction *quit = file->addAction(tr("&Quit"), qApp, &QApplication::closeAllWindows);
@@ -309,6 +307,12 @@ QMenuBar *WorkbenchWindow::buildMenuBar()
     m_copyAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     m_findAction = edit->addAction(tr("&Find"), this, [this] { m_statementPane->focusFind(); });
     m_findAction->setShortcut(QKeySequence::Find);
+
+    // Alt+S belongs to the statement picker.
+    QMenu *statement = bar->addMenu(tr("S&tatement"));
+    m_remapAction = statement->addAction(tr("&Remap Columns\u2026"), this, &WorkbenchWindow::remapStatement);
+    m_closeStatementAction = statement->addAction(
+        tr("&Close Statement"), this, [this] { closeStatement(static_cast<int>(m_bench->selected())); });
 
     // The table's order from the keyboard: the same choice again turns the order round.
     m_sortMenu = bar->addMenu(tr("&View"));
@@ -379,19 +383,25 @@ void WorkbenchWindow::connectControls()
             [&bench](bool on) { bench.setCombine(on); });
     connect(m_statementPane, &StatementPane::closeRequested, this, &WorkbenchWindow::closeStatement);
     connect(m_reviewPane, &ReviewPane::exportRequested, this, &WorkbenchWindow::exportShownStatement);
+    connect(m_reviewPane, &ReviewPane::showRemovedChosen, m_statementPane, &StatementPane::setShowRemoved);
     connect(m_cancelButton, &QPushButton::clicked, this, [&bench] { bench.cancelImport(); });
 }
 
 void WorkbenchWindow::requestImport()
 {
     std::optional<std::vector<std::filesystem::path>> chosen = m_picker->pickFiles(this);
-    if (chosen)
+    if (chosen) {
+        // Profiles saved or mended since the last import apply to this one.
+        loadProfiles();
         m_bench->handlePickedFiles(chosen);
+    }
 }
 
 void WorkbenchWindow::loadProfiles()
 {
     CSVProfiles::Loaded loaded = CSVProfiles::load(CSVProfiles::folder());
+    m_profileProblems = std::move(loaded.problems);
+    m_savedProfiles = loaded.profiles;
     m_bench->setProfiles(std::make_shared<const std::vector<CSVProfile>>(std::move(loaded.profiles)),
                          nullptr);
 }
@@ -414,15 +424,75 @@ void WorkbenchWindow::importWithMapping(const std::filesystem::path &file)
     auto mapped = std::make_shared<CSVProfile>();
     mapped->name = dialog.savedProfile().empty() ? "Column mapping" : dialog.savedProfile();
     mapped->mapping = dialog.mapping();
-    CSVProfiles::Loaded loaded = CSVProfiles::load(CSVProfiles::folder());
-    auto saved = std::make_shared<const std::vector<CSVProfile>>(std::move(loaded.profiles));
+    std::error_code ignored;
+    m_fileMappings[std::filesystem::weakly_canonical(file, ignored)] = dialog.mapping();
+    auto saved = std::make_shared<const std::vector<CSVProfile>>(m_savedProfiles);
     m_bench->setProfiles(saved, mapped);
     m_bench->beginImport({file});
     m_bench->setProfiles(saved, nullptr);
 }
 
+void WorkbenchWindow::remapStatement()
+{
+    Workbench &bench = *m_bench;
+    if (!m_remapAction->isEnabled() || bench.selected() < 0 ||
+        static_cast<std::size_t>(bench.selected()) >= bench.statements().size())
+        return;
+    const auto index = static_cast<std::size_t>(bench.selected());
+    const Statement *statement = &bench.statements()[index];
+    const std::filesystem::path file = bench.statementFile(index);
+    std::string bytes;
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        bytes = text.str();
+    }
+    loadProfiles();
+    std::optional<CSVMapping> start;
+    if (const auto known = m_fileMappings.find(file); known != m_fileMappings.end())
+        start = known->second;
+    else
+        start = ColumnRemap::mappingReadWith(*statement, bytes, m_savedProfiles, bench.dateOrder(),
+                                             bench.invert());
+    MapColumnsDialog dialog(file, std::move(bytes), this, start ? &*start : nullptr);
+    dialog.setWindowTitle(tr("Remap Columns"));
+    dialog.setAcceptText(tr("Read Again"));
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    loadProfiles();
+    if (!accepted)
+        return;
+    m_fileMappings[file] = dialog.mapping();
+    auto mapped = std::make_shared<CSVProfile>();
+    mapped->name = dialog.savedProfile().empty() ? "Column mapping" : dialog.savedProfile();
+    mapped->mapping = dialog.mapping();
+    // Read off the window's thread like any import; the statement is replaced when it is done,
+    // if it is still open then.
+    struct Outcome {
+        std::vector<std::shared_ptr<const ImportedStatement>> statements;
+        std::vector<FileFailure> errors;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    ReadOptions options{.dateOrder = bench.dateOrder(),
+                        .invert = bench.invert(),
+                        .leniency = bench.leniency(),
+                        .profile = std::move(mapped)};
+    m_importRunner->run(
+        [outcome, file, options = std::move(options)] {
+            ImportResult result = loadStatements({file}, options);
+            for (Statement &read : result.statements)
+                outcome->statements.push_back(
+                    std::make_shared<const ImportedStatement>(std::move(read), file));
+            outcome->errors = std::move(result.errors);
+        },
+        [this, outcome, statement] {
+            m_bench->replaceStatement(statement, std::move(outcome->statements), std::move(outcome->errors));
+        });
+}
+
 void WorkbenchWindow::openFiles(const std::vector<std::filesystem::path> &files)
 {
+    loadProfiles();
     m_bench->handleDrop(files);
 }
 
@@ -498,6 +568,25 @@ void WorkbenchWindow::refresh()
     m_clearButton->setEnabled(view.canClear);
     m_clearAction->setEnabled(view.canClear);
     m_closeStatementAction->setEnabled(static_cast<bool>(view.shown) && !view.reading);
+    const Statement *selected = view.shown && bench.selected() >= 0 &&
+                                        static_cast<std::size_t>(bench.selected()) < bench.statements().size()
+                                    ? &bench.statements()[static_cast<std::size_t>(bench.selected())]
+                                    : nullptr;
+    if (selected != m_remapChecked) {
+        // Looked at once per statement shown: a CSV extension, and a start no other reader claims.
+        m_remapChecked = selected;
+        m_remappable = false;
+        if (selected) {
+            const std::filesystem::path &from =
+                bench.statementFile(static_cast<std::size_t>(bench.selected()));
+            std::ifstream in(from, std::ios::binary);
+            std::string start(4096, '\0');
+            in.read(start.data(), static_cast<std::streamsize>(start.size()));
+            start.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
+            m_remappable = !from.empty() && ColumnRemap::readAsCSV(from, start);
+        }
+    }
+    m_remapAction->setEnabled(m_remappable && !view.reading);
     m_sortMenu->setEnabled(static_cast<bool>(view.shown));
     for (QAction *action : m_sortMenu->actions())
         action->setEnabled(static_cast<bool>(view.shown));
@@ -604,8 +693,14 @@ void WorkbenchWindow::refresh()
         setTextColour(m_readOrder, PaletteColours::secondary(palette()));
     }
 
-    m_statusArea->draw(FormRules::statusReport(bench.status(), bench.statusKind(), bench.statements().size(),
-                                               bench.importErrors(), bench.skippedFiles()),
+    FormRules::StatusReport report =
+        FormRules::statusReport(bench.status(), bench.statusKind(), bench.statements().size(),
+                                bench.importErrors(), bench.skippedFiles());
+    // A profile file that could not be read was passed over by the import: it says which and why.
+    if (bench.statusKind() == StatusKind::imported)
+        for (const std::string &problem : m_profileProblems)
+            report.details.push_back({problem, true});
+    m_statusArea->draw(report,
                        bench.statusKind() == StatusKind::exportWritten && bench.lastExport()
                            ? QString::fromStdU16String(bench.lastExport()->location.parent_path().u16string())
                            : QString());
@@ -716,6 +811,8 @@ void WorkbenchWindow::dragLeaveEvent(QDragLeaveEvent *event)
 void WorkbenchWindow::dropEvent(QDropEvent *event)
 {
     showDropTarget(false);
+    if (!localFiles(event->mimeData()).empty())
+        loadProfiles();
     if (m_bench->handleDrop(localFiles(event->mimeData())))
         event->acceptProposedAction();
     else

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "app/workbench.h"
 #include "gui/qt_platform.h"
 #include "gui/qt_runners.h"
+#include "import/csv/csv_profiles.h"
 
 class QAction;
 class QCheckBox;
@@ -46,8 +48,12 @@ public:
     void requestImport();
     // Opens a CSV file in the Map Columns dialog and imports it with the mapping chosen there.
     void importWithMapping(const std::filesystem::path &file);
-    // Reads the saved profiles for later imports.
+    // Reads the saved profiles for later imports; the files that cannot be read are named in
+    // the status area after the next import.
     void loadProfiles();
+    // Statement › Remap Columns…: opens the shown CSV statement's file in the Map Columns
+    // dialog, starting from the mapping it was read with, and on OK reads it again in place.
+    void remapStatement();
     // Files named on the command line, imported as if dropped on the window.
     void openFiles(const std::vector<std::filesystem::path> &files);
     // The Export… button: exports the shown statement of this moment.
@@ -92,6 +98,14 @@ private:
     QAction *m_exportAction = nullptr;
     QAction *m_clearAction = nullptr;
     QAction *m_closeStatementAction = nullptr;
+    QAction *m_remapAction = nullptr;
+    // Whether the statement last looked at was read from a CSV file, so Remap Columns applies.
+    const Statement *m_remapChecked = nullptr;
+    bool m_remappable = false;
+    // The mapping each file was last read with from the Map Columns dialog, by canonical path.
+    std::map<std::filesystem::path, CSVMapping> m_fileMappings;
+    std::vector<CSVProfile> m_savedProfiles;
+    std::vector<std::string> m_profileProblems;
     QMenu *m_sortMenu = nullptr;
     QLabel *m_readOrder = nullptr;
     std::function<bool(const QString &)> m_askDiscard;

@@ -243,3 +243,13 @@ std::vector<uint8_t> repeatMarks(const Statement &statement,
     }
     return marks;
 }
+
+std::vector<uint32_t> droppedRows(std::span<const uint8_t> marks, uint8_t drop)
+{
+    std::vector<uint32_t> dropped;
+    for (size_t i = 0; i < marks.size(); ++i) {
+        if ((marks[i] & drop) != 0)
+            dropped.push_back(static_cast<uint32_t>(i));
+    }
+    return dropped;
+}

@@ -60,6 +60,10 @@ inline constexpr uint8_t contentRepeat = 2;
 std::vector<uint8_t> repeatMarks(const Statement &statement,
                                  std::span<const std::array<unsigned char, 12>> digests = {});
 
+// The positions of the rows whose mark has a bit of `drop`, in order: with `drop` made of the
+// bits the options switch on, the rows that removeDuplicates drops.
+std::vector<uint32_t> droppedRows(std::span<const uint8_t> marks, uint8_t drop);
+
 // `statement` with the account and every description, reference replaced for sharing;
 // dates, amounts, balances and warnings are kept. Never fails.
 Statement redacted(const Statement &statement);
