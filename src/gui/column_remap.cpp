@@ -29,10 +29,9 @@ bool readAsCSV(const std::filesystem::path &file, std::string_view start)
 std::optional<CSVMapping> mappingReadWith(const Statement &statement, std::string_view bytes,
                                           std::span<const CSVProfile> saved, DateOrder dateOrder, bool invert)
 {
-    if (!statement.warnings.empty()) {
-        const std::string &first = statement.warnings.front();
+    if (!statement.profile.empty()) {
         for (const CSVProfile &profile : saved) {
-            if (first == "Read with the profile \"" + profile.name + "\".")
+            if (profile.name == statement.profile)
                 return profile.mapping;
         }
     }

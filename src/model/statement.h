@@ -22,6 +22,8 @@ struct Statement {
     // among the file's statements (from 1) when the file holds several, else 0.
     std::string sourceFile;
     std::size_t sourcePosition = 0;
+    // The name of the saved column-mapping profile it was read with; empty when none.
+    std::string profile;
     // The order of day and month that the statement's own dates proved, when they proved one.
     std::optional<DateOrder> dateOrder;
 };

@@ -503,9 +503,11 @@ const CSVProfile *match(std::span<const CSVProfile> profiles, std::string_view b
 std::vector<Statement> readWith(const CSVProfile &profile, std::string_view bytes)
 {
     std::vector<Statement> statements = CSVStatement::parseMappedBytes(bytes, profile.mapping);
-    for (Statement &statement : statements)
+    for (Statement &statement : statements) {
         statement.warnings.insert(statement.warnings.begin(),
                                   "Read with the profile \"" + profile.name + "\".");
+        statement.profile = profile.name;
+    }
     return statements;
 }
 
