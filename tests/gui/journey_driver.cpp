@@ -19,7 +19,6 @@
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTimer>
-#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -212,13 +211,11 @@ void Person::click(const QString &name)
             }
         }
     });
-    // Where it is once its window is on the screen and the window manager has placed it: the
-    // same place twice in a row.
+    // Where it is once the window manager has placed its window: the same place twice in a row.
     const auto place = [this, name] {
         return onScreen([name] {
             QWidget *found = widget(name);
-            QWindow *handle = found ? found->window()->windowHandle() : nullptr;
-            if (!handle || !handle->isExposed())
+            if (!found || !found->window()->windowHandle())
                 return std::tuple(0ul, -1, -1);
             // A check box takes clicks on its box and its text only, so the box is clicked.
             const QPoint middle =
@@ -230,7 +227,7 @@ void Person::click(const QString &name)
     };
     auto [window, x, y] = place();
     for (const auto deadline = Clock::now() + std::chrono::seconds(30);;) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         const auto again = place();
         if (again == std::tuple(window, x, y) && x >= 0)
             break;
