@@ -331,8 +331,9 @@ TEST_F(WindowJourney, CancelStopsASlowReading)
             return line ? line->text().toStdString() : std::string();
         });
         person.shot("cancel-2-cancelled");
-        // Nothing of the big file arrives later either.
-        EXPECT_EQ(statementCount(person), 0u);
+        // Nothing of the big file arrives later either. (Should a much faster reader one day
+        // end before the click lands, the file must grow for this test to mean anything.)
+        EXPECT_EQ(statementCount(person), 0u) << "the reading ended before Cancel, or kept its statement";
         person.click("importButton");
         person.answerFileDialog("Import Statements", small);
         person.waitFor("the small statement", [this] { return bench().statements().size() == 1; });
