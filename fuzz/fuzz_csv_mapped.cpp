@@ -57,13 +57,14 @@ bool has(const CSVMapping &mapping, CSVRole role)
     return std::ranges::find(mapping.roles, role) != mapping.roles.end();
 }
 
-// With one amount column and one account, the rows' dates and amounts, in order, are among
-// what the records' own cells give.
+// With one amount column, one account and no balance column (whose figures may mend the
+// amounts' signs), the rows' dates and amounts, in order, are among what the records' own
+// cells give.
 void checkRowsComeFromTheirRecords(std::string_view text, const CSVMapping &mapping,
                                    const Statement &statement)
 {
     if (!has(mapping, CSVRole::amount) || has(mapping, CSVRole::direction) ||
-        has(mapping, CSVRole::account) || mapping.sign == CSVSign::card)
+        has(mapping, CSVRole::account) || has(mapping, CSVRole::balance) || mapping.sign == CSVSign::card)
         return;
     const auto column = [&](CSVRole role) {
         return static_cast<size_t>(std::ranges::find(mapping.roles, role) - mapping.roles.begin());
@@ -122,7 +123,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         checkRowsComeFromTheirRecords(text, mapping, statements->front());
 
     // Inverting the signs of a reading that was as written negates every amount and nothing else.
-    if (mapping.sign != CSVSign::asWritten)
+    // Not with a balance column: where every amount disagrees in sign with it, the reading
+    // reverses them all (and says so), whichever way they were read.
+    if (mapping.sign != CSVSign::asWritten || has(mapping, CSVRole::balance))
         return 0;
     CSVMapping inverted = mapping;
     inverted.sign = CSVSign::inverted;
