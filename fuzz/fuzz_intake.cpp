@@ -7,21 +7,10 @@
 
 #include "fuzz_support.h"
 #include "import/statement_intake.h"
-#include "values/ascii.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    // Every reader's extensions, some in capitals, and one that no reader takes.
-    static const std::vector<std::string> extensions = [] {
-        std::vector<std::string> all;
-        for (const StatementReader &reader : statementReaders()) {
-            for (const std::string_view extension : reader.extensions)
-                all.emplace_back(all.size() % 3 == 2 ? OstrelASCII::uppered(extension)
-                                                     : std::string(extension));
-        }
-        all.emplace_back("xlsx");
-        return all;
-    }();
+    static const std::vector<std::string> extensions = FuzzSupport::intakeExtensions();
     static const std::filesystem::path folder = [] {
         auto path =
             std::filesystem::temp_directory_path() / ("ostrel-fuzz-intake-" + std::to_string(::getpid()));

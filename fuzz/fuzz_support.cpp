@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "import/statement_intake.h"
 #include "support/known_messages.h"
+#include "values/ascii.h"
 
 namespace FuzzSupport {
 
@@ -61,6 +63,17 @@ bool sameStatements(const std::vector<Statement> &a, const std::vector<Statement
             return false;
     }
     return true;
+}
+
+std::vector<std::string> intakeExtensions()
+{
+    std::vector<std::string> all;
+    for (const StatementReader &reader : statementReaders()) {
+        for (const std::string_view extension : reader.extensions)
+            all.emplace_back(all.size() % 3 == 2 ? OstrelASCII::uppered(extension) : std::string(extension));
+    }
+    all.emplace_back("xlsx");
+    return all;
 }
 
 }  // namespace FuzzSupport

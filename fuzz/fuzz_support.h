@@ -45,6 +45,10 @@ bool sameStatements(const std::vector<Statement> &a, const std::vector<Statement
 template <typename Standard, typename Lenient>
 void checkStandardThenLenient(std::string_view text, Standard standardRead, Lenient lenientRead);
 
+// The file name extensions fuzz_intake names its input with, chosen by the input's first byte:
+// every reader's, some in capitals, and one that no reader takes.
+std::vector<std::string> intakeExtensions();
+
 // The bytes of one fuzz input as text.
 inline std::string_view asText(const uint8_t *data, size_t size)
 {

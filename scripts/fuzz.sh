@@ -55,6 +55,12 @@ while read -r name regressions seeds; do
     build-fuzz/bin/pdf_text_seeds build-fuzz/seeds/pdf_text "$corpus"/pdf/*.pdf
     existing+=(build-fuzz/seeds/pdf_text)
   fi
+  if [[ $name == intake ]]; then
+    # The same files again, each named with its own extension, so every reader gets its own.
+    rm -rf build-fuzz/seeds/intake
+    build-fuzz/bin/intake_seeds build-fuzz/seeds/intake $seeds
+    existing+=(build-fuzz/seeds/intake)
+  fi
   if [[ $name == values ]]; then
     seed_values build-fuzz/seeds/values
     existing+=(build-fuzz/seeds/values)

@@ -47,13 +47,7 @@ private:
     int m_writes = 0;
 };
 
-std::string readFile(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
+using TestSupport::readFile;
 
 // Opening 100.00, five days of March, closing 100.00 + 10.61.
 Statement march(std::string account = "ACC")

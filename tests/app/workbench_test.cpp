@@ -101,13 +101,7 @@ Statement balancedStatement()
         {BankRow("2024-03-01", "Salary", 5000, "R1"), BankRow("2024-03-02", "Shop", -2000, "R2")});
 }
 
-std::string readFile(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
+using TestSupport::readFile;
 
 struct WorkbenchTest : ::testing::Test {
     HeldRunner runner;

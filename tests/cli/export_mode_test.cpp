@@ -22,13 +22,7 @@ struct ExportRun : ProgramRun {
     std::string errors;
 };
 
-std::string readFile(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
+using TestSupport::readFile;
 
 const char *const csvWithRepeat = "Date,Description,Amount,Reference\n"
                                   "2024-03-01,Salary,50.00,R1\n"

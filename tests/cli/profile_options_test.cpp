@@ -27,13 +27,7 @@ std::string quoted(const std::filesystem::path &path)
     return "'" + path.string() + "'";
 }
 
-std::string contents(const std::filesystem::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using TestSupport::readFile;
 
 // Each test has a configuration folder of its own, which the program finds by XDG_CONFIG_HOME.
 class ProfileOptions : public ::testing::Test {
@@ -100,12 +94,12 @@ TEST_F(ProfileOptions, ExportRemembersSettingsOnlyWhenAsked)
     EXPECT_TRUE(CSVProfiles::rememberedExports(CSVProfiles::folder()).empty());
     ASSERT_EQ(runConvert(settings + " --remember" + common, "2>/dev/null").status, 0);
     ASSERT_EQ(runConvert(common, "2>/dev/null").status, 0);
-    EXPECT_THAT(contents(out), HasSubstr("<BANKID>12345678"));
-    EXPECT_THAT(contents(out), HasSubstr("<INTU.BID>3000"));
-    EXPECT_THAT(contents(out), HasSubstr("<CURDEF>EUR"));
+    EXPECT_THAT(readFile(out), HasSubstr("<BANKID>12345678"));
+    EXPECT_THAT(readFile(out), HasSubstr("<INTU.BID>3000"));
+    EXPECT_THAT(readFile(out), HasSubstr("<CURDEF>EUR"));
     // An option given still wins over what was remembered.
     ASSERT_EQ(runConvert("--bank-id 87654321" + common, "2>/dev/null").status, 0);
-    EXPECT_THAT(contents(out), Not(HasSubstr("12345678")));
+    EXPECT_THAT(readFile(out), Not(HasSubstr("12345678")));
 }
 
 }  // namespace

@@ -39,11 +39,7 @@ std::string output(const std::string &command, int &status)
     return text;
 }
 
-std::string bytes(const fs::path &file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using TestSupport::readFile;
 
 std::string quoted(const fs::path &path)
 {
@@ -53,7 +49,7 @@ std::string quoted(const fs::path &path)
 // gzip as Debian wants it: maximum compression, and neither the file's name nor its time inside.
 void expectDebianGzip(const fs::path &file)
 {
-    const std::string data = bytes(file);
+    const std::string data = readFile(file);
     ASSERT_GE(data.size(), 10u) << file;
     EXPECT_EQ(static_cast<unsigned char>(data[0]), 0x1f) << file;
     EXPECT_EQ(static_cast<unsigned char>(data[1]), 0x8b) << file;
@@ -78,7 +74,7 @@ TEST(Package, InstallsLicenceChangelogAndAManualPageForEveryProgram)
     const fs::path usr = root / "usr";
     const fs::path doc = usr / "share/doc/ostrel";
 
-    const std::string copyright = bytes(doc / "copyright");
+    const std::string copyright = readFile(doc / "copyright");
     EXPECT_TRUE(copyright.starts_with(
         "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"));
     EXPECT_NE(copyright.find("\nFiles: *\n"), std::string::npos);

@@ -111,13 +111,7 @@ private:
     bool m_finished = false;
 };
 
-std::string readFile(const fs::path &path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using TestSupport::readFile;
 
 class Programs : public ::testing::Test {
 protected:

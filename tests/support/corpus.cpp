@@ -1,8 +1,8 @@
 #include "support/corpus.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+
+#include "support/scratch_folder.h"
 
 namespace TestCorpus {
 
@@ -23,10 +23,7 @@ std::vector<std::filesystem::path> files(std::string_view kind)
 
 std::string bytes(const std::filesystem::path &path)
 {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    return contents.str();
+    return TestSupport::readFile(path);
 }
 
 }  // namespace TestCorpus

@@ -185,6 +185,8 @@ constexpr std::string_view numberedMessages[] = {
     "columns?\\.$",
     "^The mapping passes over [0-9]+ lines, but the file has no records below them\\.$",
     "^The date pattern \"[^\"\\n]*\" needs a day \\(d\\), a month \\(M\\) and a year \\(y\\)\\.$",
+    "^The encoding \"[^\"\\n]*\" is not one Ostrel can read\\.$",
+    "^The file is not written in [^\\n]+\\.$",
     // Each lenient reading names what it allowed in a sentence of its own.
     "^Read leniently: [^\\n]+\\.$",
 };

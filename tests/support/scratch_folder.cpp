@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <system_error>
 
@@ -33,6 +34,12 @@ std::filesystem::path ScratchFolder::write(const std::filesystem::path &name, st
     if (!out)
         throw std::runtime_error("could not write " + file.string());
     return file;
+}
+
+std::string readFile(const std::filesystem::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace TestSupport

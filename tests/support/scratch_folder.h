@@ -25,4 +25,7 @@ private:
     std::filesystem::path folder;
 };
 
+// The whole file as bytes; empty when it cannot be read.
+std::string readFile(const std::filesystem::path &path);
+
 }  // namespace TestSupport

@@ -33,11 +33,7 @@ const std::string separateColumns =
     "This PDF has separate debit and credit columns. Export a bank CSV to preserve signs.";
 const std::string noRows = "No readable date, description and amount rows were found in this PDF.";
 
-std::string readFile(const std::filesystem::path &path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
+using TestSupport::readFile;
 
 std::string unreadable(int line)
 {
