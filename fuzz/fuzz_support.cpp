@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "import/statement_intake.h"
-#include "support/known_messages.h"
+#include "model/sentences.h"
 #include "values/ascii.h"
 
 namespace FuzzSupport {

@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "model/ostrel_error.h"
+#include "model/sentences.h"
 #include "review/date_range.h"
 #include "review/merge.h"
 #include "review/review.h"
 #include "support/expect_message.h"
-#include "support/known_messages.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "model/ostrel_error.h"
+#include "model/sentences.h"
 #include "review/account_reference.h"
 #include "review/fingerprint_table.h"
 #include "review/review.h"
 #include "review/review_text.h"
 #include "support/expect_message.h"
-#include "support/known_messages.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "model/ostrel_error.h"
+#include "model/sentences.h"
 #include "support/expect_message.h"
-#include "support/known_messages.h"
 #include "support/scratch_folder.h"
 
 namespace {

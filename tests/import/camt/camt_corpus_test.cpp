@@ -7,8 +7,8 @@
 #include "import/camt/camt_statement.h"
 #include "import/statement_intake.h"
 #include "model/ostrel_error.h"
+#include "model/sentences.h"
 #include "support/corpus.h"
-#include "support/known_messages.h"
 #include "values/pattern.h"
 
 namespace {

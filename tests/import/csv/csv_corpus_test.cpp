@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "import/statement_intake.h"
+#include "model/sentences.h"
 #include "support/corpus.h"
-#include "support/known_messages.h"
 #include "support/scratch_folder.h"
 #include "values/pattern.h"
 

@@ -9,7 +9,7 @@
 
 #include "import/csv/csv_statement.h"
 #include "model/ostrel_error.h"
-#include "support/known_messages.h"
+#include "model/sentences.h"
 #include "values/date_evidence.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "import/csv/csv_profiles.h"
 #include "import/statement_intake.h"
+#include "model/sentences.h"
 #include "support/corpus.h"
-#include "support/known_messages.h"
 
 namespace fs = std::filesystem;
 

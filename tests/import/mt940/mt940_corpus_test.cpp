@@ -9,9 +9,9 @@
 #include "import/mt940/same_statements.h"
 #include "import/statement_intake.h"
 #include "model/ostrel_error.h"
+#include "model/sentences.h"
 #include "support/corpus.h"
 #include "support/failure_texts.h"
-#include "support/known_messages.h"
 #include "values/pattern.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "import/ofx/ofx_statement.h"
 #include "import/statement_intake.h"
 #include "model/ostrel_error.h"
+#include "model/sentences.h"
 #include "support/corpus.h"
-#include "support/known_messages.h"
 #include "values/ostrel_value.h"
 #include "values/pattern.h"
 

@@ -9,9 +9,9 @@
 #include "import/pdf/pdf_statement.h"
 #include "import/pdf/pdf_table_words.h"
 #include "model/ostrel_error.h"
+#include "model/sentences.h"
 #include "support/corpus.h"
 #include "support/expect_message.h"
-#include "support/known_messages.h"
 #include "support/test_pdf_writer.h"
 
 using TestPDF::Placed;

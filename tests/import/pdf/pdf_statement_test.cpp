@@ -12,9 +12,9 @@
 #include "import/pdf/pdf_statement.h"
 #include "import/statement_intake.h"
 #include "model/ostrel_error.h"
+#include "model/sentences.h"
 #include "support/expect_message.h"
 #include "support/failure_texts.h"
-#include "support/known_messages.h"
 #include "support/scratch_folder.h"
 #include "support/test_pdf_writer.h"
 

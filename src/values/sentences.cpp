@@ -1,4 +1,4 @@
-#include "support/known_messages.h"
+#include "model/sentences.h"
 
 #include <algorithm>
 #include <iterator>
@@ -44,6 +44,7 @@ constexpr std::string_view fixedMessages[] = {
     "The PDF holds more than 64 MiB of text.",
     "The PDF holds more than 4,000,000 words.",
     "The rows agree with the statement's balances.",
+    "The import was cancelled; nothing of it was kept.",
     "No opening and closing balances were found on the statement, so the rows could not be checked against "
     "them.",
     "The rows add up to more than can be checked: check the rows against the PDF.",
