@@ -88,7 +88,7 @@ StatusReport statusReport(const std::string &status, StatusKind kind, std::size_
     if (kind == StatusKind::imported)
         report.summary = {importSummary(statementCount, failures.size(), skipped.size()), !failures.empty()};
     else
-        report.summary = {status, kind != StatusKind::exportWritten};
+        report.summary = {status, kind != StatusKind::exportWritten && kind != StatusKind::importCancelled};
     for (const FileFailure &failure : failures)
         report.details.push_back({fileErrorLine(failure), true});
     for (const std::string &name : skipped)

@@ -419,6 +419,8 @@ void Workbench::cancelImport()
     if (!m_imports.reading())
         return;
     m_imports.cancel();
+    m_status = WorkbenchText::importCancelled;
+    m_statusKind = StatusKind::importCancelled;
     changed(other);
 }
 

@@ -45,6 +45,7 @@ enum class StatusKind {
     none,
     imported,
     pickerFailed,
+    importCancelled,
     exportWritten,
     exportRefused,
     exportSettingsInvalid,
@@ -350,6 +351,7 @@ private:
 // Messages of the Workbench, shown on the status line or beside the balances.
 namespace WorkbenchText {
 inline constexpr const char *pickerFailed = "The statements could not be opened.";
+inline constexpr const char *importCancelled = "The import was cancelled; nothing of it was kept.";
 inline constexpr const char *exported = "Statement exported.";
 inline constexpr const char *noRows = "This statement has no rows, so there is nothing to export.";
 inline constexpr const char *saveFailed = "The statement could not be saved.";

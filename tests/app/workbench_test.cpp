@@ -216,10 +216,13 @@ TEST_F(WorkbenchTest, CancelEndsTheImportAndKeepsNothingOfIt)
     bench.cancelImport();
     EXPECT_FALSE(bench.reading());
     EXPECT_EQ(bench.view().queuedImports, 0u);
-    EXPECT_TRUE(bench.canClear() == false && bench.status().empty());
+    EXPECT_FALSE(bench.canClear());
+    EXPECT_EQ(bench.status(), "The import was cancelled; nothing of it was kept.");
+    EXPECT_EQ(bench.statusKind(), StatusKind::importCancelled);
     // The job may still end on its thread; what it read is dropped.
     runner.complete();
     EXPECT_TRUE(bench.statements().empty());
+    EXPECT_EQ(bench.statusKind(), StatusKind::importCancelled);
     EXPECT_EQ(runner.calls, 1);
 
     // A new import runs as usual afterwards.

@@ -296,13 +296,7 @@ double processorSeconds()
 TEST_F(WindowJourney, CancelStopsASlowReading)
 {
     const fs::path big = folder / "large.csv";
-    {
-        std::ofstream out(big, std::ios::binary);
-        out << "Date,Description,Amount,Reference\n";
-        for (int i = 0; out.tellp() < 30'000'000; ++i)
-            out << "2024-01-" << (10 + i % 19) << ",Card payment at shop number " << i << ",-" << (i % 997)
-                << ".50,L" << i << "\n";
-    }
+    TestSupport::writeLargeStatement(big, 30'000'000);
     const fs::path small = folder.write("small.csv", "Date,Description,Amount\n2024-03-01,Salary,50.00\n");
     std::string status;
     std::chrono::milliseconds idleAfter{-1};
@@ -331,6 +325,7 @@ TEST_F(WindowJourney, CancelStopsASlowReading)
             return line ? line->text().toStdString() : std::string();
         });
         person.shot("cancel-2-cancelled");
+        EXPECT_EQ(status, "The import was cancelled; nothing of it was kept.");
         // Nothing of the big file arrives later either. (Should a much faster reader one day
         // end before the click lands, the file must grow for this test to mean anything.)
         EXPECT_EQ(statementCount(person), 0u) << "the reading ended before Cancel, or kept its statement";
