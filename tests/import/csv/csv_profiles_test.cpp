@@ -125,6 +125,9 @@ TEST(CSVProfiles, SkipsDamagedFilesAndNamesThem)
     scratch.write("bad-role.json", R"({"ostrelProfile": 1, "name": "x", "recognise": {"header": ["a"]},
                                        "read": {"columns": ["date", "amout"]}})");
     scratch.write("future.json", R"({"ostrelProfile": 7})");
+    // A name from the file stays one line in the message, its quotation unbroken.
+    scratch.write("odd-role.json", R"({"ostrelProfile": 1, "name": "x", "recognise": {"header": ["a"]},
+                                       "read": {"columns": ["date", "a\nb \"c\""]}})");
     scratch.write("notes.txt", "not a profile");
     const CSVProfiles::Loaded loaded = CSVProfiles::load(scratch.path());
     ASSERT_EQ(loaded.profiles.size(), 1u);
@@ -135,7 +138,8 @@ TEST(CSVProfiles, SkipsDamagedFilesAndNamesThem)
             "The profile file \"bad-role.json\" was skipped: column 2 has the unknown role \"amout\".",
             "The profile file \"broken.json\" was skipped: it is not valid JSON.",
             "The profile file \"future.json\" was skipped: its version 7 is not one Ostrel reads.",
-            "The profile file \"no-date.json\" was skipped: The mapping needs a Date column."));
+            "The profile file \"no-date.json\" was skipped: The mapping needs a Date column.",
+            "The profile file \"odd-role.json\" was skipped: column 2 has the unknown role \"a b 'c'\"."));
 }
 
 TEST(CSVProfiles, IntakeReadsARecognisedFileWithItsProfileInTheDefaultReadingOnly)
@@ -159,6 +163,7 @@ TEST(CSVProfiles, IntakeReadsARecognisedFileWithItsProfileInTheDefaultReadingOnl
     ASSERT_EQ(with.statements.size(), 1u);
     const Statement &statement = with.statements[0];
     EXPECT_EQ(statement.warnings.front(), "Read with the profile \"Meine Bank\".");
+    EXPECT_EQ(statement.profile, "Meine Bank");
     ASSERT_EQ(statement.rows.size(), 2u);
     EXPECT_EQ(statement.rows[1].date, "2024-03-06");
     EXPECT_EQ(statement.rows[1].cents, 200000);
