@@ -198,16 +198,25 @@ void BM_WindowSelectStatement(benchmark::State &state)
 }
 BENCHMARK(BM_WindowSelectStatement)->Unit(benchmark::kMillisecond);
 
+// The table of the large statement, as the window shows it.
+struct LargeTable {
+    LargeTable()
+    {
+        application();
+        bench.finishImport({largeStatement()}, {});
+        model.setShown(bench.view().shown, bench.view().rowsRevision);
+    }
+    SynchronousRunner runner;
+    Workbench bench{runner};
+    RowTableModel model;
+};
+
 // Sorting the table by one column (0 date, 1 payee, 2 description, 3 amount), as a click on
 // its header does, from the statement's order each time.
 void BM_TableSort(benchmark::State &state)
 {
-    application();
-    SynchronousRunner runner;
-    Workbench bench(runner);
-    bench.finishImport({largeStatement()}, {});
-    RowTableModel model;
-    model.setShown(bench.view().shown, bench.view().rowsRevision);
+    LargeTable table;
+    RowTableModel &model = table.model;
     const int column = static_cast<int>(state.range(0));
     for (auto _ : state) {
         model.sort(column, Qt::AscendingOrder);
@@ -221,12 +230,8 @@ BENCHMARK(BM_TableSort)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 // One keystroke in Find: the filter grows by a letter, each a search over every row.
 void BM_FindKeystroke(benchmark::State &state)
 {
-    application();
-    SynchronousRunner runner;
-    Workbench bench(runner);
-    bench.finishImport({largeStatement()}, {});
-    RowTableModel model;
-    model.setShown(bench.view().shown, bench.view().rowsRevision);
+    LargeTable table;
+    RowTableModel &model = table.model;
     const QString typed = QStringLiteral("grocery 4");
     int length = 0;
     for (auto _ : state) {

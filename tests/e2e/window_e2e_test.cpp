@@ -55,11 +55,7 @@ struct WindowInXServer : ::testing::Test {
     fs::path writeLargeStatement()
     {
         const fs::path big = folder / "large.csv";
-        std::ofstream out(big, std::ios::binary);
-        out << "Date,Description,Amount,Reference\n";
-        for (int i = 0; out.tellp() < 30'000'000; ++i)
-            out << "2024-01-" << (10 + i % 19) << ",Card payment at shop number " << i << ",-" << (i % 997)
-                << ".50,L" << i << "\n";
+        TestSupport::writeLargeStatement(big, 30'000'000);
         return big;
     }
 

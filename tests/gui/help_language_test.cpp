@@ -21,19 +21,11 @@
 #include "gui/help_window.h"
 #include "gui/translations.h"
 #include "gui/workbench_window.h"
+#include "test_application.h"
 
 namespace {
 
-QApplication &application()
-{
-    static int argc = 1;
-    static char name[] = "test_gui";
-    static char *argv[] = {name, nullptr};
-    if (auto *existing = qobject_cast<QApplication *>(QCoreApplication::instance()))
-        return *existing;
-    static QApplication *app = new QApplication(argc, argv);
-    return *app;
-}
+using TestGui::application;
 
 QAction *actionNamed(QWidget &window, const QString &text)
 {

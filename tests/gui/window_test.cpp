@@ -35,19 +35,13 @@
 #include "gui/workbench_window.h"
 #include "import/csv/csv_profiles.h"
 #include "support/scratch_folder.h"
+#include "test_application.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-QApplication &application()
-{
-    static int argc = 1;
-    static char name[] = "test_gui";
-    static char *argv[] = {name, nullptr};
-    static QApplication *app = new QApplication(argc, argv);
-    return *app;
-}
+using TestGui::application;
 
 class CountingPicker : public FilePicker {
 public:

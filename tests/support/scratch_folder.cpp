@@ -42,4 +42,13 @@ std::string readFile(const std::filesystem::path &path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+void writeLargeStatement(const std::filesystem::path &path, std::size_t bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << "Date,Description,Amount,Reference\n";
+    for (int i = 0; static_cast<std::size_t>(out.tellp()) < bytes; ++i)
+        out << "2024-01-" << (10 + i % 19) << ",Card payment at shop number " << i << ",-" << (i % 997)
+            << ".50,L" << i << "\n";
+}
+
 }  // namespace TestSupport

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -27,5 +28,9 @@ private:
 
 // The whole file as bytes; empty when it cannot be read.
 std::string readFile(const std::filesystem::path &path);
+
+// Writes a CSV statement of card payments at `path` of at least `bytes` bytes: one large
+// enough to be still reading when a test's keys or clicks arrive.
+void writeLargeStatement(const std::filesystem::path &path, std::size_t bytes);
 
 }  // namespace TestSupport
