@@ -94,7 +94,8 @@ void BM_ImportCamt053(benchmark::State &state)
     for (auto _ : state) {
         const ImportResult result = loadStatements({path}, DateOrder::dayFirst, false);
         if (!result.errors.empty() || result.statements.size() != 1) {
-            state.SkipWithError(result.errors.empty() ? "no statement" : result.errors[0].problem.message.c_str());
+            state.SkipWithError(result.errors.empty() ? "no statement"
+                                                      : result.errors[0].problem.message.c_str());
             break;
         }
         rows = result.statements[0].rows.size();

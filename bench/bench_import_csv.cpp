@@ -95,7 +95,8 @@ void importFile(benchmark::State &state, bool european)
     for (auto _ : state) {
         const ImportResult result = loadStatements({path}, order, false);
         if (!result.errors.empty() || result.statements.size() != 1) {
-            state.SkipWithError(result.errors.empty() ? "no statement" : result.errors[0].problem.message.c_str());
+            state.SkipWithError(result.errors.empty() ? "no statement"
+                                                      : result.errors[0].problem.message.c_str());
             break;
         }
         rows = result.statements[0].rows.size();

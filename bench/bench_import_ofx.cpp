@@ -78,7 +78,8 @@ void importFile(benchmark::State &state, bool xml)
     for (auto _ : state) {
         const ImportResult result = loadStatements({path}, DateOrder::monthFirst, false);
         if (!result.errors.empty() || result.statements.size() != 1) {
-            state.SkipWithError(result.errors.empty() ? "no statement" : result.errors[0].problem.message.c_str());
+            state.SkipWithError(result.errors.empty() ? "no statement"
+                                                      : result.errors[0].problem.message.c_str());
             break;
         }
         rows = result.statements[0].rows.size();

@@ -14,7 +14,8 @@ void Workbench::replaceStatement(const Statement *expected,
     m_skippedFiles.clear();
     m_statusKind = StatusKind::imported;
     if (!failures.empty() || read.empty()) {
-        m_status = failures.empty() ? std::string("The file gave no statement.") : failures.front().problem.message;
+        m_status =
+            failures.empty() ? std::string("The file gave no statement.") : failures.front().problem.message;
         m_importErrors = std::move(failures);
         changed(other);
         return;

@@ -546,7 +546,7 @@ ImportResult loadStatements(const std::vector<std::filesystem::path> &locations,
         } catch (const ReadingStop::Stopped &) {
             // Whoever stopped the reading has dropped its result already.
             return result;
-        } catch (...) {
+        } catch (const std::exception &) {
             // Memory running out and the like: still the failure of this file alone.
             problem = {ProblemCode::readFailed, readFailureMessage};
         }

@@ -217,6 +217,7 @@ void finishAndRename(int fd, const std::string &temporary, const std::filesystem
         else if (::fchmod(fd, 0666 & ~mask) != 0)
             throwSystemError(errno, "set permissions");
     } catch (...) {
+        // Whatever failed, the temporary file goes; the same exception goes on.
         ::close(fd);
         ::unlink(temporary.c_str());
         throw;
@@ -280,6 +281,7 @@ void replaceFile(const std::filesystem::path &location, std::string_view bytes)
         try {
             writeAndFlush(fd, bytes);
         } catch (...) {
+            // Whatever failed, the descriptor is closed; the same exception goes on.
             ::close(fd);
             throw;
         }
@@ -309,6 +311,7 @@ void replaceFile(const std::filesystem::path &location, std::string_view bytes)
     try {
         writeAndFlush(fd, bytes);
     } catch (...) {
+        // Whatever failed, the temporary file goes; the same exception goes on.
         ::close(fd);
         ::unlink(temporary.c_str());
         throw;

@@ -233,6 +233,8 @@ private:
         try {
             step();
         } catch (...) {
+            // Every exception, ours or the library's: none may unwind through libxml2's C
+            // frames, so it is kept and thrown again once the parser has returned.
             m_failure = std::current_exception();
             xmlStopParser(m_context);
         }
