@@ -219,7 +219,7 @@ TEST_F(ReviewRowsTest, MappingReadWithFollowsTheProfileOrTheReading)
     profile.mapping.roles = {CSVRole::date, CSVRole::payee, CSVRole::amount};
     const std::vector<CSVProfile> saved{profile};
 
-    Statement byProfile{.warnings = {"Read with the profile \"Meine Bank\"."}};
+    Statement byProfile{.warnings = {"Read with the profile \"Meine Bank\"."}, .profile = "Meine Bank"};
     EXPECT_EQ(ColumnRemap::mappingReadWith(byProfile, bytes, saved, DateOrder::automatic, false),
               profile.mapping);
 
