@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QTableView>
 
+#include <functional>
+#include <optional>
+
 #include "app/workbench.h"
 #include "export/statement_export.h"
 #include "gui/row_table_model.h"
@@ -240,5 +243,37 @@ void BM_FindKeystroke(benchmark::State &state)
     }
 }
 BENCHMARK(BM_FindKeystroke)->Unit(benchmark::kMillisecond);
+
+// Export pressed on the large statement until the save dialog is asked: the checks made in
+// place before it opens. The render is handed to a runner that never runs it, as a worker
+// would still be rendering, and the dialog is cancelled.
+void BM_ExportUntilTheDialogOpens(benchmark::State &state)
+{
+    class Idle : public BackgroundRunner {
+    public:
+        void run(std::function<void()>, std::function<void()>) override {}
+        void post(std::function<void()>) override {}
+    };
+    class Cancelled : public SaveDialog {
+    public:
+        std::optional<std::filesystem::path> chooseLocation(const std::string &, std::string_view) override
+        {
+            return std::nullopt;
+        }
+    };
+    SynchronousRunner runner;
+    Idle worker;
+    Workbench bench(runner, &worker);
+    bench.finishImport({largeStatement()}, {});
+    bench.setFormat(ExportFormat::qboXML);
+    bench.setBankID("123456789");
+    bench.setBid("12345");
+    bench.setInstitution("Bank");
+    Cancelled dialog;
+    AtomicFileWriter writer;
+    for (auto _ : state)
+        bench.exportShown(dialog, writer);
+}
+BENCHMARK(BM_ExportUntilTheDialogOpens)->Unit(benchmark::kMillisecond);
 
 }  // namespace
