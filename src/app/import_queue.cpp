@@ -48,6 +48,7 @@ void ImportQueue::start(ImportBatch batch)
     m_stop = stop;
     auto outcome = std::make_shared<ImportOutcome>();
     outcome->files = std::move(batch.locations);
+    outcome->replacing = std::move(batch.replacing);
 
     // The job gets copies of everything it reads and touches nothing here: progress comes
     // back through the runner, on the owner's thread.

@@ -28,12 +28,16 @@ struct ImportProgress {
 struct ImportBatch {
     std::vector<std::filesystem::path> locations;
     ReadOptions options;
+    // The open statement whose file is read again, to be replaced by what is read; null for
+    // an import that adds.
+    std::shared_ptr<const ImportedStatement> replacing;
 };
 
 // What one import read: its statements with their digests worked out, and the failed files
 // numbered across the whole import.
 struct ImportOutcome {
     std::vector<std::filesystem::path> files;
+    std::shared_ptr<const ImportedStatement> replacing;  // as the batch said
     std::vector<std::shared_ptr<const ImportedStatement>> statements;
     std::vector<FileFailure> failures;
 };

@@ -2,12 +2,12 @@
 
 #include "app/workbench.h"
 
-void Workbench::replaceStatement(const Statement *expected,
+void Workbench::replaceStatement(const ImportedStatement *expected,
                                  std::vector<std::shared_ptr<const ImportedStatement>> read,
                                  std::vector<FileFailure> failures)
 {
     const auto at = std::ranges::find_if(
-        m_statements, [expected](const auto &statement) { return &statement->statement == expected; });
+        m_statements, [expected](const auto &statement) { return statement.get() == expected; });
     if (at == m_statements.end())
         return;
     m_importedFiles = {(*at)->file};
@@ -27,7 +27,7 @@ void Workbench::replaceStatement(const Statement *expected,
     for (std::size_t i = 0; i < static_cast<std::size_t>(at - m_statements.begin()); ++i)
         place -= !file.empty() && m_statements[i]->file == file;
     std::erase_if(m_statements, [&](const auto &statement) {
-        return file.empty() ? &statement->statement == expected : statement->file == file;
+        return file.empty() ? statement.get() == expected : statement->file == file;
     });
     m_statements.insert(m_statements.begin() + static_cast<std::ptrdiff_t>(place),
                         std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));

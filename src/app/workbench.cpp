@@ -63,6 +63,13 @@ Workbench::Workbench(ImportRunner &importRunner, ExportRunner *exportRunner)
     : m_imports(
           importRunner, [this] { changed(other); },
           [this](ImportOutcome outcome) {
+              if (outcome.replacing) {
+                  replaceStatement(outcome.replacing.get(), std::move(outcome.statements),
+                                   std::move(outcome.failures));
+                  m_imports.startNext();
+                  changed(other);
+                  return;
+              }
               m_importedFiles = std::move(outcome.files);
               applyImport(std::move(outcome.statements), std::move(outcome.failures));
           }),
@@ -411,6 +418,14 @@ void Workbench::beginImport(std::vector<std::filesystem::path> locations)
                                                                    .encoding = m_encoding,
                                                                    .profiles = m_profiles,
                                                                    .profile = m_profile}});
+    changed(other);
+}
+
+void Workbench::rereadStatement(std::size_t index, ReadOptions options)
+{
+    if (index >= m_statements.size() || m_statements[index]->file.empty())
+        return;
+    m_imports.submit(ImportBatch{{m_statements[index]->file}, std::move(options), m_statements[index]});
     changed(other);
 }
 

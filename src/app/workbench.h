@@ -217,13 +217,12 @@ public:
     void closeStatement(std::size_t index);
     // The file the statement at `index` was read from, canonical; empty when not known.
     const std::filesystem::path &statementFile(std::size_t index) const { return m_statements[index]->file; }
-    // Puts `read`, the statements of `expected`'s file read again, where `expected` stands in
-    // the list (the others of that file go) and shows the first. Failures leave the list as it
-    // was and go to the status area as an import's. Nothing happens when `expected` is no
-    // longer in the list.
-    void replaceStatement(const Statement *expected,
-                          std::vector<std::shared_ptr<const ImportedStatement>> read,
-                          std::vector<FileFailure> failures);
+    // Reads the file of the statement at `index` again with `options` (a column mapping, say),
+    // queued and cancelled like any import. When it ends, what was read takes the statement's
+    // place in the list (the others of that file go) and the first is shown; a failure leaves
+    // the list as it was and goes to the status area as an import's. Nothing is replaced when
+    // the statement was closed meanwhile.
+    void rereadStatement(std::size_t index, ReadOptions options);
     // Whether Clear would throw away what the user typed: balances other than the statement's
     // own, an account ID other than the one filled in, a bank ID.
     bool clearDiscardsEntries() const;
@@ -271,6 +270,9 @@ private:
     void applyImport(std::vector<std::shared_ptr<const ImportedStatement>> loaded,
                      std::vector<FileFailure> failures);
     void endExport(ExportOutcome outcome);
+    void replaceStatement(const ImportedStatement *expected,
+                          std::vector<std::shared_ptr<const ImportedStatement>> read,
+                          std::vector<FileFailure> failures);
     // Saves the export settings for the account when asked to: "" or the sentence that they
     // could not be, to follow the status text.
     std::string rememberSettings();

@@ -466,28 +466,12 @@ void WorkbenchWindow::remapStatement()
     auto mapped = std::make_shared<CSVProfile>();
     mapped->name = dialog.savedProfile().empty() ? "Column mapping" : dialog.savedProfile();
     mapped->mapping = dialog.mapping();
-    // Read off the window's thread like any import; the statement is replaced when it is done,
-    // if it is still open then.
-    struct Outcome {
-        std::vector<std::shared_ptr<const ImportedStatement>> statements;
-        std::vector<FileFailure> errors;
-    };
-    auto outcome = std::make_shared<Outcome>();
-    ReadOptions options{.dateOrder = bench.dateOrder(),
-                        .invert = bench.invert(),
-                        .leniency = bench.leniency(),
-                        .profile = std::move(mapped)};
-    m_importRunner->run(
-        [outcome, file, options = std::move(options)] {
-            ImportResult result = loadStatements({file}, options);
-            for (Statement &read : result.statements)
-                outcome->statements.push_back(
-                    std::make_shared<const ImportedStatement>(std::move(read), file));
-            outcome->errors = std::move(result.errors);
-        },
-        [this, outcome, statement] {
-            m_bench->replaceStatement(statement, std::move(outcome->statements), std::move(outcome->errors));
-        });
+    // Read off the window's thread like any import, queued and cancelled as one; the statement
+    // is replaced when it is done, if it is still open then.
+    m_bench->rereadStatement(index, ReadOptions{.dateOrder = bench.dateOrder(),
+                                                .invert = bench.invert(),
+                                                .leniency = bench.leniency(),
+                                                .profile = std::move(mapped)});
 }
 
 void WorkbenchWindow::openFiles(const std::vector<std::filesystem::path> &files)

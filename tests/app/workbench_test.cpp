@@ -207,6 +207,44 @@ TEST_F(WorkbenchTest, ProgressNamesTheFileBeingRead)
     EXPECT_FALSE(seen[3]);
 }
 
+TEST_F(WorkbenchTest, RereadingAFileReplacesItsStatementInPlaceThroughTheImportQueue)
+{
+    const TestSupport::ScratchFolder folder("workbench");
+    folder.write("a.csv", "Date,Amount\n2024-01-01,1.00\n");
+    folder.write("b.csv", "Date,Amount\n2024-02-01,2.00\n");
+    bench.handleDrop({folder / "a.csv", folder / "b.csv"});
+    runner.complete();
+    ASSERT_EQ(bench.statements().size(), 2u);
+
+    // The file changed since; read again, it stays first in the list and is shown.
+    folder.write("a.csv", "Date,Amount\n2024-01-01,1.00\n2024-01-02,3.00\n");
+    bench.setSelected(1);
+    bench.rereadStatement(0, ReadOptions{});
+    EXPECT_TRUE(bench.reading());
+    runner.complete();
+    ASSERT_EQ(bench.statements().size(), 2u);
+    EXPECT_EQ(bench.statements()[0].rows.size(), 2u);
+    EXPECT_EQ(bench.statements()[1].rows[0].date, "2024-02-01");
+    EXPECT_EQ(bench.selected(), 0);
+    EXPECT_FALSE(bench.reading());
+
+    // Cancelled, it changes nothing; closed meanwhile, nothing is replaced and the queue goes on.
+    folder.write("a.csv", "Date,Amount\n2024-01-05,5.00\n");
+    bench.rereadStatement(0, ReadOptions{});
+    bench.cancelImport();
+    runner.complete();
+    EXPECT_EQ(bench.statements()[0].rows.size(), 2u);
+    bench.rereadStatement(0, ReadOptions{});
+    bench.handleDrop({folder / "b.csv"});
+    bench.closeStatement(0);
+    runner.complete();
+    ASSERT_EQ(bench.statements().size(), 1u);
+    EXPECT_EQ(bench.statements()[0].rows[0].date, "2024-02-01");
+    EXPECT_TRUE(bench.reading());  // the queued import started
+    runner.complete();
+    EXPECT_EQ(bench.skippedFiles(), std::vector<std::string>{"b.csv"});
+}
+
 TEST_F(WorkbenchTest, CancelEndsTheImportAndKeepsNothingOfIt)
 {
     const TestSupport::ScratchFolder folder("workbench");
