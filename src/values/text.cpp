@@ -298,4 +298,22 @@ size_t utf8SequenceLength(std::string_view text, size_t &consumed)
     return length;
 }
 
+std::string quotedForMessage(std::string_view text, size_t maxBytes)
+{
+    if (text.size() > maxBytes) {
+        size_t end = maxBytes;
+        // Back to the start of the character the cut falls in.
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            --end;
+        text = text.substr(0, end);
+    }
+    std::string quoted = "\"";
+    quoted.reserve(text.size() + 2);
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        quoted += c == '"' ? '\'' : byte < 0x20 || byte == 0x7F ? ' ' : c;
+    }
+    return quoted + "\"";
+}
+
 }  // namespace OstrelText

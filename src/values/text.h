@@ -67,6 +67,11 @@ std::string lower(std::string_view text);
 // `text` in Unicode canonical composed form (NFC); ASCII text comes back as it is.
 std::string composed(std::string_view text);
 
+// `text` quoted for a message: in double quotes, on one line (control characters become
+// spaces), with the quote marks inside turned to apostrophes so that none ends the quotation
+// early, and cut to at most `maxBytes` bytes of it at a character's start.
+std::string quotedForMessage(std::string_view text, size_t maxBytes = std::string_view::npos);
+
 // True when every byte of `text` is ASCII.
 bool isASCII(std::string_view text);
 

@@ -1,6 +1,8 @@
 #include "values/ascii.h"
+#include "values/text.h"
 
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -50,3 +52,22 @@ TEST(ASCIITest, DigitRuns)
 }
 
 }  // namespace
+
+TEST(OstrelText, QuotedForMessageKeepsTheQuotationWholeOnOneLine)
+{
+    const struct {
+        std::string text;
+        size_t maxBytes;
+        std::string quoted;
+    } cases[] = {
+        {"Salary", std::string_view::npos, "\"Salary\""},
+        {"say \"hi\"", std::string_view::npos, "\"say 'hi'\""},
+        {"two\nlines\ttab", std::string_view::npos, "\"two lines tab\""},
+        // A cut inside "é" (C3 A9) goes back to the character's start.
+        {"Caf\xC3\xA9 Noir", 4, "\"Caf\""},
+        {"Caf\xC3\xA9 Noir", 5, "\"Caf\xC3\xA9\""},
+        {"", 3, "\"\""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(OstrelText::quotedForMessage(c.text, c.maxBytes), c.quoted) << c.text;
+}

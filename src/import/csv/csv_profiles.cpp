@@ -21,18 +21,6 @@
 
 namespace {
 
-// A text from a profile file as a message quotes it: on one line, and without a quote mark that
-// would end the quotation early.
-std::string quotedText(std::string_view text)
-{
-    std::string shown = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        shown += c == '"' ? '\'' : byte < 0x20 || byte == 0x7F ? ' ' : c;
-    }
-    return shown + "\"";
-}
-
 using nlohmann::json;
 
 constexpr int formatVersion = 1;
@@ -63,7 +51,7 @@ Enum valueOf(const std::string &name, const std::string_view (&names)[N], std::s
     for (size_t i = 0; i < N; ++i)
         known += (i ? ", \"" : "\"") + std::string(names[i]) + "\"";
     throwProblem(ProblemCode::profileInvalid,
-                 std::string(what) + " " + quotedText(name) + " is none of " + known + ".");
+                 std::string(what) + " " + OstrelText::quotedForMessage(name) + " is none of " + known + ".");
 }
 
 std::string delimiterText(char delimiter)
@@ -354,8 +342,8 @@ CSVProfile fromJSON(std::string_view text)
         const std::optional<CSVRole> role = roleFromName(roles[i]);
         if (!role)
             throwProblem(ProblemCode::profileInvalid, "column " + std::to_string(i + 1) +
-                                                          " has the unknown role " + quotedText(roles[i]) +
-                                                          ".");
+                                                          " has the unknown role " +
+                                                          OstrelText::quotedForMessage(roles[i]) + ".");
         mapping.roles.push_back(*role);
     }
     mapping.outWords = textsAt(*read, "moneyOutWords");
@@ -390,7 +378,8 @@ CSVProfile loadFile(const std::filesystem::path &file)
     try {
         return fromJSON(readSmallFile(file));
     } catch (const OstrelError &error) {
-        throwProblem(ProblemCode::profileInvalid, "The profile file " + quotedText(file.filename().string()) +
+        throwProblem(ProblemCode::profileInvalid, "The profile file " +
+                                                      OstrelText::quotedForMessage(file.filename().string()) +
                                                       " was skipped: " + error.what());
     }
 }
@@ -517,8 +506,9 @@ std::vector<Statement> readWith(const CSVProfile &profile, std::string_view byte
 {
     std::vector<Statement> statements = CSVStatement::parseMappedBytes(bytes, profile.mapping);
     for (Statement &statement : statements) {
-        statement.warnings.insert(statement.warnings.begin(),
-                                  "Read with the profile " + quotedText(profile.name) + ".");
+        statement.warnings.insert(statement.warnings.begin(), "Read with the profile " +
+                                                                  OstrelText::quotedForMessage(profile.name) +
+                                                                  ".");
         statement.profile = profile.name;
     }
     return statements;

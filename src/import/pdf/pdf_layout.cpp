@@ -1228,8 +1228,9 @@ private:
             if (!date) {
                 if (row.date)
                     lineWarnings.push_back("PDF page " + std::to_string(row.page + 1) +
-                                           ": the date of the row \"" + row.description.substr(0, 40) +
-                                           "\" cannot be read, so it was left out.");
+                                           ": the date of the row " +
+                                           OstrelText::quotedForMessage(row.description, 40) +
+                                           " cannot be read, so it was left out.");
                 continue;
             }
             previousDate = date;
@@ -1254,9 +1255,10 @@ private:
                 continue;
             }
             if (!row.unreadDate.empty())
-                lineWarnings.push_back("PDF page " + std::to_string(row.page + 1) + ": the date \"" +
-                                       row.unreadDate.substr(0, 20) + "\" cannot be read, so the row dated " +
-                                       *date + " takes the date of the row above.");
+                lineWarnings.push_back("PDF page " + std::to_string(row.page + 1) + ": the date " +
+                                       OstrelText::quotedForMessage(row.unreadDate, 20) +
+                                       " cannot be read, so the row dated " + *date +
+                                       " takes the date of the row above.");
             statement.rows.emplace_back(*date, row.description, invert ? -*cents : *cents, row.reference);
             balances[row.statement].push_back(balance);
             hasBalanceColumn[row.statement] = hasBalanceColumn[row.statement] || balance.has_value();
