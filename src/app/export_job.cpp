@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "app/save_failure.h"
+#include "app/workbench.h"
 #include "export/statement_export.h"
 #include "export/statement_export_detail.h"
 #include "model/ostrel_error.h"
@@ -12,8 +13,6 @@
 namespace ExportJob {
 
 namespace {
-
-constexpr const char *saveFailed = "The statement could not be saved.";
 
 // Writes every part under a temporary name beside its place, then moves them into place:
 // a failure part way removes what was written and leaves every earlier file as it was.
@@ -89,7 +88,7 @@ Rendered render(const ExportRequest &request)
                           error.what()};
     } catch (const std::bad_alloc &) {
         // A statement too large for the memory left: the export fails, the program goes on.
-        rendered.failure = ExportOutcome{ExportOutcome::Kind::failed, saveFailed};
+        rendered.failure = ExportOutcome{ExportOutcome::Kind::failed, WorkbenchText::saveFailed};
     }
     return rendered;
 }
@@ -111,7 +110,7 @@ ExportOutcome write(const Rendered &rendered, const std::filesystem::path &locat
     } catch (const std::exception &) {
         // The writer belongs to the caller (the toolkit's, a test's): whatever else it throws
         // is a failed save, not the end of the program.
-        return ExportOutcome{ExportOutcome::Kind::failed, saveFailed};
+        return ExportOutcome{ExportOutcome::Kind::failed, WorkbenchText::saveFailed};
     }
     if (rendered.parts.size() == 1)
         return ExportOutcome{ExportOutcome::Kind::written, exportedText(rows, location, home), location,
